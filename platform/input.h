@@ -1,0 +1,44 @@
+// The keyboard as the BIOS gave it and the mouse as its driver gave it.
+// Every poll pumps the backend (window events or the next script command).
+#pragma once
+
+namespace input {
+
+// Keyboard queue: a read returns an ASCII code, or 0 and then the scan code of
+// an extended key (F1..F10 59..68, F11 133, F12 134, Up 72, Down 80, Left 75,
+// Right 77, Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Shift+Tab 15,
+// Ctrl+PgUp 132, Ctrl+PgDn 118, Alt+F9 112, Alt+F10 113, Ctrl+Alt+F12 140,
+// Alt+letter the letter's scan code, e.g. Alt+F 33).
+bool key_waiting();  // kbhit
+int read_key();      // getch: blocks (pumping) until a byte is available
+void push_key(int code);  // ungetch: the next read returns it first
+void flush_keys();
+// BIOS shift flags: bit 2 Ctrl, bit 3 Alt (bits 0/1 right/left Shift).
+constexpr int kShiftCtrl = 0x04;
+constexpr int kShiftAlt = 0x08;
+int shift_flags();
+
+// Mouse driver (function numbers of the classic driver in brackets).
+// The pointer is visible while the show/hide counter is 0: reset sets it to
+// -1 (hidden), show raises it (never above 0), hide lowers it.
+int mouse_reset();  // (0) -1 when a driver is present, else 0
+void mouse_show();  // (1)
+void mouse_hide();  // (2)
+bool mouse_visible();
+void mouse_set_range(int x1, int y1, int x2, int y2);  // (7, 8) pointer kept inside
+// (3) position and buttons: bit 0 left, 1 right, 2 middle.
+int mouse_buttons();
+int mouse_x();
+int mouse_y();
+// (6) releases of button b (0 left, 1 right) since the last call for b.
+int mouse_released(int b);
+
+// Backend side: what the window or the script feeds in.
+void feed_key(int code);  // one byte into the queue
+void feed_extended(int scan);  // 0 then scan
+void feed_shift_flags(int flags);
+void feed_mouse_move(int x, int y);  // clamped to the range
+void feed_mouse_button(int b, bool down);
+int mouse_range(int which);  // 0..3 = x1, y1, x2, y2
+
+}  // namespace input

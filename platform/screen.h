@@ -1,0 +1,52 @@
+// The 640x480 16-colour display: a framebuffer of colour indices, the palette
+// and the drawing state, with the primitives the programs draw with.
+// All drawing goes to the screen; rectangles are inclusive corner pairs and
+// everything is clipped to the screen.
+#pragma once
+#include <cstdint>
+
+namespace screen {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kPaletteBytes = 48;  // 16 colours x (r, g, b), each 0..63 (VGA DAC)
+
+enum class Op { Replace = 0, Xor = 3 };
+enum class RectMode { Outline = 1, Filled = 2 };
+constexpr int kFillSolid = 0;
+constexpr int kFillHalftone = 10;  // 50 % checkerboard: pixel drawn where (x + y) is even
+
+// The framebuffer, kWidth * kHeight indices 0..15, row-major.
+uint8_t* pixels();
+// Bumped on every change of pixels or palette; backends present when it moves.
+uint64_t generation();
+void touch();  // call after writing pixels() directly
+
+// The standard 16-colour PC palette (0 black, 1 blue, ... 15 white), 6-bit values.
+const uint8_t* standard_palette();
+void set_palette(const uint8_t pal[kPaletteBytes]);
+void get_palette(uint8_t pal[kPaletteBytes]);
+
+void clear(int colour = 0);
+
+// Drawing state.
+void set_color(int colour);  // line colour
+int color();
+void set_op(Op op);
+Op op();
+void set_line_style(uint16_t pattern, int width);  // 0xFFFF,1 solid; 0xCCCC,2 dashed
+void set_fill_style(int pattern, int colour, bool transparent);
+
+// Primitives. rect(..., Filled) uses the fill style, Outline the line style.
+void rect(int x1, int y1, int x2, int y2, RectMode mode);
+void line(int x1, int y1, int x2, int y2);
+void move_to(int x, int y);
+void line_to(int x, int y);
+// points: n (x, y) pairs. Filled: the polygon in the fill style (even-odd).
+// Not filled: an open polyline through the points in the line style.
+void poly(int n, const int* points, bool filled);
+
+int get_pixel(int x, int y);         // -1 outside
+void put_pixel(int x, int y, int c);  // honours the operation, clipped
+
+}  // namespace screen

@@ -1,0 +1,42 @@
+// Bitmap fonts (BDF) and text drawing on the screen.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/library.h"
+
+namespace text {
+
+constexpr int kFaceBold = 0x01;         // drawn twice, one pixel apart; one pixel wider
+constexpr int kFaceTransparent = 0x20;  // background not drawn
+
+struct Glyph {
+  int width = 0;            // advance in pixels
+  std::vector<uint8_t> on;  // width * height cells, 1 = ink, in the font's cell
+};
+
+struct Font {
+  int height = 0;     // cell height
+  Glyph glyphs[256];  // by code; missing codes have width 0
+  bool loaded() const { return height > 0; }
+};
+
+// 0 on success; negative when missing or not a valid BDF.
+int parse_bdf(const uint8_t* data, size_t size, Font& out);
+int load(const library::Library& lib, const std::string& name, Font& out);
+
+void set_font(const Font* f);
+const Font* font();
+void set_color(int fg, int bg);
+void set_face(int face);
+int face();
+
+// Top-left corner at (x, y), in the current font, colours and face.
+void put_string(std::string_view s, int x, int y);
+int string_width(std::string_view s);  // in the current font and face
+int char_width(unsigned char c);
+int char_height();
+
+}  // namespace text

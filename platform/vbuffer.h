@@ -1,0 +1,35 @@
+// Off-screen buffers of colour indices, counted against two fixed memory pools
+// (conventional and extended) so that "out of buffer memory" paths are real.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace vbuffer {
+
+constexpr int kConventional = 0;
+constexpr int kExtended = 3;
+
+struct Buffer {
+  int memtype = kConventional;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> px;  // width * height indices, empty when not created
+  bool valid() const { return !px.empty(); }
+};
+
+// 0 on success, negative when the pool of memtype lacks width*height bytes or
+// the size is not positive.
+int create(Buffer& b, int memtype, int width, int height);
+void destroy(Buffer& b);  // returns the bytes to its pool; harmless twice
+void clear(Buffer& b, int colour);
+
+// Screen rectangle (inclusive, clipped) into the buffer at (0, 0).
+int from_screen(int x1, int y1, int x2, int y2, Buffer& b);
+// Buffer from (sx, sy) onto the screen rectangle (inclusive, clipped).
+int to_screen(const Buffer& b, int sx, int sy, int x1, int y1, int x2, int y2);
+
+long free_bytes(int memtype);
+// Pool sizes; defaults 400 KB conventional, 8 MB extended. Tests shrink them.
+void set_pool_size(int memtype, long bytes);
+
+}  // namespace vbuffer
