@@ -1,6 +1,7 @@
 // The image library: a file of named pictures and fonts, kept as an
 // uncompressed POSIX (ustar) tar archive. Entry names match case-insensitively.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,14 +20,25 @@ struct Library {
 };
 
 // 0 on success; negative when the file is missing (-1) or not a valid archive (-2).
+// Only regular files become entries, named without a leading "./". A damaged
+// header or an entry whose data runs past the end of the file ends the listing
+// there; when that happens at the very first header the file is refused.
 int open(const std::string& dosname, Library& lib);
 void close(Library& lib);
-// 0 when the entry is present.
+// 0 when the entry is present. When an archive holds a name twice (tar -r
+// appends a replacement), the later entry is the one found.
 int find(const Library& lib, const std::string& name);
-// Reads a whole entry; 0 on success, negative when missing or unreadable.
+// Reads a whole entry; 0 on success, negative when missing (-1) or unreadable (-2).
 int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out);
 
-// Writing (the game data tool): entries in the given order.
+// The listing of an archive held in memory, with the rules of open():
+// 0, or -2 when the data is not an archive.
+int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries);
+
+// Writing (the game data tool): entries in the given order. The archive is
+// written beside path and renamed over it only when complete. 0 on success;
+// -1 when a name cannot be stored (empty, or too long for a ustar header) or
+// the file cannot be written.
 struct NewEntry {
   std::string name;
   std::vector<uint8_t> data;

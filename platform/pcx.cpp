@@ -1,0 +1,244 @@
+// PCX pictures: RLE decoding of the 16-colour and 8-bit forms, 16-colour
+// planar encoding, and the library, buffer and screen entry points.
+#include "platform/pcx.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/dos.h"
+#include "platform/screen.h"
+
+namespace pcx {
+namespace {
+
+constexpr size_t kHeader = 128;
+constexpr size_t kVgaPalette = 769;  // 0x0C marker and 256 x (r, g, b)
+constexpr long kMaxFile = 64L << 20;
+
+unsigned le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+void put_le16(uint8_t* p, unsigned v) {
+  p[0] = v & 0xFF;
+  p[1] = (v >> 8) & 0xFF;
+}
+uint8_t to8(uint8_t v6) { return static_cast<uint8_t>((v6 << 2) | (v6 >> 4)); }
+
+// Appends one plane row in PCX RLE: runs of up to 63, and any byte with the
+// top two bits set written as a run of one.
+void rle_row(const uint8_t* row, size_t n, std::vector<uint8_t>& out) {
+  for (size_t i = 0; i < n;) {
+    size_t run = 1;
+    while (i + run < n && run < 63 && row[i + run] == row[i]) ++run;
+    if (run > 1 || (row[i] & 0xC0) == 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
+    out.push_back(row[i]);
+    i += run;
+  }
+}
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+int read_whole(const std::string& dosname, std::vector<uint8_t>& out) {
+  File f(std::fopen(dos::resolve(dosname).c_str(), "rb"));
+  if (!f) return -1;
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
+  long n = std::ftell(f.get());
+  if (n < 0 || n > kMaxFile || std::fseek(f.get(), 0, SEEK_SET) != 0) return -2;
+  out.resize(static_cast<size_t>(n));
+  if (std::fread(out.data(), 1, out.size(), f.get()) != out.size()) return -1;
+  return 0;
+}
+
+}  // namespace
+
+int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int same) {
+  auto dist = [&](int i) {
+    int dr = r - to8(pal6[3 * i]), dg = g - to8(pal6[3 * i + 1]), db = b - to8(pal6[3 * i + 2]);
+    return dr * dr + dg * dg + db * db;
+  };
+  int best = 0, best_d = dist(0);
+  for (int i = 1; i < 16; ++i) {
+    int d = dist(i);
+    if (d < best_d) best = i, best_d = d;
+  }
+  if (same >= 0 && same < 16 && dist(same) == best_d) return same;
+  return best;
+}
+
+int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out) {
+  out = Image{};
+  if (!data || size < kHeader) return -1;
+  const uint8_t* h = data;
+  if (h[0] != 0x0A || h[2] > 1) return -2;
+  const bool rle = h[2] == 1;
+  const int bpp = h[3], planes = h[65];
+  const unsigned xmin = le16(h + 4), ymin = le16(h + 6), xmax = le16(h + 8),
+                 ymax = le16(h + 10), bpl = le16(h + 66);
+  if (xmax < xmin || ymax < ymin) return -2;
+  const int w = static_cast<int>(xmax - xmin + 1), ht = static_cast<int>(ymax - ymin + 1);
+  if (w > kMaxSide || ht > kMaxSide) return -2;
+  if (!((bpp == 1 && planes == 4) || (bpp == 4 && planes == 1) || (bpp == 8 && planes == 1)))
+    return -3;
+  if (bpl < (static_cast<unsigned>(w) * bpp + 7) / 8) return -2;
+
+  size_t end = size;
+  const uint8_t* vga = nullptr;
+  if (bpp == 8) {
+    if (size < kHeader + kVgaPalette || data[size - kVgaPalette] != 0x0C) return -2;
+    end = size - kVgaPalette;
+    vga = data + size - 768;
+  }
+  const size_t line = static_cast<size_t>(bpl) * planes;
+  const size_t total = line * ht;
+  // Refuse before allocating what the data could never fill.
+  const size_t avail = end - kHeader;
+  if (total > (rle ? avail * 63 : avail)) return -1;
+
+  std::vector<uint8_t> raw(total);
+  size_t pos = kHeader, n = 0;
+  while (n < total) {
+    if (pos >= end) return -1;
+    uint8_t c = data[pos++];
+    size_t count = 1;
+    if (rle && (c & 0xC0) == 0xC0) {
+      if (pos >= end) return -1;
+      count = c & 0x3F;
+      c = data[pos++];
+    }
+    // A run past the last row is cut at the picture's end.
+    if (count > total - n) count = total - n;
+    std::memset(raw.data() + n, c, count);
+    n += count;
+  }
+
+  out.width = w;
+  out.height = ht;
+  out.px.assign(static_cast<size_t>(w) * ht, 0);
+  uint8_t map[256];
+  if (vga) {
+    for (int i = 0; i < 256; ++i)
+      map[i] = static_cast<uint8_t>(
+          nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
+    for (int i = 0; i < 48; ++i) out.palette[i] = vga[i] >> 2;
+  } else if (h[1] == 3) {
+    // Version 3 files carry no palette: the standard colours are meant.
+    std::memcpy(out.palette, screen::standard_palette(), 48);
+  } else {
+    for (int i = 0; i < 48; ++i) out.palette[i] = h[16 + i] >> 2;
+  }
+  for (int y = 0; y < ht; ++y) {
+    const uint8_t* row = raw.data() + y * line;
+    uint8_t* dst = out.px.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      if (bpp == 1) {
+        uint8_t v = 0;
+        for (int p = 0; p < 4; ++p) v |= ((row[p * bpl + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
+        dst[x] = v;
+      } else if (bpp == 4) {
+        dst[x] = (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+      } else {
+        dst[x] = map[row[x]];
+      }
+    }
+  }
+  return 0;
+}
+
+int decode(const uint8_t* data, size_t size, Image& out) {
+  uint8_t pal[48];
+  screen::get_palette(pal);
+  return decode(data, size, pal, out);
+}
+
+std::vector<uint8_t> encode(const Image& img) {
+  const int w = img.width, ht = img.height;
+  if (w <= 0 || ht <= 0 || w > kMaxSide || ht > kMaxSide ||
+      img.px.size() != static_cast<size_t>(w) * ht)
+    return {};
+  const unsigned bpl = ((w + 7) / 8 + 1) & ~1u;  // even, as readers expect
+  std::vector<uint8_t> out(kHeader, 0);
+  uint8_t* h = out.data();
+  h[0] = 0x0A;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = 1;
+  put_le16(h + 8, w - 1);
+  put_le16(h + 10, ht - 1);
+  put_le16(h + 12, screen::kWidth);
+  put_le16(h + 14, screen::kHeight);
+  for (int i = 0; i < 48; ++i) h[16 + i] = to8(img.palette[i] & 0x3F);
+  h[65] = 4;
+  put_le16(h + 66, bpl);
+  put_le16(h + 68, 1);  // colour palette
+  std::vector<uint8_t> row(bpl);
+  for (int y = 0; y < ht; ++y) {
+    const uint8_t* src = img.px.data() + static_cast<size_t>(y) * w;
+    for (int p = 0; p < 4; ++p) {
+      std::fill(row.begin(), row.end(), 0);
+      for (int x = 0; x < w; ++x)
+        if ((src[x] >> p) & 1) row[x >> 3] |= 0x80 >> (x & 7);
+      rle_row(row.data(), row.size(), out);
+    }
+  }
+  return out;
+}
+
+int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b,
+                  int x, int y) {
+  std::vector<uint8_t> data;
+  if (library::read(lib, name, data) != 0) return -1;
+  Image img;
+  if (decode(data.data(), data.size(), img) != 0) return -2;
+  if (!b.valid()) return -3;
+  for (int row = 0; row < img.height; ++row) {
+    int by = y + row;
+    if (by < 0 || by >= b.height) continue;
+    for (int col = 0; col < img.width; ++col) {
+      int bx = x + col;
+      if (bx < 0 || bx >= b.width) continue;
+      b.px[static_cast<size_t>(by) * b.width + bx] =
+          img.px[static_cast<size_t>(row) * img.width + col];
+    }
+  }
+  return 0;
+}
+
+int lib_palette(const library::Library& lib, const std::string& name, uint8_t pal[48]) {
+  std::vector<uint8_t> data;
+  if (library::read(lib, name, data) != 0) return -1;
+  Image img;
+  if (decode(data.data(), data.size(), img) != 0) return -2;
+  std::memcpy(pal, img.palette, 48);
+  return 0;
+}
+
+int screen_to_file(const std::string& path) {
+  Image img;
+  img.width = screen::kWidth;
+  img.height = screen::kHeight;
+  img.px.assign(screen::pixels(), screen::pixels() + screen::kWidth * screen::kHeight);
+  screen::get_palette(img.palette);
+  std::vector<uint8_t> bytes = encode(img);
+  File f(std::fopen(dos::resolve(path).c_str(), "wb"));
+  if (!f) return -1;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+  return std::fclose(f.release()) == 0 && ok ? 0 : -1;
+}
+
+int file_to_screen(const std::string& path) {
+  std::vector<uint8_t> data;
+  int rc = read_whole(path, data);
+  if (rc != 0) return rc;
+  Image img;
+  if (decode(data.data(), data.size(), img) != 0) return -2;
+  uint8_t* px = screen::pixels();
+  for (int y = 0; y < img.height && y < screen::kHeight; ++y)
+    for (int x = 0; x < img.width && x < screen::kWidth; ++x)
+      px[y * screen::kWidth + x] = img.px[static_cast<size_t>(y) * img.width + x] & 0x0F;
+  screen::touch();
+  return 0;
+}
+
+}  // namespace pcx
