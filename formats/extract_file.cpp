@@ -1,0 +1,60 @@
+#include "formats/extract_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/field.h"
+
+namespace formats {
+
+Error extract_file_name(std::string_view key, std::string& name) {
+  name.clear();
+  // mended: a name built from data never leaves the working directory.
+  for (char c : key) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return Error::invalid_data;
+  }
+  if (key.find("..") != std::string_view::npos) return Error::invalid_data;
+  std::string_view stem = key.substr(0, key.find(' '));
+  if (stem.empty()) return Error::invalid_data;
+  name = std::string(stem) + ".RLD";
+  return Error::none;
+}
+
+bool extract_matches_slot(std::string_view file_name, std::string_view slot_key) {
+  if (file_name.size() < 3 || slot_key.size() < 3) return false;
+  return equal_nocase(file_name.substr(0, 3), slot_key.substr(0, 3));
+}
+
+Error write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& tfb) {
+  std::string temp = path + ".tmp";
+  File f(temp, "wb");
+  if (!f) return Error::cannot_open;
+  bool ok = std::fwrite(&sd, sizeof sd, 1, f.get()) == 1 &&
+            std::fwrite(&tfb, sizeof tfb, 1, f.get()) == 1 && f.close();
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    f.close();
+    std::remove(temp.c_str());
+    return Error::write_failed;
+  }
+  report_write(path, 0, sizeof sd);
+  report_write(path, sizeof sd, sizeof tfb);
+  return Error::none;
+}
+
+Error parse_extract(const uint8_t* data, std::size_t size, STANDINGS& sd, BB_TFB& tfb) {
+  if (size < kExtractSize) return Error::short_read;
+  std::memcpy(&sd, data, sizeof sd);
+  std::memcpy(&tfb, data + sizeof sd, sizeof tfb);
+  return Error::none;
+}
+
+Error read_extract(const std::string& path, STANDINGS& sd, BB_TFB& tfb) {
+  File f(path, "rb");
+  if (!f) return Error::cannot_open;
+  uint8_t bytes[kExtractSize];
+  std::size_t got = std::fread(bytes, 1, sizeof bytes, f.get());
+  return parse_extract(bytes, got, sd, tfb);
+}
+
+}  // namespace formats

@@ -1,0 +1,68 @@
+// Whole-record file access shared by the team database, league file and
+// extract file code: error codes, positioned reads and writes that detect
+// short transfers, and the hook that reports every write to the caller.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace formats {
+
+// Results of every file operation. The programs turn them into their own
+// messages (no text is shown from here).
+enum class Error {
+  none = 0,
+  cannot_open,   // the file could not be opened or created
+  short_read,    // the file ended before the record did
+  seek_failed,   // positioning failed (or the position is out of range)
+  write_failed,  // a write (or flush, close, rename) failed
+  not_found,     // the key or record asked for is not there
+  invalid_data,  // a count, code, offset or name in the data is unusable
+};
+
+// A short lower-case description ("short read"), for messages and tests.
+const char* error_text(Error e);
+
+// Called after every successful write to a data file, with the file's base
+// name as the caller passed it (the part after the last '/'), the byte offset
+// and the length written. The programs put it into their trace.
+using WriteObserver =
+    std::function<void(const std::string& name, long offset, long length)>;
+void set_write_observer(WriteObserver observer);
+// Tells the observer of a write made without write_at (path's base name).
+void report_write(const std::string& path, long offset, long length);
+
+// The base name of a path: the part after its last '/'.
+std::string base_name(const std::string& path);
+
+// An owned FILE*: closed when it goes out of scope.
+class File {
+ public:
+  File() = default;
+  File(const std::string& path, const char* mode);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  explicit operator bool() const { return fp_ != nullptr; }
+  FILE* get() const { return fp_; }
+  // Closes now; false when the close (its final flush) failed.
+  bool close();
+
+ private:
+  FILE* fp_ = nullptr;
+};
+
+// Reads exactly len bytes at offset. short_read when fewer arrive, in which
+// case buf may hold a part of them: callers read into a scratch buffer and
+// copy only on Error::none.
+Error read_at(FILE* fp, int64_t offset, void* buf, std::size_t len);
+// Writes len bytes at offset and flushes, then reports it to the observer
+// under `name`. A negative or too large offset is seek_failed.
+Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* buf,
+               std::size_t len);
+// The file's length in bytes (positions at the end).
+Error file_length(FILE* fp, int64_t& length);
+
+}  // namespace formats
