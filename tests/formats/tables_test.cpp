@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "formats/field.h"
+#include "formats/tables.h"
+#include "formats/team_record.h"
+
+using namespace formats;
+
+TEST(Format, Averages) {
+  EXPECT_EQ(FormatAvg(1000), "1.000");
+  EXPECT_EQ(FormatAvg(287), " .287");
+  EXPECT_EQ(FormatAvg(0), " .000");
+  EXPECT_EQ(FormatAvg(5), " .005");
+}
+
+TEST(Format, EarnedRunAverages) {
+  EXPECT_EQ(FormatEra(0), " 0.00");
+  EXPECT_EQ(FormatEra(345), " 3.45");
+  EXPECT_EQ(FormatEra(1234), "12.34");
+  EXPECT_EQ(FormatEra(-345), "-3.45");
+  EXPECT_EQ(FormatEra(99), " 0.99");
+}
+
+TEST(Tables, PositionCodeFromText) {
+  struct Case {
+    const char* text;
+    int code;
+  } cases[] = {{"C", 1},  {"  SS", 5}, {"DH xyz", 9}, {"PR", 11}, {"", 12},
+               {"   ", 12}, {"ss", 0},  {"CFX", 0},    {"P", 0}};
+  for (const Case& c : cases) EXPECT_EQ(position_code(c.text), c.code) << '"' << c.text << '"';
+}
+
+TEST(Tables, BadCodesShowAsEmpty) {
+  EXPECT_STREQ(posname_of(7), "CF");
+  EXPECT_STREQ(posname_of(200), "");
+  EXPECT_STREQ(posname_of(-1), "");
+  EXPECT_STREQ(teamabbr_of(37), "WAS");
+  EXPECT_STREQ(teamcity_of(14), "Kansas City (A)");
+  EXPECT_STREQ(teamabbr_of(-5), "");
+  EXPECT_STREQ(teamcity_of(38), "");
+  EXPECT_STREQ(teamcity_of(300), "");
+  EXPECT_EQ(titlecolor_of(25), 10);
+  EXPECT_EQ(titleshadow_of(25), 14);
+  EXPECT_EQ(titlecolor_of(-5), titlecolor[kNoFranchise]);
+  EXPECT_STREQ(teamabbr[kNoFranchise], "");
+}
+
+TEST(Tables, TeamCodeOfKey) {
+  EXPECT_EQ(team_code_of_key("ATL94"), 0);
+  EXPECT_EQ(team_code_of_key("WAS27_F"), 37);
+  EXPECT_EQ(team_code_of_key("SEP69_B"), 32);
+  EXPECT_EQ(team_code_of_key("atl94"), kNoFranchise);
+  EXPECT_EQ(team_code_of_key("AT"), kNoFranchise);
+  EXPECT_EQ(team_code_of_key(""), kNoFranchise);
+}
+
+TEST(Tables, KeyForms) {
+  EXPECT_EQ(key_kind("ATL94"), KeyKind::major);
+  EXPECT_EQ(key_kind("ATL94_F"), KeyKind::farm);
+  EXPECT_EQ(key_kind("ATL94_C"), KeyKind::league);
+  EXPECT_EQ(key_kind("ATL94X"), KeyKind::major);
+  EXPECT_EQ(key_league("ATL94_C"), 2);
+  EXPECT_EQ(key_league("ATL94_E"), -1);
+  EXPECT_EQ(key_league("ATL94_"), -1);
+  EXPECT_EQ(key_league("ATL94_F"), -1);
+}
+
+TEST(Fields, StringsStayWithinTheirArrays) {
+  struct {
+    char name[8];
+    char after[4];
+  } rec;
+  std::memcpy(rec.name, "ABCDEFGH", 8);  // fills the array, no terminator
+  std::memcpy(rec.after, "XYZ", 4);
+  EXPECT_EQ(field_string(rec.name), "ABCDEFGH");
+  set_field(rec.name, "LONGER THAN EIGHT");
+  EXPECT_EQ(field_string(rec.name), "LONGER ");
+  EXPECT_EQ(rec.name[7], '\0');
+  EXPECT_EQ(field_string(rec.after), "XYZ");
+  EXPECT_TRUE(equal_nocase("atl94", "ATL94"));
+  EXPECT_FALSE(equal_nocase("ATL94", "ATL9"));
+}
+
+namespace {
+BB_TFB rotation_with_gs(std::initializer_list<int> gs) {
+  BB_TFB tfb;
+  std::memset(&tfb, 0, sizeof tfb);
+  int i = 0;
+  for (int g : gs) {
+    tfb.rot[i][0] = static_cast<int16_t>(i + 1);
+    tfb.rot[i][1] = static_cast<int16_t>(g);
+    tfb.rot[i][2] = static_cast<int16_t>(100 + i);
+    ++i;
+  }
+  for (; i < kRotationEntries; ++i) tfb.rot[i][0] = static_cast<int16_t>(i + 1);
+  return tfb;
+}
+}  // namespace
+
+TEST(Rotation, EqualStartsTakeTheExchangeOrder) {
+  BB_TFB tfb = rotation_with_gs({5, 5, 7});
+  SortRotation(tfb);
+  // Entries 2, 1, 0 in that order: the fives come out as entry 1, entry 0.
+  EXPECT_EQ(tfb.rot[0][0], 3);
+  EXPECT_EQ(tfb.rot[0][1], 7);
+  EXPECT_EQ(tfb.rot[1][0], 2);
+  EXPECT_EQ(tfb.rot[1][1], 5);
+  EXPECT_EQ(tfb.rot[1][2], 101);  // whole entries move
+  EXPECT_EQ(tfb.rot[2][0], 1);
+  EXPECT_EQ(tfb.rot[2][1], 5);
+  EXPECT_EQ(tfb.rot[2][2], 100);
+}
+
+TEST(Rotation, DescendingByGamesStarted) {
+  BB_TFB tfb = rotation_with_gs({3, 9, 9, 1});
+  SortRotation(tfb);
+  int expected[] = {9, 9, 3, 1, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tfb.rot[i][1], expected[i]) << i;
+  for (int i = 0; i < 14; ++i) EXPECT_GE(tfb.rot[i][1], tfb.rot[i + 1][1]);
+}
