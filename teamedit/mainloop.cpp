@@ -1,0 +1,160 @@
+#include "teamedit/mainloop.h"
+
+#include "platform/input.h"
+#include "teamedit/boxes.h"
+#include "teamedit/fieldmap.h"
+#include "teamedit/info.h"
+#include "teamedit/roster.h"
+#include "teamedit/select.h"
+#include "teamedit/state.h"
+#include "ui/casmutil.h"
+#include "ui/host.h"
+#include "ui/message.h"
+#include "ui/mouse.h"
+#include "ui/pulldown.h"
+
+namespace {
+
+// Extended keys of the key table (0 then the scan code).
+enum Scan {
+  kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+  kF11 = 133, kF12 = 134,
+  kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81, kDel = 83,
+  kAltF = 33, kAltE = 18, kAltH = 35, kAltS = 31,
+};
+
+// The menu driver from the keyboard; menu < 0 keeps the menu last chosen.
+void KeyboardMenu(int menu) {
+  if (menu >= 0) mud->opt2[mud->menudepth] = menu;
+  if (mud->menuon == 0) mud->menuon = 1;
+  mud->keycntl = 1;
+  int code = MenuDriver();
+  if (code != -1) handleDDMEvent(code);
+  mud->keycntl = 0;
+}
+
+// Field editing, deleting, the new team, the report, saving, the legend,
+// the rotation, relief, games and lineup editors, rotation data and the
+// injury report join these tables when they are built.
+void ExtendedKey(int scan) {
+  switch (scan) {
+    case kF2: aboutTeamEditor(); break;
+    case kF5: DoCommand(4); break;
+    case kF10: DoCommand(1); break;
+    case kF12: InternalScope("main"); break;
+    case kAltF: KeyboardMenu(0); break;
+    case kAltE: KeyboardMenu(1); break;
+    case kAltH: KeyboardMenu(2); break;
+    case kAltS: KeyboardMenu(-1); break;
+    default: break;
+  }
+}
+
+// Menu 1's editors are refused for farm teams before they open.
+void FarmRefusedEditor() {
+  if (farmteam) dialog("Not available for farm teams.");
+}
+
+}  // namespace
+
+void DoCommand(int n) {
+  switch (n) {
+    case 1: HelpScreen(); break;
+    case 4: LoadTeam(SelectTeamYear()); break;
+    case 6: WantToQuit(); break;
+    case 7: aboutTeamEditor(); break;
+    default: break;  // 0 new team, 2 report, 3 save, 5 legend: with their commands
+  }
+  buttonreleased(0);
+  buttonreleased(1);
+}
+
+void handleDDMEvent(int code) {
+  mud->menuon = 0;
+  int menu = (code & 0xFF) + (mud->menudepth ? mud->totalmenus : 0);
+  int item = (code >> 8) & 0xFF;
+  switch (menu * 256 + item) {
+    case 0 * 256 + 1: DoCommand(4); break;
+    case 0 * 256 + 6: dosshell(""); break;
+    case 0 * 256 + 7: WantToQuit(); break;
+    case 1 * 256 + 0: showbatters = 1; ShowBatter(0); break;
+    case 1 * 256 + 1: showbatters = 0; ShowPitcher(0); break;
+    case 1 * 256 + 2:
+    case 1 * 256 + 3:
+    case 1 * 256 + 4:
+    case 1 * 256 + 5: FarmRefusedEditor(); break;
+    case 2 * 256 + 2: HelpScreen(); break;
+    case 2 * 256 + 4: aboutTeamEditor(); break;
+    default: break;
+  }
+  mud->opt1[0] = mud->opt1[1] = mud->opt2[0] = mud->opt2[1] = -1;
+}
+
+void handleMouseEvent() {
+  int x = getmousex(), y = getmousey();
+  int count = showbatters ? kBatterFields : kPitcherFields;
+  for (int i = 0; i < count; ++i) {
+    const FIELDRECT& r = fieldrect[i];
+    if (r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2) return;  // edit mode at field i joins here
+  }
+}
+
+void FirstQuestion() {
+  int b = ShowAlert({"Do you want to load an existing", "team file or create a new one?"},
+                    "Team Data", "Load|New");
+  DoCommand(b == 1 ? 0 : 4);
+  if (!teamloaded && !newteam) {
+    restartself = 1;
+    errorexit("No team loaded.");
+  }
+}
+
+void MainLoop() {
+  int n = 0;
+  for (;;) {
+    CountPlayers();
+    if (showbatters)
+      ShowBatter(n);
+    else
+      ShowPitcher(n);
+    while (!input::key_waiting()) {
+      if (mousepresent) {
+        int y = getmousey();
+        if (y < 20 && mud->menuon == 0) mud->menuon = 1;
+        if (y > 19 && mud->menuon == 1) mud->menuon = 0;
+      }
+      if (buttondown()) {
+        if (mud->menuon) {
+          int code = MenuDriver();
+          if (code != -1) handleDDMEvent(code);
+          input::push_key(' ');
+        } else {
+          handleMouseEvent();
+        }
+      }
+    }
+    int key = input::read_key();
+    n = showbatters ? curbatter : curpitcher;
+    int total = showbatters ? totalbatters : totalpitchers;
+    if (key == 0) {
+      int scan = input::read_key();
+      if (scan == kUp || scan == kPgUp) {
+        n = n - 1 < 0 ? total - 1 : n - 1;
+        continue;
+      }
+      if (scan == kDown || scan == kPgDn) {
+        n = n + 1 >= total ? 0 : n + 1;
+        continue;
+      }
+      ExtendedKey(scan);
+    } else if (key == 9) {
+      showbatters = 1 - showbatters;
+      n = 0;
+      continue;
+    } else if (key == 27) {
+      WantToQuit();
+    }
+    // A command may have changed the row (a load starts at row 0).
+    n = showbatters ? curbatter : curpitcher;
+  }
+}

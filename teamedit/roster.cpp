@@ -1,0 +1,206 @@
+#include "teamedit/roster.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "formats/field.h"
+#include "formats/tables.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "platform/vbuffer.h"
+#include "teamedit/fieldmap.h"
+#include "teamedit/photo.h"
+#include "teamedit/startup.h"
+#include "teamedit/state.h"
+#include "teamedit/statmap.h"
+#include "ui/host.h"
+#include "ui/message.h"
+#include "ui/mouse.h"
+
+namespace {
+
+constexpr char kCapMagic[] = "QUARNELBROOK BASEBALL CAP MAP";
+constexpr int kCapRecords = 48;
+constexpr int kCapWidth = 76;
+constexpr int kCapHeight = 59;
+
+#pragma pack(push, 1)
+struct HatRecord {
+  char abbr[4];
+  int16_t x, y;
+  char unused[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(HatRecord) == 12);
+
+char hathdr[33];
+HatRecord hatrec[kCapRecords];
+
+// "%d" padded with spaces to at least four characters.
+void StatText(char (&out)[kFieldTextBytes], int value) {
+  std::snprintf(out, sizeof out, "%-4d", value);
+}
+
+void ShowTitle() {
+  text::set_font(&tfont);
+  text::set_face(text::kFaceTransparent);
+  text::set_color(formats::titleshadow_of(colorindex), 7);
+  aligntext(teamtitle, 322, 437, 1);
+  text::set_color(formats::titlecolor_of(colorindex), 7);
+  aligntext(teamtitle, 320, 435, 1);
+  text::set_face(0);
+  text::set_font(&efont);
+}
+
+// Title, cap and photo over the page background, as both pages draw them.
+void ShowPage(const vbuffer::Buffer& background, int x2, int photo) {
+  hidemouse();
+  vbuffer::to_screen(background, 0, 0, 0, 26, x2, 479);
+  ShowTitle();
+  if (!ShowCap(formats::field_string(tfb.fname), 8, 413)) {
+    std::snprintf(ebuf, sizeof ebuf, "No hat found for '%s'", teamfile);
+    dialog(ebuf);
+  }
+  ShowPhoto(photo, 8, 33);
+  showmouse();
+  buttonreleased(0);
+  buttonreleased(1);
+}
+
+void DrawFields(char (*fields)[kFieldTextBytes], int count,
+                const char (*labels)[statorder::kCaptionBytes]) {
+  hidemouse();
+  screen::set_fill_style(screen::kFillSolid, 7, false);
+  screen::rect(98, 34, 630, 68, screen::RectMode::Filled);
+  text::set_font(&tfont);
+  text::set_face(text::kFaceTransparent);
+  text::set_color(formats::titleshadow_of(colorindex), 7);
+  aligntext(fields[0], 362, 38, 1);
+  text::set_color(formats::titlecolor_of(colorindex), 7);
+  aligntext(fields[0], 360, 36, 1);
+  text::set_font(&efont);
+  screen::set_fill_style(screen::kFillSolid, 0, false);
+  text::set_face(text::kFaceTransparent);
+  for (int i = 0; i < count; ++i) {
+    const FIELDRECT& r = fieldrect[i];
+    if (i > 4) {
+      text::set_color(15, 0);
+      aligntext(formats::field_string(labels[i - 5]), r.x1 + (r.x2 - r.x1) / 2, r.y1 - 20, 1);
+    }
+    screen::rect(r.x1, r.y1, r.x2, r.y2, screen::RectMode::Filled);
+    text::set_color(14, 0);
+    text::put_string(fields[i], r.x1 + 1, r.y1);
+  }
+  text::set_face(0);
+  showmouse();
+}
+
+}  // namespace
+
+bool BlankName(const char (&name)[20]) {
+  signed char c = static_cast<signed char>(name[0]);
+  return c == '\0' || c == ' ' || c < 32 || c == 127;
+}
+
+void LoadCapMap() {
+  FILE* f = OpenFile("ZYRHATS.RSC", "rb", 357);
+  std::memset(hathdr, 0, sizeof hathdr);
+  std::memset(hatrec, 0, sizeof hatrec);
+  size_t got = std::fread(hathdr, 1, sizeof hathdr, f);
+  got += std::fread(hatrec, 1, sizeof hatrec, f);
+  std::fclose(f);
+  // mended: a cap map cut short is refused like a wrong one, not half used.
+  if (got != sizeof hathdr + sizeof hatrec ||
+      std::strncmp(hathdr, kCapMagic, sizeof hathdr) != 0)
+    errorexit("Invalid ZYRHATS.RSC");
+}
+
+int ShowCap(std::string_view key, int x, int y) {
+  std::string k(key.substr(0, 3));
+  for (const HatRecord& h : hatrec) {
+    if (std::strncmp(h.abbr, k.c_str(), 3) != 0) continue;
+    hidemouse();
+    if (vbuffer::to_screen(hat_screen, h.x, h.y, x, y, x + kCapWidth - 1, y + kCapHeight - 1) != 0)
+      dialog("Couldn't show virtual hat.");
+    showmouse();
+    return 1;
+  }
+  return 0;
+}
+
+void aligntext(std::string_view s, int x, int y, int align) {
+  int w = text::string_width(s);
+  if (align == 1) x -= w / 2;
+  if (align == 2) x -= w;
+  text::put_string(s, x, y);
+}
+
+void CountPlayers() {
+  actualbatters = 0;
+  while (actualbatters < 24 && !BlankName(tfb.bd[actualbatters].name)) ++actualbatters;
+  actualpitchers = 0;
+  while (actualpitchers < 15 && !BlankName(tfb.pd[actualpitchers].name)) ++actualpitchers;
+}
+
+void FormatBatterFields() {
+  std::memset(batfield, 0, sizeof batfield);
+  BATTERDATA& b = tfb.bd[curbatter];
+  int photo = StatSlot('b', formats::kBatterPhotoStat);
+  if (BlankName(b.name)) {
+    std::snprintf(batfield[1], kFieldTextBytes, "%s ", formats::teamabbr_of(teamcode));
+    if (photo >= 0) {
+      std::snprintf(batfield[5 + photo], kFieldTextBytes, "-1  ");
+      b.pstat[photo] = -1;
+    }
+    return;
+  }
+  if (b.position < 1) b.position = 1;
+  std::snprintf(batfield[0], kFieldTextBytes, "%s", formats::field_string(b.name).c_str());
+  std::snprintf(batfield[1], kFieldTextBytes, "%s", formats::teamabbr_of(b.team));
+  std::snprintf(batfield[2], kFieldTextBytes, "%c", b.bats);
+  std::snprintf(batfield[3], kFieldTextBytes, "%c", b.throws);
+  std::snprintf(batfield[4], kFieldTextBytes, "%s", formats::posname_of(b.position));
+  for (int j = 0; j < formats::kBatterStats; ++j) StatText(batfield[5 + j], b.pstat[j]);
+}
+
+void FormatPitcherFields() {
+  std::memset(pitfield, 0, sizeof pitfield);
+  PITCHERDATA& p = tfb.pd[curpitcher];
+  int photo = StatSlot('p', formats::kPitcherPhotoStat);
+  if (BlankName(p.name)) {
+    std::snprintf(pitfield[1], kFieldTextBytes, "%s ", formats::teamabbr_of(teamcode));
+    if (photo >= 0) {
+      std::snprintf(pitfield[5 + photo], kFieldTextBytes, "-1  ");
+      p.pstat[photo] = -1;
+    }
+    return;
+  }
+  std::snprintf(pitfield[0], kFieldTextBytes, "%s", formats::field_string(p.name).c_str());
+  std::snprintf(pitfield[1], kFieldTextBytes, "%s", formats::teamabbr_of(p.team));
+  std::snprintf(pitfield[2], kFieldTextBytes, "%c", p.bats);
+  std::snprintf(pitfield[3], kFieldTextBytes, "%c", p.throws);
+  std::snprintf(pitfield[4], kFieldTextBytes, "P");
+  for (int j = 0; j < formats::kPitcherStats; ++j) StatText(pitfield[5 + j], p.pstat[j]);
+}
+
+void DrawBatterFields() { DrawFields(batfield, kBatterFields, statmap.batlabel); }
+void DrawPitcherFields() { DrawFields(pitfield, kPitcherFields, statmap.pitlabel); }
+
+void ShowBatter(int row) {
+  curbatter = row;
+  ShowPage(bat_screen, 637, BatterStat(row, formats::kBatterPhotoStat));
+  FormatBatterFields();
+  DrawBatterFields();
+  showbatters = 1;
+}
+
+void ShowPitcher(int row) {
+  curpitcher = row;
+  // Without extended memory there is no pitcher background (as the original
+  // kept it): the batter picture stands in, so the page is never left bare.
+  ShowPage(useXMS ? pit_screen : bat_screen, 638, PitcherStat(row, formats::kPitcherPhotoStat));
+  FormatPitcherFields();
+  DrawPitcherFields();
+  showbatters = 0;
+}

@@ -1,0 +1,97 @@
+#include "teamedit/startup.h"
+
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/pcx.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "teamedit/fieldmap.h"
+#include "teamedit/menus.h"
+#include "teamedit/roster.h"
+#include "teamedit/state.h"
+#include "teamedit/statmap.h"
+#include "ui/host.h"
+#include "ui/message.h"
+#include "ui/mouse.h"
+#include "ui/pulldown.h"
+
+FILE* OpenFile(const char* name, const char* mode, int code) {
+  char fname[80];
+  std::snprintf(fname, sizeof fname, "%s", name);
+  FILE* f = dos::open(fname, mode[1] == 't' ? "r" : mode);
+  if (!f) {
+    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", fname, mode, code);
+    errorexit(ebuf);
+  }
+  return f;
+}
+
+void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b,
+                 const char* no_buffer, const char* no_picture) {
+  if (vbuffer::create(b, BUFTYPE, width, height) != 0) errorexit(no_buffer);
+  vbuffer::clear(b, 0);
+  if (pcx::lib_to_buffer(gxlib, name, b, 0, 0) != 0) errorexit(no_picture);
+}
+
+void load_fonts() {
+  struct {
+    const char* name;
+    text::Font* font;
+  } fonts[] = {{"mfont.sys", &mfont}, {"afont.sys", &alertfont}, {"EFONT.SYS", &efont},
+               {"PIOFNT.SYS", &tfont}};
+  for (int i = 0; i < 4; ++i) {
+    int status = text::load(gxlib, fonts[i].name, *fonts[i].font);
+    if (status != 0) {
+      std::snprintf(ebuf, sizeof ebuf, "txLibFont (%d) %d", i + 1, status);
+      errorexit(ebuf);
+    }
+  }
+  text::set_font(&efont);
+}
+
+void formatscreen() {
+  hidemouse();
+  LoadPicture("TEBAT.PCX", 638, 454, bat_screen, "No vb (BP)", "Can't load TEBAT.PCX");
+  if (useXMS)
+    LoadPicture("TEPIT.PCX", 639, 454, pit_screen, "No vb (PP)", "Can't load TEPIT.PCX");
+  vbuffer::to_screen(bat_screen, 0, 0, 0, 26, 637, 479);
+  if (pcx::lib_palette(gxlib, "HATS.PCX", pal) == 0) {
+    screen::set_palette(pal);
+  } else {
+    dialog("Can't retrieve palette.(HATS.PCX)");
+    screen::set_palette(defpal);
+  }
+  SetUpMenuBar();
+  vbuffer::Buffer icon;
+  LoadPicture("ZYRICON.PCX", 25, 18, icon, "No virtual buffer (icon)", "Can't load ZYRICON.PCX");
+  vbuffer::to_screen(icon, 0, 0, 2, 2, 26, 19);
+  vbuffer::destroy(icon);
+  showmouse();
+}
+
+void program_init() {
+  if (useXMS) BUFTYPE = vbuffer::kExtended;
+  platform::set_mode(1);
+  graphics = 1;
+  screen::get_palette(defpal);
+  if (resetmouse() == -1) {
+    mousepresent = 1;
+    showmouse();
+  }
+  std::memset(pal, 0, sizeof pal);
+  screen::set_palette(pal);
+  std::memset(&tfb, 0, sizeof tfb);
+  if (library::open("RESOURCE.M01", gxlib) != 0) errorexit("No 'RESOURCE.M01'");
+  if (library::open("RESOURCE.M04", photolib) != 0) errorexit("No 'RESOURCE.M04'");
+  load_fonts();
+  InitMenus("ZYRTE.DDM");
+  formatscreen();
+  LoadFieldMap();
+  std::memset(batfield, 0, sizeof batfield);
+  std::memset(pitfield, 0, sizeof pitfield);
+  LoadCapMap();
+  LoadPicture("HATS.PCX", 640, 480, hat_screen, "No vb (hatpage)", "Can't access HATS.PCX");
+  LoadStatMap();
+}
