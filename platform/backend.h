@@ -9,6 +9,8 @@ namespace platform {
 class Backend {
  public:
   virtual ~Backend() = default;
+  // Called on every poll of keyboard or mouse, key waiting or not.
+  virtual void poll_tick() {}
   // Called on every poll of keyboard or mouse while no key is waiting.
   virtual void poll_input() = 0;
   // Called when the frame changed (at most ~60 per second by the window).
@@ -16,11 +18,21 @@ class Backend {
   virtual void set_mode(int mode) = 0;
   virtual uint64_t clock_ms() = 0;
   virtual void delay(int ms) = 0;
+  // Seconds since the epoch.
+  virtual long long wall_seconds();
   virtual void sound(int hz) = 0;  // 0 = silence
 };
 
 std::unique_ptr<Backend> make_script_backend(const char* script_path);
 std::unique_ptr<Backend> make_sdl_backend(const char* title);
 Backend& backend();
+// False before init() and after shutdown(): polls then pump nothing.
+bool started();
+// Presents when the frame, the palette or the drawn pointer changed since
+// the last present and the last present is at least ~1/60 s old.
+void present_if_changed();
+
+// A 6-bit DAC value (0..63) as an 8-bit channel (63 -> 255).
+constexpr uint8_t dac_to_8bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 }  // namespace platform

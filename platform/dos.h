@@ -22,27 +22,33 @@ int remove(const std::string& dosname);
 std::vector<std::string> find(const std::string& pattern);
 
 // Replaces the process by a program of the working directory (execv) with
-// args (argv[1..]). Returns -1 only when that fails.
+// args (argv[1..]). Returns -1 only when that fails. Trace: `exec program=..
+// args=..` (arguments joined by blanks) before, `exec-failed` after a failure.
 int exec(const std::string& dosprogram, const std::vector<std::string>& args);
-// Runs a command through the shell ($COMSPEC, else $SHELL, else /bin/sh);
-// empty = an interactive shell. Returns its exit status, -1 when not started.
+// Runs a command through the shell ($COMSPEC, else $SHELL, else /bin/sh) as
+// `shell -c command` on the program's terminal; empty = an interactive shell.
+// Returns its exit status, -1 when not started. Trace: `shell command=".."`.
 int shell(const std::string& command);
 
 // The printer: bytes go to `lp` (standard input). open() fails plainly when
 // lp cannot be started; close() reports a failed print.
+// Trace: `printer bytes="N"` when a job was handed to lp, else
+// `printer-failed reason="..."` (also when lp is not on $PATH).
 struct Printer {
   FILE* pipe = nullptr;
-  bool failed = false;
+  bool failed = false;  // a write failed (lp stopped reading)
+  size_t bytes = 0;     // written so far
 };
-int printer_open(Printer& p);  // 0, or -1 with errno-style failure
+int printer_open(Printer& p);  // 0, or -1 (errno set) when lp cannot be started
 int printer_write(Printer& p, const void* data, size_t n);  // 0 or -1
-int printer_close(Printer& p);  // 0 when lp succeeded
+int printer_close(Printer& p);  // 0 when lp took the whole job, else non-zero
 
 // Milliseconds since start (virtual under the script backend).
 uint64_t clock_ms();
 // Waits ms milliseconds, keeping the window alive.
 void delay(int ms);
-// Seconds since the epoch, as time(); advances with the virtual clock.
+// Seconds since the epoch, as time(). Under the script backend a fixed
+// moment (1995-04-03 12:00:00 UTC) plus the virtual clock.
 long long wall_seconds();
 // PC speaker.
 void sound(int hz);

@@ -11,7 +11,8 @@ namespace input {
 // Alt+letter the letter's scan code, e.g. Alt+F 33).
 bool key_waiting();  // kbhit
 int read_key();      // getch: blocks (pumping) until a byte is available
-void push_key(int code);  // ungetch: the next read returns it first
+void push_key(int code);  // ungetch: the next read returns it first (so
+                          // two pushes come back last pushed first)
 void flush_keys();
 // BIOS shift flags: bit 2 Ctrl, bit 3 Alt (bits 0/1 right/left Shift).
 constexpr int kShiftCtrl = 0x04;
@@ -40,5 +41,9 @@ void feed_shift_flags(int flags);
 void feed_mouse_move(int x, int y);  // clamped to the range
 void feed_mouse_button(int b, bool down);
 int mouse_range(int which);  // 0..3 = x1, y1, x2, y2
+// Reads that do not poll (for the platform and backends themselves).
+bool key_queued();
+int mouse_peek_x();
+int mouse_peek_y();
 
 }  // namespace input

@@ -1,0 +1,338 @@
+// The window: the 640x480 frame at an integer scale, keys translated to the
+// BIOS codes, the pointer drawn by us while the driver says it is visible, and
+// the speaker as a square wave.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+// Our pointer: X outline (black), o inside (white), blank transparent.
+constexpr const char* kArrow[] = {
+    "X          ", "XX         ", "XoX        ", "XooX       ", "XoooX      ", "XooooX     ",
+    "XoooooX    ", "XooooooX   ", "XoooooooX  ", "XooooooooX ", "XoooooXXXXX", "XooXooX    ",
+    "XoX XooX   ", "XX  XooX   ", "X    XooX  ", "     XooX  ", "      XX   ",
+};
+
+constexpr int kSampleRate = 48000;
+
+// BIOS codes of the function keys F1..F12: plain, Shift, Ctrl, Alt.
+int function_key_scan(int index, SDL_Keymod mod) {
+  static constexpr int kBase[4] = {59, 84, 94, 104};
+  static constexpr int kHigh[4][2] = {{133, 134}, {135, 136}, {137, 138}, {139, 140}};
+  int row = (mod & KMOD_ALT) ? 3 : (mod & KMOD_CTRL) ? 2 : (mod & KMOD_SHIFT) ? 1 : 0;
+  return index < 10 ? kBase[row] + index : kHigh[row][index - 10];
+}
+
+// Up Down Left Right Home End PgUp PgDn Ins Del: plain, Ctrl, Alt.
+int navigation_scan(int index, SDL_Keymod mod) {
+  static constexpr int kScan[3][10] = {
+      {72, 80, 75, 77, 71, 79, 73, 81, 82, 83},
+      {141, 145, 115, 116, 119, 117, 132, 118, 146, 147},
+      {152, 160, 155, 157, 151, 159, 153, 161, 162, 163},
+  };
+  int row = (mod & KMOD_ALT) ? 2 : (mod & KMOD_CTRL) ? 1 : 0;
+  return kScan[row][index];
+}
+
+int navigation_index(SDL_Keycode sym, SDL_Keymod mod) {
+  switch (sym) {
+    case SDLK_UP: return 0;
+    case SDLK_DOWN: return 1;
+    case SDLK_LEFT: return 2;
+    case SDLK_RIGHT: return 3;
+    case SDLK_HOME: return 4;
+    case SDLK_END: return 5;
+    case SDLK_PAGEUP: return 6;
+    case SDLK_PAGEDOWN: return 7;
+    case SDLK_INSERT: return 8;
+    case SDLK_DELETE: return 9;
+    default: break;
+  }
+  if (mod & KMOD_NUM) return -1;  // with Num Lock the keypad types digits
+  switch (sym) {
+    case SDLK_KP_8: return 0;
+    case SDLK_KP_2: return 1;
+    case SDLK_KP_4: return 2;
+    case SDLK_KP_6: return 3;
+    case SDLK_KP_7: return 4;
+    case SDLK_KP_1: return 5;
+    case SDLK_KP_9: return 6;
+    case SDLK_KP_3: return 7;
+    case SDLK_KP_0: return 8;
+    case SDLK_KP_PERIOD: return 9;
+    default: return -1;
+  }
+}
+
+// Scan codes of the letter keys, a..z, and the Alt+digit row codes.
+constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+int bios_shift_flags(SDL_Keymod mod) {
+  int f = 0;
+  if (mod & KMOD_RSHIFT) f |= 0x01;
+  if (mod & KMOD_LSHIFT) f |= 0x02;
+  if (mod & KMOD_CTRL) f |= input::kShiftCtrl;
+  if (mod & KMOD_ALT) f |= input::kShiftAlt;
+  return f;
+}
+
+// A key-down as BIOS bytes; printable characters come from text events.
+void translate_key(const SDL_Keysym& key) {
+  SDL_Keymod mod = static_cast<SDL_Keymod>(key.mod);
+  SDL_Keycode sym = key.sym;
+  bool alt = mod & KMOD_ALT, ctrl = mod & KMOD_CTRL, shift = mod & KMOD_SHIFT;
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return input::feed_extended(function_key_scan(sym - SDLK_F1, mod));
+  if (int nav = navigation_index(sym, mod); nav >= 0) return input::feed_extended(navigation_scan(nav, mod));
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return input::feed_key(ctrl ? 10 : 13);
+    case SDLK_ESCAPE: return input::feed_key(27);
+    case SDLK_BACKSPACE: return alt ? input::feed_extended(14) : input::feed_key(ctrl ? 127 : 8);
+    case SDLK_TAB:
+      if (alt) return input::feed_extended(165);
+      if (ctrl) return input::feed_extended(148);
+      return shift ? input::feed_extended(15) : input::feed_key(9);
+    default: break;
+  }
+  if (sym >= SDLK_a && sym <= SDLK_z) {
+    if (alt) return input::feed_extended(kLetterScan[sym - SDLK_a]);
+    if (ctrl) return input::feed_key(sym - SDLK_a + 1);
+    return;
+  }
+  if (alt) {
+    if (sym >= SDLK_1 && sym <= SDLK_9) return input::feed_extended(120 + (sym - SDLK_1));
+    if (sym == SDLK_0) return input::feed_extended(129);
+    if (sym == SDLK_MINUS) return input::feed_extended(130);
+    if (sym == SDLK_EQUALS) return input::feed_extended(131);
+  }
+}
+
+void translate_text(const char* utf8) {
+  // X11 sends a text event after Alt+F or Ctrl+C key-downs too: those keys
+  // were taken by translate_key.
+  if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p)
+    if (*p >= 0x20 && *p < 0x7F) input::feed_key(*p);
+}
+
+int clamp_x(int x) { return std::clamp(x, 0, screen::kWidth - 1); }
+int clamp_y(int y) { return std::clamp(y, 0, screen::kHeight - 1); }
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(const char* title) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot open a window");
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = std::max(1, std::min(usable.w / screen::kWidth, (usable.h - 32) / screen::kHeight));
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen::kWidth * scale,
+                               screen::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_) fail("cannot create the window");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) fail("cannot create a renderer");
+    SDL_RenderSetLogicalSize(renderer_, screen::kWidth, screen::kHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen::kWidth,
+                                 screen::kHeight);
+    if (!texture_) fail("cannot create the frame texture");
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    start_ = SDL_GetTicks64();
+    open_audio();
+  }
+
+  ~SdlBackend() override {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  void poll_input() override {
+    // The programs poll in tight loops: give the machine a breather when
+    // nothing happened.
+    if (!drain_events()) SDL_Delay(1);
+  }
+
+  void present() override {
+    uint8_t pal[screen::kPaletteBytes];
+    screen::get_palette(pal);
+    uint32_t argb[16];
+    for (int i = 0; i < 16; ++i)
+      argb[i] = 0xFF000000u | uint32_t(dac_to_8bit(pal[3 * i] & 63)) << 16 |
+                uint32_t(dac_to_8bit(pal[3 * i + 1] & 63)) << 8 | dac_to_8bit(pal[3 * i + 2] & 63);
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &out, &pitch) != 0) return;
+    const uint8_t* px = screen::pixels();
+    for (int y = 0; y < screen::kHeight; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+      for (int x = 0; x < screen::kWidth; ++x) row[x] = argb[px[y * screen::kWidth + x] & 15];
+    }
+    if (input::mouse_visible()) draw_pointer(static_cast<uint8_t*>(out), pitch);
+    SDL_UnlockTexture(texture_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void set_mode(int mode) override {
+    if (mode) {
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_HideWindow(window_);
+    }
+  }
+
+  uint64_t clock_ms() override { return SDL_GetTicks64() - start_; }
+
+  void delay(int ms) override {
+    uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(ms);
+    for (;;) {
+      drain_events();
+      present_if_changed();
+      uint64_t now = SDL_GetTicks64();
+      if (now >= end) break;
+      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 5)));
+    }
+  }
+
+  void sound(int hz) override { hz_.store(hz); }
+
+ private:
+  [[noreturn]] static void fail(const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+    std::exit(1);
+  }
+
+  // No sound device is no reason to stop: the speaker is then silent.
+  void open_audio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlBackend::fill_audio;
+    want.userdata = this;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_) {
+      rate_ = have.freq;
+      SDL_PauseAudioDevice(audio_, 0);
+    }
+  }
+
+  static void fill_audio(void* self_ptr, Uint8* stream, int len) {
+    auto* self = static_cast<SdlBackend*>(self_ptr);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    int n = len / 2;
+    int hz = self->hz_.load();
+    if (hz <= 0 || hz * 2 > self->rate_) {
+      std::fill(out, out + n, int16_t{0});
+      return;
+    }
+    // Phase in units of 1/(2 * rate) of a second, so a half period is rate/hz.
+    for (int i = 0; i < n; ++i) {
+      self->phase_ = (self->phase_ + 2 * static_cast<int64_t>(hz)) % (2 * static_cast<int64_t>(self->rate_));
+      out[i] = self->phase_ < self->rate_ ? 3000 : -3000;
+    }
+  }
+
+  // Takes every pending event; true when there was one.
+  bool drain_events() {
+    bool any = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      any = true;
+      handle(e);
+    }
+    return any;
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        input::feed_shift_flags(bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
+        if ((e.key.keysym.mod & KMOD_ALT) &&
+            (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+          if (!e.key.repeat) toggle_fullscreen();
+          break;
+        }
+        translate_key(e.key.keysym);
+        break;
+      case SDL_KEYUP: input::feed_shift_flags(bios_shift_flags(SDL_GetModState())); break;
+      case SDL_TEXTINPUT: translate_text(e.text.text); break;
+      case SDL_MOUSEMOTION: input::feed_mouse_move(clamp_x(e.motion.x), clamp_y(e.motion.y)); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        input::feed_mouse_move(clamp_x(e.button.x), clamp_y(e.button.y));
+        if (b >= 0) input::feed_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) present();
+        break;
+      case SDL_QUIT:
+        // Closing the window asks the program to leave the way a user would:
+        // Escape, which every screen answers with its quit question.
+        input::feed_key(27);
+        break;
+      default: break;
+    }
+  }
+
+  void toggle_fullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  static void draw_pointer(uint8_t* out, int pitch) {
+    int px = input::mouse_peek_x(), py = input::mouse_peek_y();
+    int row = 0;
+    for (const char* line : kArrow) {
+      int y = py + row++;
+      if (y >= screen::kHeight) break;
+      auto* dst = reinterpret_cast<uint32_t*>(out + y * pitch);
+      for (int col = 0; line[col]; ++col) {
+        int x = px + col;
+        if (x >= screen::kWidth) break;
+        if (line[col] == 'X') dst[x] = 0xFF000000u;
+        else if (line[col] == 'o') dst[x] = 0xFFFFFFFFu;
+      }
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  uint64_t start_ = 0;
+  std::atomic<int> hz_{0};
+  int rate_ = kSampleRate;
+  int64_t phase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const char* title) { return std::make_unique<SdlBackend>(title); }
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// Start and stop the machine and pump its backend.
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Backend> current;
+int current_mode = 0;
+
+// What the last present showed.
+struct Shown {
+  bool valid = false;
+  uint64_t generation = 0;
+  int x = 0;
+  int y = 0;
+  bool pointer = false;
+  uint64_t at_ms = 0;
+};
+Shown shown;
+
+constexpr uint64_t kFrameMs = 16;
+
+}  // namespace
+
+void init(const char* window_title) {
+  const char* script = std::getenv("ZYR_SCRIPT");
+  if (script && *script) {
+    current = make_script_backend(script);
+  } else {
+    current = make_sdl_backend(window_title ? window_title : "");
+  }
+  current_mode = 0;
+  shown = Shown{};
+}
+
+void shutdown() {
+  if (current) current->sound(0);
+  current.reset();
+  current_mode = 0;
+}
+
+bool started() { return current != nullptr; }
+
+Backend& backend() {
+  if (!current) {
+    std::fprintf(stderr, "platform: used before platform::init\n");
+    std::abort();
+  }
+  return *current;
+}
+
+void set_mode(int mode) {
+  current_mode = mode ? 1 : 0;
+  if (current) current->set_mode(current_mode);
+  shown.valid = false;
+}
+
+int mode() { return current_mode; }
+
+void present_if_changed() {
+  if (!current || current_mode == 0) return;
+  Shown now;
+  now.valid = true;
+  now.generation = screen::generation();
+  now.pointer = input::mouse_visible();
+  now.x = input::mouse_peek_x();
+  now.y = input::mouse_peek_y();
+  if (shown.valid && now.generation == shown.generation && now.pointer == shown.pointer &&
+      (!now.pointer || (now.x == shown.x && now.y == shown.y)))
+    return;
+  now.at_ms = current->clock_ms();
+  if (shown.valid && now.at_ms - shown.at_ms < kFrameMs) return;
+  current->present();
+  shown = now;
+}
+
+void pump() {
+  if (!current) return;
+  current->poll_tick();
+  if (!input::key_queued()) current->poll_input();
+  present_if_changed();
+}
+
+}  // namespace platform

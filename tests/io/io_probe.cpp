@@ -1,0 +1,60 @@
+// A small program on the platform layer, run by the tests:
+//   io_probe echo            draws a test picture, then writes every key and
+//                            left click it gets to the trace; 'q' ends it
+//   io_probe exec PROG ARG.. replaces itself by PROG of the working directory
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/trace.h"
+
+namespace {
+
+// Blue left half, white right half, a yellow 10x10 block at (100, 50).
+void draw_test_picture() {
+  uint8_t* px = screen::pixels();
+  for (int y = 0; y < screen::kHeight; ++y)
+    for (int x = 0; x < screen::kWidth; ++x)
+      px[y * screen::kWidth + x] = (x >= 100 && x < 110 && y >= 50 && y < 60) ? 14 : x < 320 ? 1 : 15;
+  screen::touch();
+}
+
+int echo() {
+  draw_test_picture();
+  input::mouse_reset();
+  input::mouse_show();
+  trace::event("probe-ready");
+  for (;;) {
+    if (input::key_waiting()) {
+      int k = input::read_key();
+      std::string code = std::to_string(k);
+      if (k == 0) code += " " + std::to_string(input::read_key());
+      trace::event("probe-key", {{"code", code},
+                                 {"shift", std::to_string(input::shift_flags())},
+                                 {"ms", std::to_string(dos::clock_ms())}});
+      if (k == 'q') return 0;
+    }
+    if (input::mouse_released(0) > 0)
+      trace::event("probe-click", {{"x", std::to_string(input::mouse_x())}, {"y", std::to_string(input::mouse_y())}});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  platform::init("io probe window");
+  platform::set_mode(1);
+  if (mode == "echo") return echo();
+  if (mode == "exec" && argc > 2) {
+    std::vector<std::string> args(argv + 3, argv + argc);
+    dos::exec(argv[2], args);
+    return 1;
+  }
+  std::fprintf(stderr, "usage: io_probe echo | exec PROGRAM [ARGS...]\n");
+  return 2;
+}

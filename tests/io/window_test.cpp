@@ -1,0 +1,121 @@
+// The real window on a virtual X display: a key and a click sent as a user
+// would reach the program, the click in frame coordinates although the
+// window is shown at twice the size.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool on_path(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    freopen("/dev/null", "r", stdin);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+template <class Pred>
+bool wait_for(Pred done, int seconds = 15) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+class Display {
+ public:
+  Display() {
+    for (number_ = 90; number_ < 190; ++number_)
+      if (!fs::exists("/tmp/.X" + std::to_string(number_) + "-lock")) break;
+    name_ = ":" + std::to_string(number_);
+    pid_ = spawn({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+    ready_ = wait_for([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number_)); });
+  }
+  ~Display() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool ready() const { return ready_; }
+  // Runs an xdotool command line on this display.
+  std::string xdotool(const std::string& args) const {
+    return output_of("DISPLAY=" + name_ + " timeout 15 xdotool " + args + " 2>/dev/null");
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  int number_ = 0;
+  std::string name_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+TEST(Window, KeyAndClickArriveInFrameCoordinates) {
+  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+
+  std::string dir = scenario::make_empty_dir("window");
+  std::string trace = dir + "/trace.log";
+  pid_t probe = spawn({IO_PROBE_BIN, "echo"}, {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
+                                               "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy"});
+  auto traced = [&](const std::string& s) { return scenario::read_file(trace).find(s) != std::string::npos; };
+  ASSERT_TRUE(wait_for([&] { return traced("probe-ready"); })) << "the probe did not start";
+
+  std::string window = display.xdotool("search --sync --onlyvisible --name 'io probe window'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << "window not found";
+  display.xdotool("windowfocus --sync " + window);
+  display.xdotool("key F11 a");
+  display.xdotool("mousemove --window " + window + " 200 100 click 1");
+  bool arrived = wait_for([&] { return traced("probe-click"); });
+  display.xdotool("key q");
+  int status = -1;
+  if (!wait_for([&] { return waitpid(probe, &status, WNOHANG) == probe; })) {
+    kill(probe, SIGKILL);
+    waitpid(probe, &status, 0);
+  }
+  std::string text = scenario::read_file(trace);
+  EXPECT_TRUE(arrived) << text;
+  EXPECT_NE(text.find("probe-key code=\"0 133\""), std::string::npos) << text;
+  EXPECT_NE(text.find("probe-key code=\"97\""), std::string::npos) << text;
+  EXPECT_NE(text.find("probe-click x=\"100\" y=\"50\""), std::string::npos) << text;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+}
+
+}  // namespace
