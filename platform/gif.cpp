@@ -40,17 +40,6 @@ struct GifCloser {
   }
 };
 
-// Row r of storage order holds picture row interlaced_row(r, h).
-int interlaced_row(int r, int h) {
-  static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
-  for (int pass = 0; pass < 4; ++pass) {
-    int rows = start[pass] < h ? (h - start[pass] + step[pass] - 1) / step[pass] : 0;
-    if (r < rows) return start[pass] + r * step[pass];
-    r -= rows;
-  }
-  return -1;
-}
-
 int to_buffer(const uint8_t* data, size_t size, int memtype, vbuffer::Buffer& b) {
   uint8_t pal[48];
   screen::get_palette(pal);
@@ -96,9 +85,10 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
   out.width = w;
   out.height = h;
   out.px.assign(static_cast<size_t>(w) * h, map[g->SBackGroundColor & 0xFF]);
-  // giflib stores an interlaced image in the order the rows arrive.
+  // DGifSlurp (giflib 5) already puts the rows of an interlaced image in
+  // picture order.
   for (int r = 0; r < d.Height; ++r) {
-    int y = d.Top + (d.Interlace ? interlaced_row(r, d.Height) : r);
+    int y = d.Top + r;
     if (y < 0 || y >= h) continue;
     const GifByteType* row = im.RasterBits + static_cast<size_t>(r) * d.Width;
     for (int col = 0; col < d.Width; ++col) {

@@ -79,13 +79,14 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
   if (xmax < xmin || ymax < ymin) return -2;
   const int w = static_cast<int>(xmax - xmin + 1), ht = static_cast<int>(ymax - ymin + 1);
   if (w > kMaxSide || ht > kMaxSide) return -2;
-  if (!((bpp == 1 && planes == 4) || (bpp == 4 && planes == 1) || (bpp == 8 && planes == 1)))
+  if (!((bpp == 1 && planes == 4) || (bpp == 4 && planes == 1) ||
+        (bpp == 8 && (planes == 1 || planes == 3))))
     return -3;
   if (bpl < (static_cast<unsigned>(w) * bpp + 7) / 8) return -2;
 
   size_t end = size;
   const uint8_t* vga = nullptr;
-  if (bpp == 8) {
+  if (bpp == 8 && planes == 1) {
     if (size < kHeader + kVgaPalette || data[size - kVgaPalette] != 0x0C) return -2;
     end = size - kVgaPalette;
     vga = data + size - 768;
@@ -122,6 +123,8 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
       map[i] = static_cast<uint8_t>(
           nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
     for (int i = 0; i < 48; ++i) out.palette[i] = vga[i] >> 2;
+  } else if (planes == 3) {
+    std::memcpy(out.palette, display_palette, 48);
   } else if (h[1] == 3) {
     // Version 3 files carry no palette: the standard colours are meant.
     std::memcpy(out.palette, screen::standard_palette(), 48);
@@ -138,8 +141,11 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
         dst[x] = v;
       } else if (bpp == 4) {
         dst[x] = (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-      } else {
+      } else if (planes == 1) {
         dst[x] = map[row[x]];
+      } else {
+        dst[x] = static_cast<uint8_t>(
+            nearest_colour(row[x], row[bpl + x], row[2 * bpl + x], display_palette, -1));
       }
     }
   }

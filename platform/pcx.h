@@ -1,6 +1,6 @@
 // PCX pictures: 16-colour 4-plane (read and write), 16-colour 4-bit single
-// plane (read) and 8-bit with a VGA palette (read, mapped to the nearest of
-// the 16 display colours).
+// plane (read), 8-bit with a VGA palette and 24-bit (read, mapped to the
+// nearest of the 16 display colours).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +20,14 @@ struct Image {
   int height = 0;
   std::vector<uint8_t> px;  // indices 0..15
   // 6-bit values. For 16-colour pictures the palette px indexes; for 8-bit
-  // pictures the first 16 colours of the file's VGA palette (px then indexes
-  // the display palette the colours were mapped to).
+  // pictures the first 16 colours of the file's VGA palette, for 24-bit ones
+  // the display palette (px then indexes the display palette the colours
+  // were mapped to).
   uint8_t palette[48] = {};
 };
 
-// 0 on success, negative on a truncated or inconsistent file. 8-bit pictures
-// are mapped to display_palette (6-bit values), or to the palette in force.
+// 0 on success, negative on a truncated or inconsistent file. 8- and 24-bit
+// pictures are mapped to display_palette (6-bit values), or to the palette in force.
 int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out);
 int decode(const uint8_t* data, size_t size, Image& out);
 // A 16-colour 4-plane RLE file; empty when img is not a picture (size out of
