@@ -33,6 +33,8 @@ bool started();
 void present_if_changed();
 
 // A 6-bit DAC value (0..63) as an 8-bit channel (63 -> 255).
-constexpr uint8_t dac_to_8bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+constexpr uint8_t dac_to_8bit(uint8_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 }  // namespace platform

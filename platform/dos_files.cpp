@@ -54,7 +54,8 @@ bool wildcard_match(const char* p, const char* s) {
       }
     }
     if (!*s) return false;
-    if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*s)))
+    if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) !=
+                         std::tolower(static_cast<unsigned char>(*s)))
       return false;
   }
   return !*s;
@@ -77,8 +78,10 @@ std::string resolve(const std::string& dosname) {
     if (part.empty()) continue;
     if (matching && part != "." && part != "..") {
       std::string e = match_entry(path, part);
-      if (e.empty()) matching = false;
-      else part = e;
+      if (e.empty())
+        matching = false;
+      else
+        part = e;
     }
     if (!path.empty() && path.back() != '/') path += '/';
     path += part;
@@ -86,17 +89,24 @@ std::string resolve(const std::string& dosname) {
   return path;
 }
 
-FILE* open(const std::string& dosname, const char* mode) { return std::fopen(resolve(dosname).c_str(), mode); }
+FILE* open(const std::string& dosname, const char* mode) {
+  return std::fopen(resolve(dosname).c_str(), mode);
+}
 
-bool exists(const std::string& dosname) { return ::access(resolve(dosname).c_str(), F_OK) == 0; }
+bool exists(const std::string& dosname) {
+  return ::access(resolve(dosname).c_str(), F_OK) == 0;
+}
 
-int remove(const std::string& dosname) { return std::remove(resolve(dosname).c_str()); }
+int remove(const std::string& dosname) {
+  return std::remove(resolve(dosname).c_str());
+}
 
 std::vector<std::string> find(const std::string& pattern) {
   std::vector<std::string> found;
   for (const std::string& e : entries("")) {
     struct stat st;
-    if (wildcard_match(pattern.c_str(), e.c_str()) && ::stat(e.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (wildcard_match(pattern.c_str(), e.c_str()) && ::stat(e.c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode))
       found.push_back(e);
   }
   return found;

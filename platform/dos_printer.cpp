@@ -27,12 +27,15 @@ bool lp_on_path() {
     at = colon + 1;
     std::string file = (dir.empty() ? "." : dir) + "/lp";
     struct stat st;
-    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0) return true;
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0)
+      return true;
   }
   return false;
 }
 
-void failed(const std::string& reason) { trace::event("printer-failed", {{"reason", reason}}); }
+void failed(const std::string& reason) {
+  trace::event("printer-failed", {{"reason", reason}});
+}
 
 // A print job whose lp dies early must not kill the program with SIGPIPE:
 // the write fails instead and the job is reported as failed.

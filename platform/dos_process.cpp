@@ -37,7 +37,8 @@ int run_and_wait(std::vector<std::string> words) {
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   std::vector<char*> argv = argv_of(words);
 
-  struct sigaction ignore {}, old_int{}, old_quit{};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &old_int);
@@ -61,7 +62,8 @@ int run_and_wait(std::vector<std::string> words) {
     do n = ::read(report[0], &child_errno, sizeof child_errno);
     while (n < 0 && errno == EINTR);
     int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
     if (n <= 0) status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   }
   ::close(report[0]);

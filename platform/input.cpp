@@ -54,13 +54,21 @@ int read_key() {
   return k;
 }
 
-bool key_queued() { return !keys.empty(); }
+bool key_queued() {
+  return !keys.empty();
+}
 
-void push_key(int code) { keys.push_front(code & 0xFF); }
+void push_key(int code) {
+  keys.push_front(code & 0xFF);
+}
 
-void flush_keys() { keys.clear(); }
+void flush_keys() {
+  keys.clear();
+}
 
-int shift_flags() { return shift; }
+int shift_flags() {
+  return shift;
+}
 
 int mouse_reset() {
   // As the driver's reset: pointer hidden, centred, full-screen range, no
@@ -73,9 +81,13 @@ void mouse_show() {
   if (mouse.counter < 0) ++mouse.counter;
 }
 
-void mouse_hide() { --mouse.counter; }
+void mouse_hide() {
+  --mouse.counter;
+}
 
-bool mouse_visible() { return mouse.counter >= 0; }
+bool mouse_visible() {
+  return mouse.counter >= 0;
+}
 
 void mouse_set_range(int x1, int y1, int x2, int y2) {
   // The driver swaps limits given the wrong way round.
@@ -106,14 +118,18 @@ int mouse_released(int b) {
   return n;
 }
 
-void feed_key(int code) { keys.push_back(code & 0xFF); }
+void feed_key(int code) {
+  keys.push_back(code & 0xFF);
+}
 
 void feed_extended(int scan) {
   keys.push_back(0);
   keys.push_back(scan & 0xFF);
 }
 
-void feed_shift_flags(int flags) { shift = flags; }
+void feed_shift_flags(int flags) {
+  shift = flags;
+}
 
 void feed_mouse_move(int x, int y) {
   mouse.x = x;
@@ -133,9 +149,15 @@ void feed_mouse_button(int b, bool down) {
   }
 }
 
-int mouse_range(int which) { return (which >= 0 && which < 4) ? mouse.range[which] : 0; }
+int mouse_range(int which) {
+  return (which >= 0 && which < 4) ? mouse.range[which] : 0;
+}
 
-int mouse_peek_x() { return mouse.x; }
-int mouse_peek_y() { return mouse.y; }
+int mouse_peek_x() {
+  return mouse.x;
+}
+int mouse_peek_y() {
+  return mouse.y;
+}
 
 }  // namespace input

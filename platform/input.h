@@ -9,8 +9,8 @@ namespace input {
 // Right 77, Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Shift+Tab 15,
 // Ctrl+PgUp 132, Ctrl+PgDn 118, Alt+F9 112, Alt+F10 113, Ctrl+Alt+F12 140,
 // Alt+letter the letter's scan code, e.g. Alt+F 33).
-bool key_waiting();  // kbhit
-int read_key();      // getch: blocks (pumping) until a byte is available
+bool key_waiting();       // kbhit
+int read_key();           // getch: blocks (pumping) until a byte is available
 void push_key(int code);  // ungetch: the next read returns it first (so
                           // two pushes come back last pushed first)
 void flush_keys();
@@ -35,7 +35,7 @@ int mouse_y();
 int mouse_released(int b);
 
 // Backend side: what the window or the script feeds in.
-void feed_key(int code);  // one byte into the queue
+void feed_key(int code);       // one byte into the queue
 void feed_extended(int scan);  // 0 then scan
 void feed_shift_flags(int flags);
 void feed_mouse_move(int x, int y);  // clamped to the range

@@ -46,7 +46,9 @@ void shutdown() {
   current_mode = 0;
 }
 
-bool started() { return current != nullptr; }
+bool started() {
+  return current != nullptr;
+}
 
 Backend& backend() {
   if (!current) {
@@ -62,7 +64,9 @@ void set_mode(int mode) {
   shown.valid = false;
 }
 
-int mode() { return current_mode; }
+int mode() {
+  return current_mode;
+}
 
 void present_if_changed() {
   if (!current || current_mode == 0) return;

@@ -45,7 +45,9 @@ void append_escaped(std::string& out, const std::string& value) {
 
 }  // namespace
 
-bool enabled() { return trace_fd() >= 0; }
+bool enabled() {
+  return trace_fd() >= 0;
+}
 
 std::string format(const std::string& kind, const Fields& fields) {
   std::string line = kind;

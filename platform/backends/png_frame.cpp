@@ -42,8 +42,8 @@ bool write_frame_png(const std::string& path, std::string& error) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, screen::kWidth, screen::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, screen::kWidth, screen::kHeight, 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < screen::kHeight; ++y)
     png_write_row(png, rgb.data() + static_cast<size_t>(y) * screen::kWidth * 3);

@@ -57,14 +57,26 @@ constexpr int kLeftShift = 0x02;
 constexpr long long kEpoch = 796910400;
 
 constexpr KeyName kKeyNames[] = {
-    {"Enter", false, 13, 0},   {"Esc", false, 27, 0},     {"Tab", false, 9, 0},
-    {"Space", false, 32, 0},   {"Bksp", false, 8, 0},     {"S-Tab", true, 15, kLeftShift},
-    {"Up", true, 72, 0},       {"Down", true, 80, 0},     {"Left", true, 75, 0},
-    {"Right", true, 77, 0},    {"Home", true, 71, 0},     {"End", true, 79, 0},
-    {"PgUp", true, 73, 0},     {"PgDn", true, 81, 0},     {"Ins", true, 82, 0},
-    {"Del", true, 83, 0},      {"C-PgUp", true, 132, input::kShiftCtrl},
+    {"Enter", false, 13, 0},
+    {"Esc", false, 27, 0},
+    {"Tab", false, 9, 0},
+    {"Space", false, 32, 0},
+    {"Bksp", false, 8, 0},
+    {"S-Tab", true, 15, kLeftShift},
+    {"Up", true, 72, 0},
+    {"Down", true, 80, 0},
+    {"Left", true, 75, 0},
+    {"Right", true, 77, 0},
+    {"Home", true, 71, 0},
+    {"End", true, 79, 0},
+    {"PgUp", true, 73, 0},
+    {"PgDn", true, 81, 0},
+    {"Ins", true, 82, 0},
+    {"Del", true, 83, 0},
+    {"C-PgUp", true, 132, input::kShiftCtrl},
     {"C-PgDn", true, 118, input::kShiftCtrl},
-    {"F11", true, 133, 0},     {"F12", true, 134, 0},
+    {"F11", true, 133, 0},
+    {"F12", true, 134, 0},
     {"A-F9", true, 112, input::kShiftAlt},
     {"A-F10", true, 113, input::kShiftAlt},
     {"C-A-F12", true, 140, input::kShiftCtrl | input::kShiftAlt},
@@ -77,7 +89,8 @@ constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38,
 bool same_name(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return i == a.size() && !b[i];
 }
@@ -103,7 +116,8 @@ bool key_step(const std::string& name, Step& step) {
   }
   if (name.size() == 3 && (name[0] == 'A' || name[0] == 'a') && name[1] == '-' &&
       std::isalpha(static_cast<unsigned char>(name[2]))) {
-    step = step_of(Step::Extended, kLetterScan[std::toupper(static_cast<unsigned char>(name[2])) - 'A'], 0,
+    step = step_of(Step::Extended,
+                   kLetterScan[std::toupper(static_cast<unsigned char>(name[2])) - 'A'], 0,
                    input::kShiftAlt);
     return true;
   }
@@ -125,9 +139,12 @@ bool parse_button(const std::vector<std::string>& w, size_t at, int& button) {
     return true;
   }
   if (w.size() > at + 1) return false;
-  if (same_name(w[at], "left")) button = 0;
-  else if (same_name(w[at], "right")) button = 1;
-  else return false;
+  if (same_name(w[at], "left"))
+    button = 0;
+  else if (same_name(w[at], "right"))
+    button = 1;
+  else
+    return false;
   return true;
 }
 
@@ -147,7 +164,8 @@ void parse_line(const std::string& path, int lineno, std::string line, std::vect
     size_t at = line.find("type") + 4;
     if (at < line.size()) ++at;  // the one blank after the word
     if (at >= line.size()) script_error(path, lineno, "type needs text");
-    for (size_t i = at; i < line.size(); ++i) steps.push_back(step_of(Step::Key, static_cast<unsigned char>(line[i])));
+    for (size_t i = at; i < line.size(); ++i)
+      steps.push_back(step_of(Step::Key, static_cast<unsigned char>(line[i])));
     return;
   }
   std::vector<std::string> w;
@@ -158,10 +176,12 @@ void parse_line(const std::string& path, int lineno, std::string line, std::vect
   Step s;
   int x = 0, y = 0;
   if (cmd == "key") {
-    if (w.size() != 1 || !key_step(w[0], s)) script_error(path, lineno, "unknown key '" + (w.empty() ? "" : w[0]) + "'");
+    if (w.size() != 1 || !key_step(w[0], s))
+      script_error(path, lineno, "unknown key '" + (w.empty() ? "" : w[0]) + "'");
     steps.push_back(s);
   } else if (cmd == "move") {
-    if (w.size() != 2 || !parse_int(w[0], x) || !parse_int(w[1], y)) script_error(path, lineno, "move needs X Y");
+    if (w.size() != 2 || !parse_int(w[0], x) || !parse_int(w[1], y))
+      script_error(path, lineno, "move needs X Y");
     steps.push_back(step_of(Step::Move, x, y));
   } else if (cmd == "press" || cmd == "release") {
     int button = 0;
@@ -222,12 +242,24 @@ class ScriptBackend : public Backend {
   void apply(const Step& s) {
     input::feed_shift_flags(s.shift);
     switch (s.kind) {
-      case Step::Key: input::feed_key(s.a); break;
-      case Step::Extended: input::feed_extended(s.a); break;
-      case Step::Move: input::feed_mouse_move(s.a, s.b); break;
-      case Step::Press: input::feed_mouse_button(s.a, true); break;
-      case Step::Release: input::feed_mouse_button(s.a, false); break;
-      case Step::Wait: clock_ += static_cast<uint64_t>(s.a); break;
+      case Step::Key:
+        input::feed_key(s.a);
+        break;
+      case Step::Extended:
+        input::feed_extended(s.a);
+        break;
+      case Step::Move:
+        input::feed_mouse_move(s.a, s.b);
+        break;
+      case Step::Press:
+        input::feed_mouse_button(s.a, true);
+        break;
+      case Step::Release:
+        input::feed_mouse_button(s.a, false);
+        break;
+      case Step::Wait:
+        clock_ += static_cast<uint64_t>(s.a);
+        break;
       case Step::Shot: {
         std::string error;
         if (write_frame_png(s.file, error)) {

@@ -45,31 +45,53 @@ int navigation_scan(int index, SDL_Keymod mod) {
 
 int navigation_index(SDL_Keycode sym, SDL_Keymod mod) {
   switch (sym) {
-    case SDLK_UP: return 0;
-    case SDLK_DOWN: return 1;
-    case SDLK_LEFT: return 2;
-    case SDLK_RIGHT: return 3;
-    case SDLK_HOME: return 4;
-    case SDLK_END: return 5;
-    case SDLK_PAGEUP: return 6;
-    case SDLK_PAGEDOWN: return 7;
-    case SDLK_INSERT: return 8;
-    case SDLK_DELETE: return 9;
-    default: break;
+    case SDLK_UP:
+      return 0;
+    case SDLK_DOWN:
+      return 1;
+    case SDLK_LEFT:
+      return 2;
+    case SDLK_RIGHT:
+      return 3;
+    case SDLK_HOME:
+      return 4;
+    case SDLK_END:
+      return 5;
+    case SDLK_PAGEUP:
+      return 6;
+    case SDLK_PAGEDOWN:
+      return 7;
+    case SDLK_INSERT:
+      return 8;
+    case SDLK_DELETE:
+      return 9;
+    default:
+      break;
   }
   if (mod & KMOD_NUM) return -1;  // with Num Lock the keypad types digits
   switch (sym) {
-    case SDLK_KP_8: return 0;
-    case SDLK_KP_2: return 1;
-    case SDLK_KP_4: return 2;
-    case SDLK_KP_6: return 3;
-    case SDLK_KP_7: return 4;
-    case SDLK_KP_1: return 5;
-    case SDLK_KP_9: return 6;
-    case SDLK_KP_3: return 7;
-    case SDLK_KP_0: return 8;
-    case SDLK_KP_PERIOD: return 9;
-    default: return -1;
+    case SDLK_KP_8:
+      return 0;
+    case SDLK_KP_2:
+      return 1;
+    case SDLK_KP_4:
+      return 2;
+    case SDLK_KP_6:
+      return 3;
+    case SDLK_KP_7:
+      return 4;
+    case SDLK_KP_1:
+      return 5;
+    case SDLK_KP_9:
+      return 6;
+    case SDLK_KP_3:
+      return 7;
+    case SDLK_KP_0:
+      return 8;
+    case SDLK_KP_PERIOD:
+      return 9;
+    default:
+      return -1;
   }
 }
 
@@ -91,18 +113,24 @@ void translate_key(const SDL_Keysym& key) {
   SDL_Keymod mod = static_cast<SDL_Keymod>(key.mod);
   SDL_Keycode sym = key.sym;
   bool alt = mod & KMOD_ALT, ctrl = mod & KMOD_CTRL, shift = mod & KMOD_SHIFT;
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return input::feed_extended(function_key_scan(sym - SDLK_F1, mod));
-  if (int nav = navigation_index(sym, mod); nav >= 0) return input::feed_extended(navigation_scan(nav, mod));
+  if (sym >= SDLK_F1 && sym <= SDLK_F12)
+    return input::feed_extended(function_key_scan(sym - SDLK_F1, mod));
+  if (int nav = navigation_index(sym, mod); nav >= 0)
+    return input::feed_extended(navigation_scan(nav, mod));
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return input::feed_key(ctrl ? 10 : 13);
-    case SDLK_ESCAPE: return input::feed_key(27);
-    case SDLK_BACKSPACE: return alt ? input::feed_extended(14) : input::feed_key(ctrl ? 127 : 8);
+    case SDLK_KP_ENTER:
+      return input::feed_key(ctrl ? 10 : 13);
+    case SDLK_ESCAPE:
+      return input::feed_key(27);
+    case SDLK_BACKSPACE:
+      return alt ? input::feed_extended(14) : input::feed_key(ctrl ? 127 : 8);
     case SDLK_TAB:
       if (alt) return input::feed_extended(165);
       if (ctrl) return input::feed_extended(148);
       return shift ? input::feed_extended(15) : input::feed_key(9);
-    default: break;
+    default:
+      break;
   }
   if (sym >= SDLK_a && sym <= SDLK_z) {
     if (alt) return input::feed_extended(kLetterScan[sym - SDLK_a]);
@@ -125,8 +153,12 @@ void translate_text(const char* utf8) {
     if (*p >= 0x20 && *p < 0x7F) input::feed_key(*p);
 }
 
-int clamp_x(int x) { return std::clamp(x, 0, screen::kWidth - 1); }
-int clamp_y(int y) { return std::clamp(y, 0, screen::kHeight - 1); }
+int clamp_x(int x) {
+  return std::clamp(x, 0, screen::kWidth - 1);
+}
+int clamp_y(int y) {
+  return std::clamp(y, 0, screen::kHeight - 1);
+}
 
 class SdlBackend : public Backend {
  public:
@@ -139,15 +171,16 @@ class SdlBackend : public Backend {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
       scale = std::max(1, std::min(usable.w / screen::kWidth, (usable.h - 32) / screen::kHeight));
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen::kWidth * scale,
-                               screen::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               screen::kWidth * scale, screen::kHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot create the window");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail("cannot create a renderer");
     SDL_RenderSetLogicalSize(renderer_, screen::kWidth, screen::kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen::kWidth,
-                                 screen::kHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen::kWidth, screen::kHeight);
     if (!texture_) fail("cannot create the frame texture");
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -163,10 +196,14 @@ class SdlBackend : public Backend {
     SDL_Quit();
   }
 
+  // Events are taken on every poll, key waiting or not, so that a loop that
+  // watches only the mouse (a drag) still sees the button come up.
+  void poll_tick() override { idle_ = !drain_events(); }
+
   void poll_input() override {
     // The programs poll in tight loops: give the machine a breather when
     // nothing happened.
-    if (!drain_events()) SDL_Delay(1);
+    if (idle_) SDL_Delay(1);
   }
 
   void present() override {
@@ -250,7 +287,8 @@ class SdlBackend : public Backend {
     }
     // Phase in units of 1/(2 * rate) of a second, so a half period is rate/hz.
     for (int i = 0; i < n; ++i) {
-      self->phase_ = (self->phase_ + 2 * static_cast<int64_t>(hz)) % (2 * static_cast<int64_t>(self->rate_));
+      self->phase_ =
+          (self->phase_ + 2 * static_cast<int64_t>(hz)) % (2 * static_cast<int64_t>(self->rate_));
       out[i] = self->phase_ < self->rate_ ? 3000 : -3000;
     }
   }
@@ -277,26 +315,37 @@ class SdlBackend : public Backend {
         }
         translate_key(e.key.keysym);
         break;
-      case SDL_KEYUP: input::feed_shift_flags(bios_shift_flags(SDL_GetModState())); break;
-      case SDL_TEXTINPUT: translate_text(e.text.text); break;
-      case SDL_MOUSEMOTION: input::feed_mouse_move(clamp_x(e.motion.x), clamp_y(e.motion.y)); break;
+      case SDL_KEYUP:
+        input::feed_shift_flags(bios_shift_flags(SDL_GetModState()));
+        break;
+      case SDL_TEXTINPUT:
+        translate_text(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        input::feed_mouse_move(clamp_x(e.motion.x), clamp_y(e.motion.y));
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
         input::feed_mouse_move(clamp_x(e.button.x), clamp_y(e.button.y));
         if (b >= 0) input::feed_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) present();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          present();
         break;
       case SDL_QUIT:
         // Closing the window asks the program to leave the way a user would:
         // Escape, which every screen answers with its quit question.
         input::feed_key(27);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -315,8 +364,10 @@ class SdlBackend : public Backend {
       for (int col = 0; line[col]; ++col) {
         int x = px + col;
         if (x >= screen::kWidth) break;
-        if (line[col] == 'X') dst[x] = 0xFF000000u;
-        else if (line[col] == 'o') dst[x] = 0xFFFFFFFFu;
+        if (line[col] == 'X')
+          dst[x] = 0xFF000000u;
+        else if (line[col] == 'o')
+          dst[x] = 0xFFFFFFFFu;
       }
     }
   }
@@ -329,10 +380,13 @@ class SdlBackend : public Backend {
   std::atomic<int> hz_{0};
   int rate_ = kSampleRate;
   int64_t phase_ = 0;
+  bool idle_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend(const char* title) { return std::make_unique<SdlBackend>(title); }
+std::unique_ptr<Backend> make_sdl_backend(const char* title) {
+  return std::make_unique<SdlBackend>(title);
+}
 
 }  // namespace platform

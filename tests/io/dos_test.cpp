@@ -1,4 +1,6 @@
 // Files by DOS name, directory search, the shell, exec and the printer.
+#include "platform/dos.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/dos.h"
 #include "tests/io/trace_file.h"
 #include "tests/support/scenario.h"
 
@@ -19,12 +20,15 @@ class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_cwd_ = fs::current_path();
-    dir_ = scenario::make_empty_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        scenario::make_empty_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::current_path(dir_);
   }
   void TearDown() override { fs::current_path(old_cwd_); }
 
-  static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+  static void write(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+  }
   static void write_script(const std::string& path, const std::string& body) {
     write(path, "#!/bin/sh\n" + body);
     fs::permissions(path, fs::perms::owner_all);
@@ -72,7 +76,8 @@ TEST_F(DosTest, ExactSpellingWinsOverOtherCases) {
 }
 
 TEST_F(DosTest, FindMatchesRegularFilesOnly) {
-  for (const char* n : {"x.rld", "ATL94.RLD", "Bos94.Rld", "a.rldx", "rld", "LEAGUE_A.BLR", "LEAGUE_AB.BLR"})
+  for (const char* n :
+       {"x.rld", "ATL94.RLD", "Bos94.Rld", "a.rldx", "rld", "LEAGUE_A.BLR", "LEAGUE_AB.BLR"})
     write(n, "");
   fs::create_directory("y.RLD");
   EXPECT_EQ(dos::find("*.RLD"), (std::vector<std::string>{"ATL94.RLD", "Bos94.Rld", "x.rld"}));
@@ -133,14 +138,16 @@ TEST_F(PrinterTest, MissingOrFailingLpIsReported) {
   setenv("PATH", (dir_ + "/bin").c_str(), 1);
   dos::Printer p;
   EXPECT_EQ(dos::printer_open(p), -1);
-  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp not found on PATH\""), std::string::npos);
+  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp not found on PATH\""),
+            std::string::npos);
 
   setenv("PATH", (dir_ + "/bin:/usr/bin:/bin").c_str(), 1);
   write_script("bin/lp", "cat > /dev/null\necho 'lp: no default destination' >&2\nexit 1\n");
   ASSERT_EQ(dos::printer_open(p), 0);
   EXPECT_EQ(dos::printer_write(p, "x", 1), 0);
   EXPECT_NE(dos::printer_close(p), 0);
-  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp exited with status 1\""), std::string::npos);
+  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp exited with status 1\""),
+            std::string::npos);
 
   // An lp that quits without reading: the program is not killed by SIGPIPE.
   write_script("bin/lp", "exit 0\n");

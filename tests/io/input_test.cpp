@@ -1,7 +1,7 @@
 // The key queue and the mouse driver state, fed directly (no backend).
-#include <gtest/gtest.h>
-
 #include "platform/input.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

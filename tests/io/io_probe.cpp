@@ -19,7 +19,9 @@ void draw_test_picture() {
   uint8_t* px = screen::pixels();
   for (int y = 0; y < screen::kHeight; ++y)
     for (int x = 0; x < screen::kWidth; ++x)
-      px[y * screen::kWidth + x] = (x >= 100 && x < 110 && y >= 50 && y < 60) ? 14 : x < 320 ? 1 : 15;
+      px[y * screen::kWidth + x] = (x >= 100 && x < 110 && y >= 50 && y < 60) ? 14
+                                   : x < 320                                  ? 1
+                                                                              : 15;
   screen::touch();
 }
 
@@ -39,7 +41,8 @@ int echo() {
       if (k == 'q') return 0;
     }
     if (input::mouse_released(0) > 0)
-      trace::event("probe-click", {{"x", std::to_string(input::mouse_x())}, {"y", std::to_string(input::mouse_y())}});
+      trace::event("probe-click", {{"x", std::to_string(input::mouse_x())},
+                                   {"y", std::to_string(input::mouse_y())}});
   }
 }
 

@@ -18,15 +18,17 @@ TEST(ScriptRun, ProgramWaitingOnAnEmptyScriptEndsWithStatus3) {
 
 TEST(ScriptRun, KeysClicksAndWaitsReachTheProgram) {
   std::string dir = scenario::make_empty_dir("keys");
-  scenario::Result r = scenario::run(kProbe, dir, {"echo"},
-                                     "key F11\nclick 100 50\nwait 3000\nkey A-F\nkey q\n");
+  scenario::Result r =
+      scenario::run(kProbe, dir, {"echo"}, "key F11\nclick 100 50\nwait 3000\nkey A-F\nkey q\n");
   EXPECT_EQ(r.status, 0) << r.trace;
   int f11 = scenario::find_line(r, "probe-key code=\"0 133\" shift=\"0\"");
   int click = scenario::find_line(r, "probe-click x=\"100\" y=\"50\"");
   int alt_f = scenario::find_line(r, "probe-key code=\"0 33\" shift=\"8\"");
   EXPECT_TRUE(f11 >= 0 && click > f11 && alt_f > click) << r.trace;
   // The wait shows in the clock the program reads.
-  auto ms = [&](int line) { return std::stoll(r.lines[line].substr(r.lines[line].find("ms=\"") + 4)); };
+  auto ms = [&](int line) {
+    return std::stoll(r.lines[line].substr(r.lines[line].find("ms=\"") + 4));
+  };
   ASSERT_GE(alt_f, 0);
   EXPECT_GE(ms(alt_f) - ms(f11), 3000);
   EXPECT_LT(ms(alt_f) - ms(f11), 3100);

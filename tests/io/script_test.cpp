@@ -39,17 +39,17 @@ struct KeyCase {
 
 TEST_F(ScriptTest, KeyNamesGiveTheBiosCodes) {
   const std::vector<KeyCase> cases = {
-      {"Enter", {13}, 0},        {"Esc", {27}, 0},         {"Tab", {9}, 0},
-      {"Space", {32}, 0},        {"Bksp", {8}, 0},         {"S-Tab", {0, 15}, 2},
-      {"Up", {0, 72}, 0},        {"Down", {0, 80}, 0},     {"Left", {0, 75}, 0},
-      {"Right", {0, 77}, 0},     {"Home", {0, 71}, 0},     {"End", {0, 79}, 0},
-      {"PgUp", {0, 73}, 0},      {"PgDn", {0, 81}, 0},     {"Ins", {0, 82}, 0},
-      {"Del", {0, 83}, 0},       {"C-PgUp", {0, 132}, 4},  {"C-PgDn", {0, 118}, 4},
-      {"F1", {0, 59}, 0},        {"F10", {0, 68}, 0},      {"F11", {0, 133}, 0},
-      {"F12", {0, 134}, 0},      {"A-F9", {0, 112}, 8},    {"A-F10", {0, 113}, 8},
-      {"C-A-F12", {0, 140}, 12}, {"A-F", {0, 33}, 8},      {"A-q", {0, 16}, 8},
-      {"A-P", {0, 25}, 8},       {"A-L", {0, 38}, 8},      {"A-Z", {0, 44}, 8},
-      {"A-M", {0, 50}, 8},       {"x", {'x'}, 0},          {"#", {'#'}, 0},
+      {"Enter", {13}, 0},        {"Esc", {27}, 0},        {"Tab", {9}, 0},
+      {"Space", {32}, 0},        {"Bksp", {8}, 0},        {"S-Tab", {0, 15}, 2},
+      {"Up", {0, 72}, 0},        {"Down", {0, 80}, 0},    {"Left", {0, 75}, 0},
+      {"Right", {0, 77}, 0},     {"Home", {0, 71}, 0},    {"End", {0, 79}, 0},
+      {"PgUp", {0, 73}, 0},      {"PgDn", {0, 81}, 0},    {"Ins", {0, 82}, 0},
+      {"Del", {0, 83}, 0},       {"C-PgUp", {0, 132}, 4}, {"C-PgDn", {0, 118}, 4},
+      {"F1", {0, 59}, 0},        {"F10", {0, 68}, 0},     {"F11", {0, 133}, 0},
+      {"F12", {0, 134}, 0},      {"A-F9", {0, 112}, 8},   {"A-F10", {0, 113}, 8},
+      {"C-A-F12", {0, 140}, 12}, {"A-F", {0, 33}, 8},     {"A-q", {0, 16}, 8},
+      {"A-P", {0, 25}, 8},       {"A-L", {0, 38}, 8},     {"A-Z", {0, 44}, 8},
+      {"A-M", {0, 50}, 8},       {"x", {'x'}, 0},         {"#", {'#'}, 0},
   };
   std::string script = "# every key name\n";
   for (const KeyCase& c : cases) script += std::string("key ") + c.name + "\n";
@@ -80,7 +80,7 @@ TEST_F(ScriptTest, OneCommandPerPollAndNoneWhileAKeyWaits) {
   EXPECT_EQ(input::mouse_buttons(), 1);
   EXPECT_EQ(input::mouse_released(0), 1);
   EXPECT_EQ(input::mouse_y(), 0);  // the move, clamped to the screen
-  EXPECT_EQ(input::mouse_x(), 5);    // move of the right click
+  EXPECT_EQ(input::mouse_x(), 5);  // move of the right click
   EXPECT_EQ(input::mouse_buttons(), 2);
   EXPECT_EQ(input::mouse_buttons(), 0);
   EXPECT_EQ(input::mouse_released(1), 1);

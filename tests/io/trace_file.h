@@ -1,17 +1,17 @@
 // The trace file of this test process (ZYR_TRACE is set before any test runs).
 #pragma once
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace io_test {
 
 inline const std::string& trace_file() {
-  static const std::string path = ::testing::TempDir() + "io_trace_" + std::to_string(::getpid()) + ".log";
+  static const std::string path =
+      ::testing::TempDir() + "io_trace_" + std::to_string(::getpid()) + ".log";
   return path;
 }
 

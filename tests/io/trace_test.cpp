@@ -1,9 +1,10 @@
 // Trace lines: format, escapes, appending.
+#include "platform/trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/trace.h"
 #include "tests/io/trace_file.h"
 
 namespace {
@@ -16,8 +17,9 @@ const bool trace_env_set = [] {
 
 TEST(Trace, FieldsAreQuotedWithCEscapes) {
   EXPECT_EQ(trace::format("script-exhausted"), "script-exhausted");
-  EXPECT_EQ(trace::format("box-open", {{"kind", "alert"}, {"lines", "one\ntwo"}, {"buttons", "Yes|No"}}),
-            "box-open kind=\"alert\" lines=\"one\\ntwo\" buttons=\"Yes|No\"");
+  EXPECT_EQ(
+      trace::format("box-open", {{"kind", "alert"}, {"lines", "one\ntwo"}, {"buttons", "Yes|No"}}),
+      "box-open kind=\"alert\" lines=\"one\\ntwo\" buttons=\"Yes|No\"");
   EXPECT_EQ(trace::format("x", {{"v", std::string("q\"b\\t\x01\x1f\x7f\t\xe9", 10)}}),
             "x v=\"q\\\"b\\\\t\\x01\\x1f\\x7f\\x09\xe9\"");
 }

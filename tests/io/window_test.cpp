@@ -94,14 +94,16 @@ TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   std::string trace = dir + "/trace.log";
   pid_t probe = spawn({IO_PROBE_BIN, "echo"}, {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
                                                "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy"});
-  auto traced = [&](const std::string& s) { return scenario::read_file(trace).find(s) != std::string::npos; };
+  auto traced = [&](const std::string& s) {
+    return scenario::read_file(trace).find(s) != std::string::npos;
+  };
   ASSERT_TRUE(wait_for([&] { return traced("probe-ready"); })) << "the probe did not start";
 
   std::string window = display.xdotool("search --sync --onlyvisible --name 'io probe window'");
   window = window.substr(0, window.find('\n'));
   ASSERT_FALSE(window.empty()) << "window not found";
   display.xdotool("windowfocus --sync " + window);
-  display.xdotool("key F11 a");
+  display.xdotool("key F11 a alt+f shift+Tab");
   display.xdotool("mousemove --window " + window + " 200 100 click 1");
   bool arrived = wait_for([&] { return traced("probe-click"); });
   display.xdotool("key q");
@@ -114,6 +116,9 @@ TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   EXPECT_TRUE(arrived) << text;
   EXPECT_NE(text.find("probe-key code=\"0 133\""), std::string::npos) << text;
   EXPECT_NE(text.find("probe-key code=\"97\""), std::string::npos) << text;
+  EXPECT_NE(text.find("probe-key code=\"0 33\" shift=\"8\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("probe-key code=\"102\""), std::string::npos) << "Alt+F also typed an f";
+  EXPECT_NE(text.find("probe-key code=\"0 15\""), std::string::npos) << text;
   EXPECT_NE(text.find("probe-click x=\"100\" y=\"50\""), std::string::npos) << text;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
 }
