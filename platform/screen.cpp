@@ -73,12 +73,14 @@ void fill_span(int y, long long x1, long long x2) {
     return;
   }
   // Half-tone: ink where (x + y) is even; the other pixels are colour 0
-  // unless the fill is transparent.
-  for (int x = a; x < a + n; ++x) {
-    if (((x + y) & 1) == 0)
-      write(row + x, c);
-    else if (!g_fill_transparent)
-      write(row + x, 0);
+  // unless the fill is transparent (and XOR with 0 changes nothing).
+  const int first = (a + y) & 1;  // offset of the first ink pixel
+  if (g_op == Op::Xor) {
+    for (int i = first; i < n; i += 2) row[a + i] ^= c;
+  } else if (g_fill_transparent) {
+    for (int i = first; i < n; i += 2) row[a + i] = c;
+  } else {
+    for (int i = 0; i < n; ++i) row[a + i] = ((i + first) & 1) ? 0 : c;
   }
 }
 

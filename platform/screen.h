@@ -34,16 +34,26 @@ void set_color(int colour);  // line colour
 int color();
 void set_op(Op op);
 Op op();
-void set_line_style(uint16_t pattern, int width);  // 0xFFFF,1 solid; 0xCCCC,2 dashed
+// 0xFFFF,1 solid; 0xCCCC,2 dashed. The pattern is read from bit 15 down, one
+// bit per pixel along the path, and runs on across the sides of an outline and
+// the segments of a polyline; pixels of a 0 bit are left alone. A wider line
+// is thickened across its major axis (below a flat line, right of a steep
+// one); a rectangle outline is thickened inwards. Width is clamped to 1..16.
+void set_line_style(uint16_t pattern, int width);
+// kFillSolid or kFillHalftone; a non-transparent half-tone paints its other
+// pixels in colour 0.
 void set_fill_style(int pattern, int colour, bool transparent);
 
 // Primitives. rect(..., Filled) uses the fill style, Outline the line style.
+// Each writes every pixel it covers once, so an XOR primitive drawn twice
+// restores the screen, and bumps generation() once when it changed a pixel.
 void rect(int x1, int y1, int x2, int y2, RectMode mode);
 void line(int x1, int y1, int x2, int y2);
 void move_to(int x, int y);
 void line_to(int x, int y);
 // points: n (x, y) pairs. Filled: the polygon in the fill style (even-odd).
 // Not filled: an open polyline through the points in the line style.
+// A filled polygon covers its edges and vertices as well as its inside.
 void poly(int n, const int* points, bool filled);
 
 int get_pixel(int x, int y);         // -1 outside

@@ -23,7 +23,9 @@ struct Font {
   bool loaded() const { return height > 0; }
 };
 
-// 0 on success; negative when missing or not a valid BDF.
+// 0 on success; -2 when the bytes are not a sound BDF (load: -1 when the
+// entry is missing). On failure `out` is left as it was. Codes 0..255 are
+// kept, each glyph placed on the baseline of a cell of ascent + descent rows.
 int parse_bdf(const uint8_t* data, size_t size, Font& out);
 int load(const library::Library& lib, const std::string& name, Font& out);
 
@@ -33,7 +35,8 @@ void set_color(int fg, int bg);
 void set_face(int face);
 int face();
 
-// Top-left corner at (x, y), in the current font, colours and face.
+// Top-left corner at (x, y), in the current font, colours and face. Text is
+// always drawn in replace mode, whatever screen::op() says.
 void put_string(std::string_view s, int x, int y);
 int string_width(std::string_view s);  // in the current font and face
 int char_width(unsigned char c);

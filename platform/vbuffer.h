@@ -17,13 +17,16 @@ struct Buffer {
   bool valid() const { return !px.empty(); }
 };
 
-// 0 on success, negative when the pool of memtype lacks width*height bytes or
-// the size is not positive.
+// 0 on success; -1 for an unknown memtype or a size that is not positive, -2
+// when the pool of memtype lacks width*height bytes. A buffer that is already
+// created is destroyed first. Pixels start as colour 0.
 int create(Buffer& b, int memtype, int width, int height);
 void destroy(Buffer& b);  // returns the bytes to its pool; harmless twice
 void clear(Buffer& b, int colour);
 
-// Screen rectangle (inclusive, clipped) into the buffer at (0, 0).
+// Screen rectangle (inclusive, clipped) into the buffer at (0, 0); clipping
+// keeps the geometry (a corner off-screen leaves those buffer pixels alone).
+// Both copies return -1 for a buffer that is not created.
 int from_screen(int x1, int y1, int x2, int y2, Buffer& b);
 // Buffer from (sx, sy) onto the screen rectangle (inclusive, clipped).
 int to_screen(const Buffer& b, int sx, int sy, int x1, int y1, int x2, int y2);
