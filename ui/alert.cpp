@@ -1,0 +1,167 @@
+// The modal alert and the pieces it runs on: the pressed-button follower and
+// the dashed focus rectangle.
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "ui/host.h"
+#include "ui/message.h"
+#include "ui/message_box.h"
+#include "ui/mouse.h"
+
+namespace {
+
+constexpr int kEnter = 13;
+
+void focus(int n) {
+  const int k = _currentmessage;
+  dashbox(_msg->bx1[k][n] + 4, _msg->by1[k][n] + 4, _msg->bx2[k][n] - 5, _msg->by2[k][n] - 4);
+}
+
+void invert(int x1, int y1, int x2, int y2) {
+  screen::rect(x1, y1, x2, y2, screen::RectMode::Filled);
+}
+
+// Waits for a key, or a click that chooses a button (then Enter is pushed
+// back and n becomes that button). The reminder beeps every so often; the
+// deadline, when set, pushes Enter back.
+void wait_for_choice(int& n, long long deadline) {
+  long long reminder = dos::wall_seconds() + 30;
+  const int k = _currentmessage;
+  while (!input::key_waiting()) {
+    const long long now = dos::wall_seconds();
+    if (deadline && now > deadline) {
+      beep(20);
+      input::push_key(kEnter);
+      return;
+    }
+    if (now > reminder) {
+      beep(20);
+      reminder = now + 10;
+    }
+    if (!buttondown()) continue;
+    const int mx = getmousex(), my = getmousey();
+    bool chosen = false;
+    int hit = -1;
+    for (int i = 0; i < _msg->bcount[k] && hit < 0; ++i)
+      if (mx >= _msg->bx1[k][i] && mx <= _msg->bx2[k][i] && my >= _msg->by1[k][i] &&
+          my <= _msg->by2[k][i])
+        hit = i;
+    if (hit >= 0) {
+      focus(n);
+      if (_blinkbutton(hit)) {
+        input::push_key(kEnter);
+        n = hit;
+        chosen = true;
+      }
+      focus(n);
+    } else if (noisy) {
+      beep(50);
+    }
+    while (buttondown()) {
+    }
+    buttonreleased(0);
+    buttonreleased(1);
+    if (chosen) return;
+  }
+}
+
+}  // namespace
+
+int run_alert(const char* kind, int x, int y, const char* const* lines, const char* title,
+              const char* buttons) {
+  const int saved_mw[4] = {mw[0], mw[1], mw[2], mw[3]};
+  // mended: with seven boxes open no box appears, so there is nothing to
+  // answer; the first button stands and no other box is closed.
+  if (!open_box(kind, x, y, lines, title, buttons)) {
+    close_box("0");
+    _msg_TIMER = 0;
+    return 0;
+  }
+  const int k = _currentmessage;
+  setmouserange(_msg->MSGx1[k], _msg->MSGy1[k], _msg->MSGx2[k] - 5, _msg->MSGy2[k] - 5);
+  input::flush_keys();
+  const long long deadline = _msg_TIMER ? dos::wall_seconds() + _msg_TIMER : 0;
+  const int last = _msg->bcount[k] - 1;
+
+  int n = 0;
+  for (bool done = false; !done;) {
+    focus(n);
+    if (mousepresent) wait_for_choice(n, deadline);
+    const int key = input::read_key();
+    focus(n);
+    if (key == kEnter || key == ' ') break;
+    if (key == '\t') {
+      ++n;
+    } else if (key == 0) {
+      switch (input::read_key()) {
+        case 77: ++n; break;                 // Right
+        case 15: case 75: --n; break;        // Shift+Tab, Left
+        case 72: n -= binc; break;           // Up
+        case 80: n += binc; break;           // Down
+        case 71: n = 0; break;               // Home
+        case 79: n = last; break;            // End
+        case 140:                            // Ctrl+Alt+F12
+          if (host_profile.message_dump &&
+              (input::shift_flags() & (input::kShiftCtrl | input::kShiftAlt)) ==
+                  (input::kShiftCtrl | input::kShiftAlt)) {
+            message_dump(x, y, lines, title, buttons);
+            break;
+          }
+          [[fallthrough]];
+        default:
+          if (noisy) beep(25);
+      }
+    }
+    if (n < 0) n = last;
+    if (n > last) n = 0;
+  }
+
+  close_box(std::to_string(n));
+  setmouserange(saved_mw[0], saved_mw[1], saved_mw[2], saved_mw[3]);
+  _msg_TIMER = 0;
+  return n;
+}
+
+int alert(int x, int y, const char* const* lines, const char* title, const char* buttons) {
+  return run_alert("alert", x, y, lines, title, buttons);
+}
+
+int blinkbutton(int x1, int y1, int x2, int y2) {
+  hidemouse();
+  screen::set_op(screen::Op::Xor);
+  screen::set_fill_style(screen::kFillSolid, 15, false);
+  invert(x1, y1, x2, y2);
+  bool inside = true;
+  while (buttondown()) {
+    const int mx = getmousex(), my = getmousey();
+    if (inside && (mx < x1 || mx > x2 || my < y1 || my > y2)) {
+      invert(x1, y1, x2, y2);
+      inside = false;
+    } else if (!inside && mx > x1 && mx < x2 && my > y1 && my < y2) {
+      invert(x1, y1, x2, y2);
+      inside = true;
+    }
+  }
+  if (inside) invert(x1, y1, x2, y2);
+  screen::set_op(screen::Op::Replace);
+  showmouse();
+  return inside ? 1 : 0;
+}
+
+int _blinkbutton(int n) {
+  const int k = _currentmessage;
+  return blinkbutton(_msg->bx1[k][n], _msg->by1[k][n], _msg->bx2[k][n], _msg->by2[k][n]);
+}
+
+void dashbox(int x1, int y1, int x2, int y2) {
+  screen::set_line_style(0xCCCC, 2);
+  screen::set_op(screen::Op::Xor);
+  screen::set_color(15);
+  hidemouse();
+  screen::rect(x1 - 1, y1 - 1, x2 + 1, y2 + 1, screen::RectMode::Outline);
+  showmouse();
+  screen::set_line_style(0xFFFF, 1);
+  screen::set_op(screen::Op::Replace);
+}
