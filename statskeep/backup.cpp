@@ -1,0 +1,102 @@
+// Back-up: the current league copied section by section into
+// "LEAGUE_%c.BAK": header, league data and sections 0 to 3 back to back.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "formats/file_io.h"
+#include "formats/league_file.h"
+#include "platform/dos.h"
+#include "statskeep/rldata.h"
+#include "ui/message.h"
+#include "ui/mouse.h"
+
+namespace {
+
+// Copies the front and the four sections into out, written under name.
+formats::Error copy_sections(FILE* in, FILE* out, const std::string& name,
+                             const formats::LeagueSections& sections) {
+  int64_t at = 0;
+  formats::Error e = formats::write_at(out, name, at, &lrhdr, sizeof lrhdr);
+  at += sizeof lrhdr;
+  if (e == formats::Error::none) e = formats::write_at(out, name, at, &leaguedata, sizeof leaguedata);
+  at += sizeof leaguedata;
+  std::vector<unsigned char> section;
+  for (int s = 0; s < 4 && e == formats::Error::none; ++s) {
+    if (sections.size[s] == 0) continue;
+    section.resize(static_cast<size_t>(sections.size[s]));
+    e = formats::read_at(in, sections.start[s], section.data(), section.size());
+    if (e == formats::Error::none) e = formats::write_at(out, name, at, section.data(), section.size());
+    at += sections.size[s];
+  }
+  return e;
+}
+
+void end_backup(const std::string& text) {
+  removemessage();
+  if (!text.empty()) notice(text);
+  showmouse();
+}
+
+}  // namespace
+
+void BackUp(int league) {
+  const char* ask[] = {"You may back the active league file.",
+                       "It will be given a file extension of (.BAK).", ""};
+  int answer = alert(0, 0, ask, "Back Up League ?", "YES|NO");
+  hidemouse();
+  if (answer == 1) {
+    showmouse();
+    return;
+  }
+  char line[40];
+  std::snprintf(line, sizeof line, "Creating 'League_%c.BAK' file.", 'A' + league);
+  const char* wait[] = {line, ""};
+  message(0, 0, wait, "** Please Wait **", "");
+
+  std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
+  if (!dos::exists(leagueresource)) {
+    end_backup(std::string("There is no '") + leagueresource + "'");
+    return;
+  }
+  std::string bakname(leagueresource);
+  bakname = bakname.substr(0, bakname.find('.')) + ".BAK";
+
+  FileHandle source = OpenFile(leagueresource, "rb", 6);
+  read_valid_league_front(source.get());
+
+  // mended: a source whose sections do not lie back to back (or that is
+  // shorter than its header says) would give a corrupt back-up: refused,
+  // and any earlier back-up stays as it was.
+  formats::LeagueSections sections;
+  formats::Error e = formats::check_league_file(source.get(), lrhdr, leaguedata, sections);
+  if (e != formats::Error::none) {
+    end_backup(std::string("'") + leagueresource + "' " +
+               (e == formats::Error::short_read ? "is shorter than its header says."
+                                                : "does not hold its sections back to back.") +
+               "\nNo back-up was made.");
+    return;
+  }
+  norecs = sections.norecs;
+
+  // mended: the copy goes to a temporary file renamed over the back-up only
+  // when complete, so a failed back-up never destroys the previous one.
+  const std::string target = dos::resolve(bakname);
+  const std::string temp = target + ".tmp";
+  FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) {
+    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", bakname.c_str(), "wb", 6);
+    errorexit(ebuf);
+  }
+  e = copy_sections(source.get(), out, bakname, sections);
+  if (std::fclose(out) != 0 && e == formats::Error::none) e = formats::Error::write_failed;
+  if (e == formats::Error::none && std::rename(temp.c_str(), target.c_str()) != 0)
+    e = formats::Error::write_failed;
+  if (e != formats::Error::none) {
+    std::remove(temp.c_str());
+    end_backup("Writing '" + bakname + "' failed (" + formats::error_text(e) + ").\n" +
+               "The earlier back-up is unchanged.");
+    return;
+  }
+  end_backup("");
+}

@@ -1,0 +1,75 @@
+// Extract: one team of the current league copied out into an .RLD file, its
+// standings record followed by its team block.
+#include <string>
+#include <vector>
+
+#include "formats/extract_file.h"
+#include "formats/field.h"
+#include "formats/league_file.h"
+#include "platform/dos.h"
+#include "statskeep/rldata.h"
+#include "ui/casmutil.h"
+#include "ui/message.h"
+
+void Extract() {
+  std::vector<const char*> items = name_list(tnames, kTeamNames);
+  int t = listbox(items.data(), "Choose a Team to Extract Data");
+  if (t < 0) return;
+  const std::string key = formats::field_string(tnames[t]);
+
+  // mended: a key that would name a file outside the working directory is
+  // refused before anything is read or written.
+  std::string rldname;
+  if (formats::extract_file_name(key, rldname) != formats::Error::none) {
+    notice("The team key '" + key + "' cannot name an .RLD file.\n"
+           "No file was written.");
+    return;
+  }
+
+  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
+  FileHandle league = OpenFile(leagueresource, "r+b", 6);
+  read_valid_league_front(league.get());
+
+  // mended: a team without its standings record or its slot is refused
+  // instead of writing another team's records into the file.
+  int record = 0;
+  STANDINGS found{};
+  formats::Error e =
+      formats::find_standings(league.get(), lrhdr, leaguedata, key, record, found);
+  const std::vector<int> slots = formats::find_slots_nocase(leaguedata, key);
+  if (e == formats::Error::not_found || slots.empty()) {
+    notice(std::string("'") + leagueresource + "' holds no " +
+           (slots.empty() ? "team slot" : "standings record") + " for '" + key + "'.\n" +
+           "No file was written.");
+    return;
+  }
+  BB_TFB block;
+  // kept: when several slots carry the key, the last one is extracted.
+  if (e == formats::Error::none)
+    e = formats::read_team_block(league.get(), lrhdr, slots.back(), block);
+  if (e != formats::Error::none) {
+    notice(std::string("'") + leagueresource + "' is shorter than its header says.\n" +
+           "No file was written.");
+    return;
+  }
+  sd = found;
+  tfb = block;
+
+  std::string question = "The filename for the Team extracted is '" + rldname + "'";
+  const char* ask[] = {question.c_str(), ""};
+  if (alert(0, 0, ask, "Create Team RLD file ?", "YES|NO") == 1) return;
+  league.reset();
+
+  e = formats::write_extract(dos::resolve(rldname), sd, tfb);
+  if (e == formats::Error::cannot_open) {
+    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", rldname.c_str(), "wb", 8);
+    errorexit(ebuf);
+  }
+  if (e != formats::Error::none) {
+    notice("Writing '" + rldname + "' failed (" + formats::error_text(e) + ").\n" +
+           "No file was written.");
+    return;
+  }
+  const char* done[] = {"This team RLD file may later be recalled for overwrite.      ", ""};
+  alert(0, 0, done, "Team Extract Completed.", "OK");
+}

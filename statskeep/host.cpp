@@ -1,0 +1,68 @@
+// The fatal path, the exit path and the file-opening rule.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/trace.h"
+#include "statskeep/rldata.h"
+#include "ui/message.h"
+#include "ui/mouse.h"
+
+void errorexit(const char* text) {
+  trace::event("fatal", {{"text", text}});
+  if (graphics) {
+    screen::set_palette(defpal);
+    const char* lines[] = {text, ""};
+    alert(0, 0, lines, "FATAL ERROR", "General Manager");
+  } else {
+    std::fprintf(stderr, "FATAL ERROR: %s\n", text);
+  }
+  terminate();
+}
+
+void fatalf(const char* format, const char* arg) {
+  std::snprintf(ebuf, sizeof ebuf, format, arg);
+  errorexit(ebuf);
+}
+
+void terminate() {
+  library::close(gxlib);
+  BUFTYPE = 0;
+  if (mousepresent) resetmouse();
+  platform::set_mode(0);
+  if (rungm && dos::exec("ZYRGM.EXE", {"RELOAD"}) != 0) {
+    platform::set_mode(1);
+    showmouse();
+    dialog("Can't execute 'ZYRGM.EXE'");
+    hidemouse();
+    platform::set_mode(0);
+  }
+  platform::shutdown();
+  std::exit(0);
+}
+
+FileHandle OpenFile(const char* name, const char* mode, int tag) {
+  FILE* f = dos::open(name, mode);
+  if (!f) {
+    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", name, mode, tag);
+    errorexit(ebuf);
+  }
+  return FileHandle(f);
+}
+
+void ring_bell() {
+  trace::event("bell");
+  std::fputc(7, stdout);
+  std::fflush(stdout);
+}
+
+std::vector<const char*> name_list(const char (*names)[kNameSize], int count) {
+  std::vector<const char*> items;
+  for (int i = 0; i < count && names[i][0] != '\0'; ++i) items.push_back(names[i]);
+  items.push_back("");
+  return items;
+}
+
+void notice(const std::string& text) { dialog(text.c_str()); }

@@ -1,0 +1,54 @@
+// Choosing a league and loading its team list.
+#include <cstdio>
+
+#include "formats/field.h"
+#include "formats/league_file.h"
+#include "platform/dos.h"
+#include "statskeep/rldata.h"
+#include "ui/message.h"
+#include "ui/mouse.h"
+
+int select_league() {
+  const char* lines[] = {"Choose a league file.", ""};
+  return alert(0, 0, lines, "League Selection", "League A|League B|League C|League D|Cancel");
+}
+
+void choose_league() {
+  int league = select_league();
+  if (league == 4) errorexit("No League Specified!");
+  ltl = league;
+  LoadLeagueFile(ltl);
+}
+
+void read_valid_league_front(FILE* fp) {
+  // mended: a front cut short or counting more than 28 teams is as invalid
+  // as a wrong title; nothing is read past the records.
+  formats::Error e = formats::read_league_front(fp, lrhdr, leaguedata);
+  if (e != formats::Error::none || !formats::league_header_valid(lrhdr))
+    fatalf("Invalid league resource file (%s)", leagueresource);
+}
+
+void LoadLeagueFile(int league) {
+  hidemouse();
+  char line[32];
+  std::snprintf(line, sizeof line, "Loading League_%c.BLR", 'A' + league);
+  const char* lines[] = {line, ""};
+  message(0, 0, lines, "** Please Wait **", "");
+
+  std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
+  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
+  {
+    FileHandle f = OpenFile(leagueresource, "r+b", 6);
+    read_valid_league_front(f.get());
+  }
+
+  const std::vector<std::string> keys = formats::team_keys(leaguedata);
+  for (size_t i = 0; i < keys.size(); ++i) formats::set_field(tnames[i], keys[i]);
+  formats::set_field(tnames[keys.size()], "");
+  formats::set_field(tnames[keys.size() + 1], "");
+
+  // kept: the notice stays up two seconds however fast the file was read.
+  dos::delay(2000);
+  removemessage();
+  showmouse();
+}

@@ -1,0 +1,93 @@
+// The stats keeper's command line, menu loop and command dispatch.
+#include <cctype>
+#include <string>
+
+#include "platform/input.h"
+#include "statskeep/rldata.h"
+#include "ui/casmutil.h"
+#include "ui/mouse.h"
+#include "ui/pulldown.h"
+
+namespace {
+
+constexpr int kAltF = 33, kAltO = 24, kAltH = 35, kAltF9 = 112;
+
+void read_command_line(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (arg == "noxms") useXMS = 0;
+    if (arg == "nogm") rungm = 0;
+  }
+}
+
+void open_menu_from_keyboard(int menu) {
+  mud->opt2[mud->menudepth] = menu;
+  mud->keycntl = 1;
+  int code = MenuDriver();
+  if (code != -1) handleDDMEvent(code);
+  mud->keycntl = 0;
+}
+
+void poll_mouse() {
+  if (!buttondown()) return;
+  if (getmousey() <= 22) {
+    int code = MenuDriver();
+    if (code == -1) {
+      while (buttondown()) {
+      }
+    } else {
+      handleDDMEvent(code);
+    }
+  } else {
+    handleMouseEvent();
+  }
+}
+
+}  // namespace
+
+void handleMouseEvent() {
+  // kept: a click below the menu bar reads the pointer and does nothing else.
+  (void)getmousex();
+  (void)getmousey();
+}
+
+int handleDDMEvent(int code) {
+  const int menu = code & 0xFF;
+  const int item = (code >> 8) & 0xFF;
+  if (menu == 0) {
+    if (item == 0) aboutStatsKeeper();
+    if (item == 1) BackUp(ltl);
+    if (item == 2 || item == 3) choose_league();
+    if (item == 4 || item == 5) WantToQuit();
+  } else if (menu == 1) {
+    if (item == 0) Extract();
+    if (item == 1) Overwrite();
+  } else if (menu == 2 && item == 0) {
+    Descriptions_H();
+  }
+  mud->opt1[0] = mud->opt1[1] = -1;
+  mud->opt2[0] = mud->opt2[1] = -1;
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  read_command_line(argc, argv);
+  program_init();
+  choose_league();
+  for (;;) {
+    while (!input::key_waiting()) poll_mouse();
+    int key = input::read_key();
+    if (key == 27) {
+      WantToQuit();
+    } else if (key == 0) {
+      switch (input::read_key()) {
+        case kAltF: open_menu_from_keyboard(0); break;
+        case kAltO: open_menu_from_keyboard(1); break;
+        case kAltH: open_menu_from_keyboard(2); break;
+        case kAltF9: memrpt(); break;
+        default: break;
+      }
+    }
+  }
+}

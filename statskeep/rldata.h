@@ -1,0 +1,76 @@
+// The league stats keeper: its globals and routines. It works on one league
+// file at a time: extracts a team into an .RLD file, writes an .RLD file of
+// the same club back into a slot, and backs the league file up.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/league_file.h"
+#include "formats/team_record.h"
+#include "platform/text.h"
+#include "ui/host.h"
+
+constexpr int kTeamNames = 39;  // tnames: the keys of the league, "" ends them
+constexpr int kRldNames = 100;  // rldnames: at most 99 files, "" ends them
+constexpr int kNameSize = 16;
+
+extern int ltl;                 // current league 0..3
+extern char leagueresource[64];  // "LEAGUE_%c.BLR" of the current league
+extern BB_LEAGUE_HEADER lrhdr;   // read by the last league operation
+extern BB_LEAGUE_DATA leaguedata;
+extern STANDINGS sd;             // one standings record
+extern BB_TFB tfb;               // one team record
+extern char tnames[kTeamNames][kNameSize];
+extern char rldnames[kRldNames][kNameSize];
+extern int norecs;               // 11-byte records in section 0 (back-up)
+extern char ebuf[128];           // text of the current error message
+extern unsigned char pal[48];    // palette being set
+extern unsigned char defpal[48];  // the display's palette at start-up
+extern int useXMS;               // "noxms" clears it
+extern int rungm;                // "nogm" clears it
+extern int graphics;             // 1 once the graphics mode is on
+extern text::Font tfont, efont;  // PIOFNT.SYS, EFONT.SYS (alertfont is the toolkit's)
+
+// Start-up (startup.cpp).
+void program_init();
+void load_fonts();
+void formatscreen();
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// Opens a data file by its DOS name or ends the program with
+// "Can't open '%s:%s:%d'" (name, mode, tag: 6 league/back-up, 8 extract
+// written, 4 extract read).
+FileHandle OpenFile(const char* name, const char* mode, int tag);
+// The fatal path for a text formatted into ebuf (snprintf-style).
+[[noreturn]] void fatalf(const char* format, const char* arg);
+
+// Commands.
+int handleDDMEvent(int code);
+void handleMouseEvent();
+void aboutStatsKeeper();
+void Descriptions_H();
+int select_league();           // 0..3 leagues A..D, 4 Cancel
+void choose_league();          // select_league, fatal on Cancel, then LoadLeagueFile
+void LoadLeagueFile(int league);
+void Extract();
+void Overwrite();
+void BackUp(int league);
+
+// Reads the league file's header and league data from an open file into
+// lrhdr and leaguedata; a file that fails the validity test (or is cut short,
+// or counts more than 28 teams) ends the program with
+// "Invalid league resource file (%s)".
+void read_valid_league_front(FILE* fp);
+// A list for the list box: the names up to the first empty one, then "".
+std::vector<const char*> name_list(const char (*names)[kNameSize], int count);
+// A refusal or failure shown in the "** MESSAGE **" box (lines split at
+// newlines); the program goes on.
+void notice(const std::string& text);
+// The bell on standard output (traced as `bell`).
+void ring_bell();
