@@ -1,0 +1,88 @@
+// The keys of the main loop, told apart by what the page shows.
+#include <gtest/gtest.h>
+
+#include "tests/teamedit/run.h"
+
+namespace {
+
+using scenario::has_line;
+
+// Screenshots of one run, compared over the page below the menu bar.
+struct Shots {
+  std::string dir;
+  bool same(const std::string& a, const std::string& b) const {
+    auto pa = scenario::load_png(dir + "/" + a), pb = scenario::load_png(dir + "/" + b);
+    return pa.width == 640 && pa.rgb == pb.rgb;
+  }
+};
+
+std::vector<std::string> Keys(std::vector<std::string> s, const std::vector<std::string>& more) {
+  s.insert(s.end(), more.begin(), more.end());
+  return s;
+}
+
+TEST(Keys, RowsAndPages) {
+  std::string dir = te::FixtureDir("keys-rows");
+  std::vector<std::string> script = te::LoadTeam(0, 0);  // ATL94: 10 batters, 8 pitchers
+  script = Keys(script, {"shot b0.png", "key Up", "shot b24.png", "key Down", "shot b0again.png"});
+  for (int i = 0; i < 24; ++i) script.push_back("key PgDn");
+  script = Keys(script, {"shot b24again.png", "key Down", "shot b0wrap.png", "key x",
+                         "shot letter.png", "key Down", "shot b1.png", "key Tab", "shot p0.png",
+                         "key PgUp", "shot p14.png", "key Down", "shot p0again.png", "key Tab",
+                         "shot tabback.png", "key Esc", "key Tab", "key Enter", "shot no.png",
+                         "key Esc", "key Enter"});
+  auto r = te::Run(dir, script);
+  ASSERT_EQ(r.status, 0) << r.trace;
+  Shots s{dir};
+  EXPECT_FALSE(s.same("b0.png", "b24.png"));
+  EXPECT_TRUE(s.same("b0.png", "b0again.png"));
+  EXPECT_TRUE(s.same("b24.png", "b24again.png"));  // Up from row 0 is row 24
+  EXPECT_TRUE(s.same("b0.png", "b0wrap.png"));
+  EXPECT_TRUE(s.same("b0.png", "letter.png"));  // a letter only redraws
+  EXPECT_FALSE(s.same("b0.png", "b1.png"));
+  EXPECT_FALSE(s.same("b0.png", "p0.png"));
+  EXPECT_FALSE(s.same("p0.png", "p14.png"));
+  EXPECT_TRUE(s.same("p0.png", "p0again.png"));
+  EXPECT_TRUE(s.same("b0.png", "tabback.png"));  // Tab from row 1 comes back at row 0
+  EXPECT_TRUE(s.same("b0.png", "no.png"));       // Esc, "No" changes nothing
+  EXPECT_EQ(scenario::find_line(r, "exec program"), static_cast<int>(r.lines.size()) - 1);
+}
+
+TEST(Keys, BoxesOfTheFunctionKeys) {
+  std::string dir = te::FixtureDir("keys-boxes");
+  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0), {"key F2", "key Enter", "key F10", "key Enter",
+                                                  "key F12", "key Enter", "key Esc", "key Enter"}));
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_NE(te::BoxLine(r, "About ...").find("lines=\"Kestrel Team Editor\\n"), std::string::npos);
+  EXPECT_NE(te::BoxLine(r, "HELP").find("F1 - Create New Team\\nF2 - About Kestrel ...\\n"),
+            std::string::npos);
+  EXPECT_NE(te::BoxLine(r, "HELP").find("ESC - Exit Program\" buttons=\"OK\""), std::string::npos);
+  EXPECT_NE(te::BoxLine(r, "Internal Scope (main)").find("buttons=\"Continue\""),
+            std::string::npos);
+  EXPECT_NE(te::BoxLine(r, "Exit Program"), "");
+}
+
+TEST(Keys, MenuBarOpensAboveRowTwenty) {
+  std::string dir = te::FixtureDir("keys-bar");
+  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0), {"move 60 20", "press", "release", "key F12",
+                                                  "key Enter", "move 60 19", "press", "release",
+                                                  "key Esc", "key Esc", "key Enter"}));
+  ASSERT_EQ(r.status, 0) << r.trace;
+  int scope = scenario::find_line(r, "Internal Scope (main)");
+  int menu = scenario::find_line(r, "menu answer=");
+  ASSERT_GE(menu, 0) << r.trace;
+  EXPECT_GT(menu, scope);  // the click at y 20 opened nothing
+}
+
+TEST(Keys, MenusFromTheKeyboardDispatch) {
+  std::string dir = te::FixtureDir("keys-menus");
+  // Menu 2 item 2 is the help box, item 4 the about box; menu 0 item 7 quits.
+  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
+                             {"key A-H", "key Down", "key Down", "key Enter", "key Enter", "key A-F",
+                              "key Esc", "key A-E", "key Esc", "key A-H", "key Up", "key Enter",
+                              "key Enter"}));
+  EXPECT_TRUE(has_line(r, "menu answer=\"514\"")) << r.trace;  // 2 + 256 * 2
+  EXPECT_NE(te::BoxLine(r, "HELP"), "");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Choosing and loading a team: the franchise list, the season question and
+// what each source gives.
+#include <gtest/gtest.h>
+
+#include "tests/teamedit/run.h"
+
+namespace {
+
+using scenario::has_line;
+
+constexpr int kAtlanta = 0, kBostonN = 3, kCalifornia = 5, kChicagoA = 6;
+
+TEST(Select, SeasonsFromAllSourcesThenThePage) {
+  std::string dir = te::FixtureDir("select-all");
+  auto script = te::LoadTeam(kAtlanta, 3);  // ATL94_A
+  script.insert(script.end(), {"key F12", "key Enter", "key Esc", "key Enter"});
+  auto r = te::Run(dir, script);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "box-open kind=\"alert\" title=\"Team Data\" lines=\"Do you want to load an "
+                          "existing\\nteam file or create a new one?\" buttons=\"Load|New\""));
+  EXPECT_TRUE(has_line(r, "listbox title=\"Select A Team\" items=\"38\" answer=\"0\""));
+  // One entry per league holding the club (league A's first ATL team only).
+  EXPECT_TRUE(has_line(r, "title=\"Year Selection\" lines=\"Select a team year.\" "
+                          "buttons=\"ATL94|ATL95|ATL94_FARM|ATL94_A|ATL97_C|Cancel\""));
+  EXPECT_TRUE(has_line(r, "lines=\"Loading team file ...\\n(LEAGUE_A.BLR)\""));
+  // League A's ATL94 has 9 batters and 7 pitchers; 25 and 15 rows.
+  EXPECT_TRUE(has_line(r, "title=\"Internal Scope (main)\" lines=\"totalpitchers=15  "
+                          "actualpitchers=7\\ntotalbatters=25  actualbatters=9\\n"));
+  EXPECT_TRUE(has_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\""));
+  EXPECT_EQ(scenario::read_file(dir + "/ZYRGM.EXE.args"), "RELOAD\n");
+  EXPECT_FALSE(has_line(r, "file-write"));
+}
+
+TEST(Select, FarmOnlySeasonsAndTheFarmRefusal) {
+  std::string dir = te::FixtureDir("select-farm");
+  auto script = te::LoadTeam(kChicagoA, 0);
+  script.insert(script.end(), {"key F12", "key Enter", "key Esc", "key Enter"});
+  auto r = te::Run(dir, script, {"nogm"});
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "buttons=\"CHA93_FARM|Cancel\""));
+  EXPECT_TRUE(has_line(r, "(ZYR_94FS.BTR)"));
+  EXPECT_TRUE(has_line(r, "actualpitchers=4\\ntotalbatters=25  actualbatters=5"));
+  EXPECT_FALSE(has_line(r, "exec program"));
+}
+
+TEST(Select, AtMostTwentyThreeSeasons) {
+  std::string dir = te::FixtureDir("select-23");
+  auto script = te::LoadTeam(kCalifornia, 22);  // the 23rd: CAL82
+  script.insert(script.end(), {"key F12", "key Enter", "key Esc", "key Enter"});
+  auto r = te::Run(dir, script);
+  std::string buttons;
+  for (int y = 60; y < 83; ++y) buttons += "CAL" + std::to_string(y) + "|";
+  EXPECT_TRUE(has_line(r, "buttons=\"" + buttons + "Cancel\"")) << r.trace;
+  EXPECT_TRUE(has_line(r, "actualbatters=3"));
+}
+
+TEST(Select, NoYearsGoesBackToTheListAndCancelRestarts) {
+  std::string dir = te::FixtureDir("select-none");
+  auto r = te::Run(dir, {"key Enter", "key Down", "key Down", "key Down", "key Enter", "key Enter",
+                         "key Esc", "key Enter"});
+  EXPECT_EQ(r.status, 0) << r.trace;
+  int none = scenario::find_line(r, "lines=\"No years for that team.\"");
+  ASSERT_GE(none, 0) << r.trace;  // even though league B holds BON90
+  int again = scenario::find_line(r, "listbox title=\"Select A Team\"", none);
+  int fatal = scenario::find_line(r, "fatal text=\"No team loaded.\"", again);
+  ASSERT_GE(fatal, 0);
+  EXPECT_GE(scenario::find_line(r, "title=\"FATAL ERROR\" lines=\"No team loaded.\" "
+                                   "buttons=\"General Manager\"", fatal), 0);
+  EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRTE.EXE\"", fatal), 0);
+  EXPECT_TRUE(scenario::file_exists(dir + "/ZYRTE.EXE.args"));
+  EXPECT_FALSE(scenario::file_exists(dir + "/ZYRGM.EXE.args"));
+  (void)kBostonN;
+}
+
+TEST(Select, CancelInTheSeasonQuestionKeepsTheTeam) {
+  std::string dir = te::FixtureDir("select-keep");
+  auto script = te::LoadTeam(kAtlanta, 1);  // ATL95: 12 batters
+  script.push_back("key F5");
+  script.push_back("key Enter");
+  for (int i = 0; i < 5; ++i) script.push_back("key Tab");  // "Cancel"
+  script.insert(script.end(), {"key Enter", "key F12", "key Enter", "key Esc", "key Enter"});
+  auto r = te::Run(dir, script);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "actualbatters=12"));
+  EXPECT_FALSE(has_line(r, "fatal"));
+}
+
+}  // namespace
