@@ -139,7 +139,8 @@ bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
     for (int c = 0; c < bw; ++c) {
       const int x = bx + c;
       if (x < 0 || x >= advance) continue;
-      if ((hex_digit(row[c / 4]) >> (3 - c % 4)) & 1) g.on[static_cast<size_t>(y) * advance + x] = 1;
+      if ((hex_digit(row[c / 4]) >> (3 - c % 4)) & 1)
+        g.on[static_cast<size_t>(y) * advance + x] = 1;
     }
   }
   if (!in.next() || !in.is("ENDCHAR")) return false;

@@ -15,9 +15,22 @@ constexpr int kPixels = kWidth * kHeight;
 constexpr int kMaxLineWidth = 16;
 
 const uint8_t kStandardPalette[kPaletteBytes] = {
-    0,  0,  0,  0,  0,  42, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42,
-    0,  42, 42, 21, 0,  42, 42, 42, 21, 21, 21, 21, 21, 63, 21, 63,
-    21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63,
+    0,  0,  0,   // black
+    0,  0,  42,  // blue
+    0,  42, 0,   // green
+    0,  42, 42,  // cyan
+    42, 0,  0,   // red
+    42, 0,  42,  // magenta
+    42, 21, 0,   // brown
+    42, 42, 42,  // light grey
+    21, 21, 21,  // dark grey
+    21, 21, 63,  // light blue
+    21, 63, 21,  // light green
+    21, 63, 63,  // light cyan
+    63, 21, 21,  // light red
+    63, 21, 63,  // light magenta
+    63, 63, 21,  // yellow
+    63, 63, 63,  // white
 };
 
 uint8_t g_fb[kPixels];
@@ -174,7 +187,8 @@ std::vector<Span> g_spans;
 // mirror-image edges give mirror-image pixels.
 void edge_run(double xa, double ya, double xb, double yb, int y) {
   if (ya == yb) {
-    if (ya == y) g_spans.push_back({std::llround(std::min(xa, xb)), std::llround(std::max(xa, xb))});
+    if (ya == y)
+      g_spans.push_back({std::llround(std::min(xa, xb)), std::llround(std::max(xa, xb))});
     return;
   }
   if (ya > yb) {
@@ -221,7 +235,8 @@ void fill_polygon(int n, const int* pts) {
       const long long ib = static_cast<long long>(std::floor(b));
       if (ia <= ib) g_spans.push_back({ia, ib});
     }
-    std::sort(g_spans.begin(), g_spans.end(), [](const Span& l, const Span& r) { return l.a < r.a; });
+    std::sort(g_spans.begin(), g_spans.end(),
+              [](const Span& l, const Span& r) { return l.a < r.a; });
     // Merged so that no pixel is filled twice (XOR fills stay exact).
     for (size_t k = 0; k < g_spans.size();) {
       long long a = g_spans[k].a, b = g_spans[k].b;
@@ -233,11 +248,19 @@ void fill_polygon(int n, const int* pts) {
 
 }  // namespace
 
-uint8_t* pixels() { return g_fb; }
-uint64_t generation() { return g_generation; }
-void touch() { ++g_generation; }
+uint8_t* pixels() {
+  return g_fb;
+}
+uint64_t generation() {
+  return g_generation;
+}
+void touch() {
+  ++g_generation;
+}
 
-const uint8_t* standard_palette() { return kStandardPalette; }
+const uint8_t* standard_palette() {
+  return kStandardPalette;
+}
 
 void set_palette(const uint8_t pal[kPaletteBytes]) {
   // The DAC keeps six bits of each value.
@@ -255,10 +278,18 @@ void clear(int colour) {
   touch();
 }
 
-void set_color(int colour) { g_colour = colour & 15; }
-int color() { return g_colour; }
-void set_op(Op o) { g_op = o; }
-Op op() { return g_op; }
+void set_color(int colour) {
+  g_colour = colour & 15;
+}
+int color() {
+  return g_colour;
+}
+void set_op(Op o) {
+  g_op = o;
+}
+Op op() {
+  return g_op;
+}
 
 void set_line_style(uint16_t pattern, int width) {
   g_line_pattern = pattern;

@@ -56,7 +56,7 @@ void line_to(int x, int y);
 // A filled polygon covers its edges and vertices as well as its inside.
 void poly(int n, const int* points, bool filled);
 
-int get_pixel(int x, int y);         // -1 outside
+int get_pixel(int x, int y);          // -1 outside
 void put_pixel(int x, int y, int c);  // honours the operation, clipped
 
 }  // namespace screen

@@ -14,7 +14,9 @@ int g_fg = 15;
 int g_bg = 0;
 int g_face = 0;
 
-int advance(const Glyph& g) { return g.width > 0 ? g.width + (g_face & kFaceBold ? 1 : 0) : 0; }
+int advance(const Glyph& g) {
+  return g.width > 0 ? g.width + (g_face & kFaceBold ? 1 : 0) : 0;
+}
 
 void fill_cell(int x, int y, int w, int h) {
   const int x1 = std::max(x, 0), x2 = std::min(x + w - 1, screen::kWidth - 1);
@@ -38,7 +40,8 @@ void ink(const Glyph& g, int x, int y, int h) {
       if (!src[c]) continue;
       for (int k = 0; k < copies; ++k) {
         const int sx = x + c + k;
-        if (sx >= 0 && sx < screen::kWidth) fb[sy * screen::kWidth + sx] = static_cast<uint8_t>(g_fg);
+        if (sx >= 0 && sx < screen::kWidth)
+          fb[sy * screen::kWidth + sx] = static_cast<uint8_t>(g_fg);
       }
     }
   }
@@ -52,16 +55,24 @@ int load(const library::Library& lib, const std::string& name, Font& out) {
   return parse_bdf(bytes.data(), bytes.size(), out);
 }
 
-void set_font(const Font* f) { g_font = f; }
-const Font* font() { return g_font; }
+void set_font(const Font* f) {
+  g_font = f;
+}
+const Font* font() {
+  return g_font;
+}
 
 void set_color(int fg, int bg) {
   g_fg = fg & 15;
   g_bg = bg & 15;
 }
 
-void set_face(int f) { g_face = f; }
-int face() { return g_face; }
+void set_face(int f) {
+  g_face = f;
+}
+int face() {
+  return g_face;
+}
 
 void put_string(std::string_view s, int x, int y) {
   if (g_font == nullptr || !g_font->loaded()) return;
@@ -94,6 +105,8 @@ int char_width(unsigned char c) {
   return advance(g_font->glyphs[c]);
 }
 
-int char_height() { return g_font == nullptr ? 0 : g_font->height; }
+int char_height() {
+  return g_font == nullptr ? 0 : g_font->height;
+}
 
 }  // namespace text

@@ -150,8 +150,8 @@ TEST_F(ScreenTest, DashedWideOutlineKeepsItsRunsAndStaysInside) {
 
 TEST_F(ScreenTest, LinePatternStepsPerPixelAndWidthThickensAcross) {
   screen::set_line_style(0xCCCC, 2);
-  screen::line(10, 50, 41, 50);   // horizontal: a second row below
-  screen::line(60, 10, 60, 41);   // vertical: a second column to the right
+  screen::line(10, 50, 41, 50);  // horizontal: a second row below
+  screen::line(60, 10, 60, 41);  // vertical: a second column to the right
   std::vector<int> row, col;
   for (int x = 10; x <= 41; ++x) {
     row.push_back(px(x, 50));
@@ -191,32 +191,54 @@ TEST_F(ScreenTest, ClipsAtEveryEdgeAndIgnoresWhatIsOffScreen) {
   const int big[] = {-1000, -1000, 3000, -1000, 3000, 3000, -1000, 3000};
   const int off[] = {-50, -50, -10, -50, -30, -10};
   const std::vector<Case> cases = {
-      {"fill top-left", [] { screen::rect(-10, -10, 5, 5, RectMode::Filled); },
-       {{0, 0}, {5, 5}, {0, 5}}, {{6, 0}, {0, 6}}},
-      {"fill bottom-right reversed", [] { screen::rect(700, 500, 630, 470, RectMode::Filled); },
-       {{639, 479}, {630, 470}}, {{629, 479}, {639, 469}}},
-      {"outline crossing the left edge", [] { screen::rect(-10, 10, 5, 20, RectMode::Outline); },
-       {{0, 10}, {5, 15}, {0, 20}}, {{0, 15}, {4, 15}}},
-      {"outline around the screen", [] { screen::rect(-1, -1, 640, 480, RectMode::Outline); },
-       {}, {{0, 0}, {639, 479}, {320, 0}}},
-      {"outline wholly right", [] { screen::rect(640, 0, 900, 479, RectMode::Outline); }, {},
+      {"fill top-left",
+       [] { screen::rect(-10, -10, 5, 5, RectMode::Filled); },
+       {{0, 0}, {5, 5}, {0, 5}},
+       {{6, 0}, {0, 6}}},
+      {"fill bottom-right reversed",
+       [] { screen::rect(700, 500, 630, 470, RectMode::Filled); },
+       {{639, 479}, {630, 470}},
+       {{629, 479}, {639, 469}}},
+      {"outline crossing the left edge",
+       [] { screen::rect(-10, 10, 5, 20, RectMode::Outline); },
+       {{0, 10}, {5, 15}, {0, 20}},
+       {{0, 15}, {4, 15}}},
+      {"outline around the screen",
+       [] { screen::rect(-1, -1, 640, 480, RectMode::Outline); },
+       {},
+       {{0, 0}, {639, 479}, {320, 0}}},
+      {"outline wholly right",
+       [] { screen::rect(640, 0, 900, 479, RectMode::Outline); },
+       {},
        {{639, 0}, {639, 479}}},
-      {"huge horizontal line", [] { screen::line(INT_MIN, 240, INT_MAX, 240); },
-       {{0, 240}, {320, 240}, {639, 240}}, {{0, 239}, {0, 241}}},
-      {"huge diagonal", [] { screen::line(-1000000, -1000000, 1000000, 1000000); },
-       {{0, 0}, {250, 250}, {479, 479}}, {{1, 0}, {480, 479}}},
-      {"huge vertical, wide", [] {
+      {"huge horizontal line",
+       [] { screen::line(INT_MIN, 240, INT_MAX, 240); },
+       {{0, 240}, {320, 240}, {639, 240}},
+       {{0, 239}, {0, 241}}},
+      {"huge diagonal",
+       [] { screen::line(-1000000, -1000000, 1000000, 1000000); },
+       {{0, 0}, {250, 250}, {479, 479}},
+       {{1, 0}, {480, 479}}},
+      {"huge vertical, wide",
+       [] {
          screen::set_line_style(0xFFFF, 2);
          screen::line(639, INT_MAX, 639, INT_MIN);
-       }, {{639, 0}, {639, 479}}, {{638, 0}}},
-      {"polygon covering the screen", [&] { screen::poly(4, big, true); },
-       {{0, 0}, {639, 0}, {0, 479}, {639, 479}}, {}},
+       },
+       {{639, 0}, {639, 479}},
+       {{638, 0}}},
+      {"polygon covering the screen",
+       [&] { screen::poly(4, big, true); },
+       {{0, 0}, {639, 0}, {0, 479}, {639, 479}},
+       {}},
       {"polygon wholly off", [&] { screen::poly(3, off, true); }, {}, {{0, 0}}},
-      {"pixels outside", [] {
+      {"pixels outside",
+       [] {
          screen::put_pixel(-1, 0, 15);
          screen::put_pixel(640, 0, 15);
          screen::put_pixel(0, 480, 15);
-       }, {}, {{0, 0}, {639, 0}, {0, 479}}},
+       },
+       {},
+       {{0, 0}, {639, 0}, {0, 479}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,11 +340,10 @@ TEST_F(ScreenTest, EveryPrimitiveBumpsTheGenerationOnce) {
 
 TEST_F(ScreenTest, PaletteIsTheStandardPcSetInSixBits) {
   const uint8_t* p = screen::standard_palette();
-  const uint8_t want[][3] = {{0, 0, 0}, {0, 0, 42}, {0, 42, 42}, {42, 0, 0}, {42, 42, 42},
+  const uint8_t want[][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 42},  {42, 0, 0},   {42, 42, 42},
                              {21, 21, 21}, {21, 21, 63}, {63, 21, 21}, {63, 63, 21}, {63, 63, 63}};
   const int index[] = {0, 1, 3, 4, 7, 8, 9, 12, 14, 15};
-  for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(0, std::memcmp(p + 3 * index[i], want[i], 3)) << index[i];
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(0, std::memcmp(p + 3 * index[i], want[i], 3)) << index[i];
   uint8_t pal[screen::kPaletteBytes], back[screen::kPaletteBytes];
   for (int i = 0; i < screen::kPaletteBytes; ++i) pal[i] = static_cast<uint8_t>(i * 5);
   screen::set_palette(pal);

@@ -147,7 +147,7 @@ TEST_F(TextTest, PutStringClipsAtTheEdges) {
   EXPECT_EQ(screen::get_pixel(639, 1), 14);  // column 3 of the second A
   EXPECT_EQ(screen::get_pixel(639, 2), 1);
   text::put_string("A", -2, 30);
-  EXPECT_EQ(screen::get_pixel(0, 30), 14);   // column 2 of its top row
+  EXPECT_EQ(screen::get_pixel(0, 30), 14);  // column 2 of its top row
   EXPECT_EQ(screen::get_pixel(1, 30), 1);
 }
 

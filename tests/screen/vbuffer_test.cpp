@@ -9,7 +9,9 @@ namespace {
 using screen::kHeight;
 using screen::kWidth;
 
-int pattern(int x, int y) { return (x * 7 + y * 3) & 15; }
+int pattern(int x, int y) {
+  return (x * 7 + y * 3) & 15;
+}
 
 class VbufferTest : public ::testing::Test {
  protected:
@@ -92,8 +94,10 @@ TEST_F(VbufferTest, PoolsCountBytesAndGetThemBack) {
   vbuffer::destroy(b);
   vbuffer::destroy(x);
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kExtended), 3000);
-  for (auto [type, w, h] : {std::tuple{vbuffer::kConventional, 0, 10}, {vbuffer::kConventional, 10, -1},
-                            {1, 10, 10}, {vbuffer::kExtended, 1 << 30, 1 << 30}})
+  for (auto [type, w, h] : {std::tuple{vbuffer::kConventional, 0, 10},
+                            {vbuffer::kConventional, 10, -1},
+                            {1, 10, 10},
+                            {vbuffer::kExtended, 1 << 30, 1 << 30}})
     EXPECT_LT(vbuffer::create(b, type, w, h), 0) << type << " " << w << "x" << h;
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kConventional), 10000);
 }
