@@ -16,7 +16,7 @@ Error extract_file_name(std::string_view key, std::string& name) {
   }
   if (key.find("..") != std::string_view::npos) return Error::invalid_data;
   std::string_view stem = key.substr(0, key.find(' '));
-  if (stem.empty()) return Error::invalid_data;
+  if (stem.empty() || stem[0] == '.') return Error::invalid_data;  // no hidden files either
   name = std::string(stem) + ".RLD";
   return Error::none;
 }

@@ -18,8 +18,8 @@ constexpr std::size_t kExtractSize = sizeof(STANDINGS) + sizeof(BB_TFB);  // 930
 // The extract file's name: the key up to its first space, then ".RLD" (the
 // key AB 94 with a space gives AB.RLD). Mended: the name never leaves the
 // working directory, so a key holding '/', '\\', "..", or a control
-// character, or one that leaves nothing before its first space, is refused
-// with invalid_data and name is cleared.
+// character, or one that leaves nothing before its first space or starts with
+// '.' (a hidden file), is refused with invalid_data and name is cleared.
 Error extract_file_name(std::string_view key, std::string& name);
 
 // Whether an extract file may replace a league slot: the first three

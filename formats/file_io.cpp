@@ -14,18 +14,27 @@ WriteObserver& observer() {
 
 const char* error_text(Error e) {
   switch (e) {
-    case Error::none: return "no error";
-    case Error::cannot_open: return "cannot open";
-    case Error::short_read: return "short read";
-    case Error::seek_failed: return "seek failed";
-    case Error::write_failed: return "write failed";
-    case Error::not_found: return "not found";
-    case Error::invalid_data: return "invalid data";
+    case Error::none:
+      return "no error";
+    case Error::cannot_open:
+      return "cannot open";
+    case Error::short_read:
+      return "short read";
+    case Error::seek_failed:
+      return "seek failed";
+    case Error::write_failed:
+      return "write failed";
+    case Error::not_found:
+      return "not found";
+    case Error::invalid_data:
+      return "invalid data";
   }
   return "unknown error";
 }
 
-void set_write_observer(WriteObserver hook) { observer() = std::move(hook); }
+void set_write_observer(WriteObserver hook) {
+  observer() = std::move(hook);
+}
 
 void report_write(const std::string& path, long offset, long length) {
   if (observer()) observer()(base_name(path), offset, length);
@@ -38,7 +47,9 @@ std::string base_name(const std::string& path) {
 
 File::File(const std::string& path, const char* mode) : fp_(std::fopen(path.c_str(), mode)) {}
 
-File::~File() { close(); }
+File::~File() {
+  close();
+}
 
 bool File::close() {
   if (!fp_) return true;

@@ -28,8 +28,7 @@ const char* error_text(Error e);
 // Called after every successful write to a data file, with the file's base
 // name as the caller passed it (the part after the last '/'), the byte offset
 // and the length written. The programs put it into their trace.
-using WriteObserver =
-    std::function<void(const std::string& name, long offset, long length)>;
+using WriteObserver = std::function<void(const std::string& name, long offset, long length)>;
 void set_write_observer(WriteObserver observer);
 // Tells the observer of a write made without write_at (path's base name).
 void report_write(const std::string& path, long offset, long length);
@@ -60,8 +59,7 @@ class File {
 Error read_at(FILE* fp, int64_t offset, void* buf, std::size_t len);
 // Writes len bytes at offset and flushes, then reports it to the observer
 // under `name`. A negative or too large offset is seek_failed.
-Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* buf,
-               std::size_t len);
+Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* buf, std::size_t len);
 // The file's length in bytes (positions at the end).
 Error file_length(FILE* fp, int64_t& length);
 

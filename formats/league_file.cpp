@@ -111,7 +111,9 @@ Error find_standings(const std::string& path, const BB_LEAGUE_HEADER& header,
 
 namespace {
 
-bool in_league(int n) { return n >= 0 && n < kMaxLeagueTeams; }
+bool in_league(int n) {
+  return n >= 0 && n < kMaxLeagueTeams;
+}
 
 template <typename Record>
 Error read_record(FILE* fp, int64_t position, int n, Record& out) {
@@ -159,8 +161,8 @@ Error read_standings(const std::string& path, const BB_LEAGUE_HEADER& header, in
                      STANDINGS& sd) {
   return read_record(path, standings_position(header, record), record, sd);
 }
-Error write_standings(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header,
-                      int record, const STANDINGS& sd) {
+Error write_standings(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header, int record,
+                      const STANDINGS& sd) {
   return write_record(fp, name, standings_position(header, record), record, sd);
 }
 Error write_standings(const std::string& path, const BB_LEAGUE_HEADER& header, int record,
@@ -174,8 +176,8 @@ Error read_team_block(const std::string& path, const BB_LEAGUE_HEADER& header, i
                       BB_TFB& tfb) {
   return read_record(path, team_block_position(header, slot), slot, tfb);
 }
-Error write_team_block(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header,
-                       int slot, const BB_TFB& tfb) {
+Error write_team_block(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header, int slot,
+                       const BB_TFB& tfb) {
   return write_record(fp, name, team_block_position(header, slot), slot, tfb);
 }
 Error write_team_block(const std::string& path, const BB_LEAGUE_HEADER& header, int slot,
@@ -204,8 +206,8 @@ Error league_sections(const BB_LEAGUE_HEADER& header, const BB_LEAGUE_DATA& leag
   return back_to_back && counted ? Error::none : Error::invalid_data;
 }
 
-Error check_league_file(FILE* fp, const BB_LEAGUE_HEADER& header,
-                        const BB_LEAGUE_DATA& leaguedata, LeagueSections& sections) {
+Error check_league_file(FILE* fp, const BB_LEAGUE_HEADER& header, const BB_LEAGUE_DATA& leaguedata,
+                        LeagueSections& sections) {
   if (Error e = league_sections(header, leaguedata, sections); e != Error::none) return e;
   int64_t length = 0;
   if (Error e = file_length(fp, length); e != Error::none) return e;

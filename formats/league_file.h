@@ -27,23 +27,23 @@ struct BB_LEAGUE_HEADER {
 
 struct BB_CONFERENCE_DATA {
   char name[16];
-  int16_t divisions;   // at most 3
-  int16_t teams[3];    // one entry per division
-  char dname[3][16];   // division names
+  int16_t divisions;  // at most 3
+  int16_t teams[3];   // one entry per division
+  char dname[3][16];  // division names
 };
 
 struct BB_TEAM_DATA {
-  char tname[16];      // team name
-  char fname[8];       // team key, at most 7 characters
+  char tname[16];  // team name
+  char fname[8];   // team key, at most 7 characters
   int16_t conference;
   int16_t division;
 };
 
 struct BB_LEAGUE_DATA {
-  int16_t teamcnt;                  // 0..28
-  int16_t conferences;              // at most 2
+  int16_t teamcnt;      // 0..28
+  int16_t conferences;  // at most 2
   BB_CONFERENCE_DATA condata[2];
-  BB_TEAM_DATA teamdata[28];        // slot order; from teamcnt on unused
+  BB_TEAM_DATA teamdata[28];  // slot order; from teamcnt on unused
 };
 
 struct STANDINGS {
@@ -110,7 +110,8 @@ constexpr int64_t kLeagueFrontSize = sizeof(BB_LEAGUE_HEADER) + sizeof(BB_LEAGUE
 constexpr int kSection0RecordSize = 11;
 constexpr int kWeeklyRows = 162;
 constexpr int kWeeklyPerRow = 14;
-constexpr int64_t kResultsGridSize = int64_t{kWeeklyRows} * kWeeklyPerRow * sizeof(WEEKLY);  // 81648
+constexpr int64_t kResultsGridSize =
+    int64_t{kWeeklyRows} * kWeeklyPerRow * sizeof(WEEKLY);  // 81648
 
 // "LEAGUE_%c.BLR" for league 0..3 (A..D); "" for any other number.
 std::string league_file_name(int league);
@@ -167,15 +168,15 @@ Error find_standings(const std::string& path, const BB_LEAGUE_HEADER& header,
 Error read_standings(FILE* fp, const BB_LEAGUE_HEADER& header, int record, STANDINGS& sd);
 Error read_standings(const std::string& path, const BB_LEAGUE_HEADER& header, int record,
                      STANDINGS& sd);
-Error write_standings(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header,
-                      int record, const STANDINGS& sd);
+Error write_standings(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header, int record,
+                      const STANDINGS& sd);
 Error write_standings(const std::string& path, const BB_LEAGUE_HEADER& header, int record,
                       const STANDINGS& sd);
 Error read_team_block(FILE* fp, const BB_LEAGUE_HEADER& header, int slot, BB_TFB& tfb);
 Error read_team_block(const std::string& path, const BB_LEAGUE_HEADER& header, int slot,
                       BB_TFB& tfb);
-Error write_team_block(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header,
-                       int slot, const BB_TFB& tfb);
+Error write_team_block(FILE* fp, const std::string& name, const BB_LEAGUE_HEADER& header, int slot,
+                       const BB_TFB& tfb);
 Error write_team_block(const std::string& path, const BB_LEAGUE_HEADER& header, int slot,
                        const BB_TFB& tfb);
 
@@ -197,7 +198,7 @@ Error league_sections(const BB_LEAGUE_HEADER& header, const BB_LEAGUE_DATA& leag
 
 // league_sections, and then that the file really holds every byte up to
 // sections.end (short_read when it is shorter than its header says).
-Error check_league_file(FILE* fp, const BB_LEAGUE_HEADER& header,
-                        const BB_LEAGUE_DATA& leaguedata, LeagueSections& sections);
+Error check_league_file(FILE* fp, const BB_LEAGUE_HEADER& header, const BB_LEAGUE_DATA& leaguedata,
+                        LeagueSections& sections);
 
 }  // namespace formats

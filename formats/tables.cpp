@@ -14,20 +14,23 @@ const char* const teamabbr[kFranchises + 1] = {
     "PHA", "PHN", "PIT", "SDN", "SFN", "SEM", "SEP", "SLA", "SLN", "TEX", "TOR", "WAS", ""};
 
 const char* const teamcity[kFranchises + 1] = {
-    "Atlanta",          "Baltimore",        "Boston (A)",      "Boston (N)",
-    "Brooklyn",         "California",       "Chicago (A)",     "Chicago (N)",
-    "Cincinnati",       "Cleveland",        "Colorado",        "Detroit",
-    "Florida",          "Houston",          "Kansas City (A)", "Kansas City (R)",
-    "Los Angeles (A)",  "Los Angeles (N)",  "Milwaukee (A)",   "Milwaukee (N)",
-    "Minnesota",        "Montreal",         "New York (A)",    "New York (G)",
-    "New York (M)",     "Oakland",          "Philadelphia (A)", "Philadelphia (N)",
-    "Pittsburgh",       "San Diego",        "San Francisco",   "Seattle (M)",
-    "Seattle (P)",      "St. Louis (A)",    "St. Louis (N)",   "Texas",
-    "Toronto",          "Washington",       ""};
+    "Atlanta",          "Baltimore",       "Boston (A)",
+    "Boston (N)",       "Brooklyn",        "California",
+    "Chicago (A)",      "Chicago (N)",     "Cincinnati",
+    "Cleveland",        "Colorado",        "Detroit",
+    "Florida",          "Houston",         "Kansas City (A)",
+    "Kansas City (R)",  "Los Angeles (A)", "Los Angeles (N)",
+    "Milwaukee (A)",    "Milwaukee (N)",   "Minnesota",
+    "Montreal",         "New York (A)",    "New York (G)",
+    "New York (M)",     "Oakland",         "Philadelphia (A)",
+    "Philadelphia (N)", "Pittsburgh",      "San Diego",
+    "San Francisco",    "Seattle (M)",     "Seattle (P)",
+    "St. Louis (A)",    "St. Louis (N)",   "Texas",
+    "Toronto",          "Washington",      ""};
 
-const int titlecolor[kFranchises + 1] = {1, 0, 1, 1, 1, 1, 0, 1,  4, 1,  0, 1, 15,
-                                         12, 1, 1, 4, 1, 1, 1, 1,  1, 1,  0, 1, 10,
-                                         1, 4, 0, 1, 0, 10, 9, 11, 4, 1, 1, 1, 15};
+const int titlecolor[kFranchises + 1] = {1,  0, 1, 1, 1, 1,  0, 1,  4, 1, 0, 1, 15,
+                                         12, 1, 1, 4, 1, 1,  1, 1,  1, 1, 0, 1, 10,
+                                         1,  4, 0, 1, 0, 10, 9, 11, 4, 1, 1, 1, 15};
 const int titleshadow[kFranchises + 1] = {4,  12, 4,  4,  15, 4,  15, 15, 15, 4,  15, 15, 0,
                                           1,  14, 15, 1,  15, 14, 4,  4,  4,  15, 12, 12, 14,
                                           15, 15, 14, 15, 12, 1,  14, 15, 15, 4,  15, 4,  8};

@@ -120,8 +120,8 @@ Error append_team(const std::string& data_path, const std::string& map_path, con
   std::memset(&entry, 0, sizeof entry);
   set_field(entry.name, field_string(tfb.fname));
   entry.offset = static_cast<int32_t>(length);
-  if (Error e = write_at(map.get(), map_path, map_entry_position(header.records), &entry,
-                         sizeof entry);
+  if (Error e =
+          write_at(map.get(), map_path, map_entry_position(header.records), &entry, sizeof entry);
       e != Error::none)
     return e;
   ++header.records;

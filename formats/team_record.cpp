@@ -19,5 +19,4 @@ void SortRotation(BB_TFB& tfb) {
   }
 }
 
-
 }  // namespace formats

@@ -2,10 +2,13 @@
 //
 // All numbers are little-endian; the game's `int` is int16_t here. The
 // records are packed (many integers lie at odd offsets) and hold no pointers,
-// so a record is read and written whole. Because of the packing, do not bind
-// a reference or pointer to an int16_t member (GCC refuses non-const
-// references to packed fields, and a misaligned pointer is undefined): read
-// and assign members directly, and move arrays with std::memcpy.
+// so a record is read and written whole. Because of the packing, never bind a
+// reference or pointer to an integer member: GCC refuses non-const references
+// to packed fields, and clang binds const references and pointers at the
+// misaligned address, which is undefined (the sanitizer build reports it).
+// Read and assign members directly, move arrays with std::memcpy, and copy a
+// member into a value before handing it to anything taking `const T&`
+// (GoogleTest's EXPECT_EQ(int{tfb.rot[0][1]}, 7), std::max, std::swap).
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -17,15 +20,15 @@ static_assert(std::endian::native == std::endian::little,
 #pragma pack(push, 1)
 
 struct BATTERDATA {
-  char name[20];        // player name, up to 19 characters
-  signed char team;     // team code (teamabbr / teamcity index)
-  char bats;            // batting side
-  char throws;          // throwing side
-  signed char position; // position code (posname index)
-  int16_t reserved[3];  // carried unchanged
-  int16_t pstat[50];    // statistics in file order (working order in the editor)
-  int16_t sstat[50];    // second block, never permuted
-  int16_t salary;       // carried unchanged
+  char name[20];         // player name, up to 19 characters
+  signed char team;      // team code (teamabbr / teamcity index)
+  char bats;             // batting side
+  char throws;           // throwing side
+  signed char position;  // position code (posname index)
+  int16_t reserved[3];   // carried unchanged
+  int16_t pstat[50];     // statistics in file order (working order in the editor)
+  int16_t sstat[50];     // second block, never permuted
+  int16_t salary;        // carried unchanged
 };
 
 struct PITCHERDATA {
@@ -40,16 +43,16 @@ struct PITCHERDATA {
 };
 
 struct BB_TFB {
-  char city[16];             // team title
-  char tname[16];            // team name, carried
-  char fname[8];             // team key: ATL94, farm ATL94_F
-  BATTERDATA bd[25];         // batter slots 0..24
-  PITCHERDATA pd[15];        // pitcher slots 0..14
-  int16_t lineup[6][9][2];   // {batter slot or -1, position code}
-  int16_t rot[15][3];        // {pitcher number 1..15, GS, AG}
-  int16_t misc[36];          // carried unchanged
-  int16_t batstat[50];       // carried unchanged
-  int16_t pitstat[40];       // carried unchanged
+  char city[16];            // team title
+  char tname[16];           // team name, carried
+  char fname[8];            // team key: ATL94, farm ATL94_F
+  BATTERDATA bd[25];        // batter slots 0..24
+  PITCHERDATA pd[15];       // pitcher slots 0..14
+  int16_t lineup[6][9][2];  // {batter slot or -1, position code}
+  int16_t rot[15][3];       // {pitcher number 1..15, GS, AG}
+  int16_t misc[36];         // carried unchanged
+  int16_t batstat[50];      // carried unchanged
+  int16_t pitstat[40];      // carried unchanged
 };
 
 #pragma pack(pop)

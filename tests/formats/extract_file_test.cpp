@@ -1,9 +1,10 @@
+#include "formats/extract_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "formats/extract_file.h"
 #include "formats/field.h"
 #include "tests/formats/scratch_dir.h"
 
@@ -13,10 +14,21 @@ TEST(ExtractName, KeyUpToItsFirstSpace) {
   struct Case {
     std::string key;
     std::string name;
-  } cases[] = {{"ATL94", "ATL94.RLD"}, {"AB 94", "AB.RLD"}, {"abc93", "abc93.RLD"},
-               {"NYA27 X/", ""},       {"../x", ""},       {"a..b", ""},
-               {"a/b", ""},            {"a\\b", ""},       {std::string("A\x01" "B"), ""},
-               {"AB\x7f", ""},         {" 94", ""},        {"", ""}};
+  } cases[] = {{"ATL94", "ATL94.RLD"},
+               {"AB 94", "AB.RLD"},
+               {"abc93", "abc93.RLD"},
+               {"NYA27 X/", ""},
+               {"../x", ""},
+               {"a..b", ""},
+               {"a/b", ""},
+               {"a\\b", ""},
+               {std::string("A\x01"
+                            "B"),
+                ""},
+               {"AB\x7f", ""},
+               {" 94", ""},
+               {".hidden", ""},
+               {"", ""}};
   for (const Case& c : cases) {
     std::string name = "stale";
     Error e = extract_file_name(c.key, name);
@@ -74,7 +86,7 @@ TEST(ExtractFile, ShortFileIsRefusedAndBuffersKept) {
   d.write("SHORT.RLD", bytes);
   EXPECT_EQ(read_extract(d.path("SHORT.RLD"), sd, tfb), Error::short_read);
   EXPECT_EQ(field_string(sd.name), "ATL94");
-  EXPECT_EQ(tfb.bd[24].salary, 0x0404);
+  EXPECT_EQ(int{tfb.bd[24].salary}, 0x0404);
   EXPECT_EQ(read_extract(d.path("NONE.RLD"), sd, tfb), Error::cannot_open);
 
   bytes.resize(9400, 0xBB);  // a longer foreign file is read as its first 9305 bytes

@@ -1,9 +1,10 @@
+#include "formats/league_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "formats/field.h"
-#include "formats/league_file.h"
 #include "tests/formats/scratch_dir.h"
 
 using namespace formats;
@@ -73,13 +74,12 @@ TEST(LeagueFront, ReadFromFileAndBadCounts) {
   BB_LEAGUE_HEADER header;
   BB_LEAGUE_DATA data;
   ASSERT_EQ(read_league_front(d.path("LEAGUE_A.BLR"), header, data), Error::none);
-  EXPECT_EQ(header.offset[3], l.header.offset[3]);
+  EXPECT_EQ(int{header.offset[3]}, int{l.header.offset[3]});
   EXPECT_EQ(team_keys(data), (std::vector<std::string>{"ATL94", "BAL94"}));
 
   l.bytes[50] = 0x2C;  // teamcnt 300
   l.bytes[51] = 0x01;
-  EXPECT_EQ(parse_league_front(l.bytes.data(), l.bytes.size(), header, data),
-            Error::invalid_data);
+  EXPECT_EQ(parse_league_front(l.bytes.data(), l.bytes.size(), header, data), Error::invalid_data);
   EXPECT_EQ(team_count(data), 0);
   EXPECT_TRUE(team_keys(data).empty());
   EXPECT_EQ(parse_league_front(l.bytes.data(), 981, header, data), Error::short_read);
@@ -122,11 +122,11 @@ TEST(LeagueRecords, StandingsSearchIgnoresCaseAndOrder) {
   STANDINGS sd;
   ASSERT_EQ(find_standings(d.path("L.BLR"), l.header, l.data, "BAL94", index, sd), Error::none);
   EXPECT_EQ(index, 2);
-  EXPECT_EQ(sd.hw, 12);
+  EXPECT_EQ(int{sd.hw}, 12);
   std::memset(&sd, 0x33, sizeof sd);
   EXPECT_EQ(find_standings(d.path("L.BLR"), l.header, l.data, "DET94", index, sd),
             Error::not_found);
-  EXPECT_EQ(sd.hw, 0x3333);  // another team's record is not handed back
+  EXPECT_EQ(int{sd.hw}, 0x3333);  // another team's record is not handed back
 }
 
 TEST(LeagueRecords, BlocksAtTheirPositionsAndRewrittenInPlace) {
@@ -136,7 +136,7 @@ TEST(LeagueRecords, BlocksAtTheirPositionsAndRewrittenInPlace) {
   BB_TFB tfb;
   ASSERT_EQ(read_team_block(d.path("LEAGUE_C.BLR"), l.header, 1, tfb), Error::none);
   EXPECT_EQ(tfb.city[0], 2);
-  EXPECT_EQ(tfb.pitstat[39], 0x0202);
+  EXPECT_EQ(int{tfb.pitstat[39]}, 0x0202);
 
   std::memset(&tfb, 0x44, sizeof tfb);
   STANDINGS sd;
@@ -186,8 +186,10 @@ TEST(LeagueSections, BackToBackCheck) {
     const char* what;
     int section;
     int delta;
-  } cases[] = {{"section 0 moved", 0, 1},         {"partial section-0 record", 1, 2},
-               {"gap after standings", 2, 42},     {"grid overlaps blocks", 3, -36}};
+  } cases[] = {{"section 0 moved", 0, 1},
+               {"partial section-0 record", 1, 2},
+               {"gap after standings", 2, 42},
+               {"grid overlaps blocks", 3, -36}};
   for (const Case& c : cases) {
     BB_LEAGUE_HEADER h = l.header;
     h.offset[c.section] += c.delta;

@@ -31,7 +31,8 @@ struct ScratchDir {
 
   void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<uint8_t> read(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);

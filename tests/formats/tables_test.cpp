@@ -1,9 +1,12 @@
+#include "formats/tables.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "formats/field.h"
-#include "formats/tables.h"
 #include "formats/team_record.h"
 
 using namespace formats;
@@ -27,8 +30,8 @@ TEST(Tables, PositionCodeFromText) {
   struct Case {
     const char* text;
     int code;
-  } cases[] = {{"C", 1},  {"  SS", 5}, {"DH xyz", 9}, {"PR", 11}, {"", 12},
-               {"   ", 12}, {"ss", 0},  {"CFX", 0},    {"P", 0}};
+  } cases[] = {{"C", 1},    {"  SS", 5}, {"DH xyz", 9}, {"PR", 11}, {"", 12},
+               {"   ", 12}, {"ss", 0},   {"CFX", 0},    {"P", 0}};
   for (const Case& c : cases) EXPECT_EQ(position_code(c.text), c.code) << '"' << c.text << '"';
 }
 
@@ -99,24 +102,26 @@ BB_TFB rotation_with_gs(std::initializer_list<int> gs) {
 }
 }  // namespace
 
+// The rotation as {pitcher number, GS, AG} rows (values copied out of the
+// packed record).
+static std::vector<std::array<int, 3>> rows(const BB_TFB& tfb, int n) {
+  std::vector<std::array<int, 3>> out;
+  for (int i = 0; i < n; ++i) out.push_back({tfb.rot[i][0], tfb.rot[i][1], tfb.rot[i][2]});
+  return out;
+}
+
 TEST(Rotation, EqualStartsTakeTheExchangeOrder) {
   BB_TFB tfb = rotation_with_gs({5, 5, 7});
   SortRotation(tfb);
-  // Entries 2, 1, 0 in that order: the fives come out as entry 1, entry 0.
-  EXPECT_EQ(tfb.rot[0][0], 3);
-  EXPECT_EQ(tfb.rot[0][1], 7);
-  EXPECT_EQ(tfb.rot[1][0], 2);
-  EXPECT_EQ(tfb.rot[1][1], 5);
-  EXPECT_EQ(tfb.rot[1][2], 101);  // whole entries move
-  EXPECT_EQ(tfb.rot[2][0], 1);
-  EXPECT_EQ(tfb.rot[2][1], 5);
-  EXPECT_EQ(tfb.rot[2][2], 100);
+  // Whole entries 2, 1, 0: the fives come out as entry 1, entry 0.
+  EXPECT_EQ(rows(tfb, 3), (std::vector<std::array<int, 3>>{{3, 7, 102}, {2, 5, 101}, {1, 5, 100}}));
 }
 
 TEST(Rotation, DescendingByGamesStarted) {
   BB_TFB tfb = rotation_with_gs({3, 9, 9, 1});
   SortRotation(tfb);
-  int expected[] = {9, 9, 3, 1, 0};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(tfb.rot[i][1], expected[i]) << i;
-  for (int i = 0; i < 14; ++i) EXPECT_GE(tfb.rot[i][1], tfb.rot[i + 1][1]);
+  EXPECT_EQ(rows(tfb, 5), (std::vector<std::array<int, 3>>{
+                              {2, 9, 101}, {3, 9, 102}, {1, 3, 100}, {4, 1, 103}, {5, 0, 0}}));
+  std::vector<std::array<int, 3>> all = rows(tfb, kRotationEntries);
+  for (int i = 0; i < kRotationEntries - 1; ++i) EXPECT_GE(all[i][1], all[i + 1][1]);
 }

@@ -1,10 +1,11 @@
+#include "formats/team_database.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
 
 #include "formats/field.h"
-#include "formats/team_database.h"
 #include "tests/formats/scratch_dir.h"
 
 using namespace formats;
@@ -58,8 +59,10 @@ TEST(TeamIndex, EmptyIndexListsAndFindsNothing) {
 
 TEST(TeamIndex, ListingIsByFranchiseCaseSensitiveInFileOrder) {
   ScratchDir d;
-  d.write("X.MAP", make_index({{"ATL94", 0}, {"atl95", 9263}, {"BAL94", 18526}, {"ATL27", 27789},
-                               {"ATL94_F", 37052}}));
+  d.write(
+      "X.MAP",
+      make_index(
+          {{"ATL94", 0}, {"atl95", 9263}, {"BAL94", 18526}, {"ATL27", 27789}, {"ATL94_F", 37052}}));
   std::vector<std::string> keys;
   EXPECT_EQ(list_keys(d.path("X.MAP"), "ATL", keys), Error::none);
   EXPECT_EQ(keys, (std::vector<std::string>{"ATL94", "ATL27", "ATL94_F"}));
@@ -137,13 +140,13 @@ TEST(TeamData, AppendAddsRecordAndIndexEntry) {
 
   std::vector<uint8_t> index = d.read("ZYR_94.MAP");
   ASSERT_EQ(index.size(), 80u);
-  EXPECT_EQ(index[30] | (index[31] << 8), 4);                          // records
+  EXPECT_EQ(index[30] | (index[31] << 8), 4);                                         // records
   EXPECT_TRUE(std::equal(old_index.begin(), old_index.begin() + 30, index.begin()));  // hdr, eof
   EXPECT_TRUE(std::equal(old_index.begin() + 32, old_index.end(), index.begin() + 32));
   BB_MAP_RECORD entry;
   std::memcpy(&entry, index.data() + 68, sizeof entry);
   EXPECT_EQ(std::memcmp(entry.name, "NYA27\0\0\0", 8), 0);
-  EXPECT_EQ(entry.offset, 3 * 9263);
+  EXPECT_EQ(int{entry.offset}, 3 * 9263);
 
   EXPECT_EQ(d.read("ZYR_94.BTR"),
             data_of({team("ATL94", 1), team("BAL94", 2), team("CAL94", 3), fresh}));
