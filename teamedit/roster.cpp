@@ -197,9 +197,17 @@ void ShowBatter(int row) {
 
 void ShowPitcher(int row) {
   curpitcher = row;
-  // Without extended memory there is no pitcher background (as the original
-  // kept it): the batter picture stands in, so the page is never left bare.
-  ShowPage(useXMS ? pit_screen : bat_screen, 638, PitcherStat(row, formats::kPitcherPhotoStat));
+  int photo = PitcherStat(row, formats::kPitcherPhotoStat);
+  if (useXMS) {
+    ShowPage(pit_screen, 638, photo);
+  } else {
+    // Only extended memory holds the pitcher picture for the whole run;
+    // without it the picture is read for each redraw, so the page looks the same.
+    vbuffer::Buffer page;
+    LoadPicture("TEPIT.PCX", 639, 454, page, "No vb (PP)", "Can't load TEPIT.PCX");
+    ShowPage(page, 638, photo);
+    vbuffer::destroy(page);
+  }
   FormatPitcherFields();
   DrawPitcherFields();
   showbatters = 0;
