@@ -76,6 +76,11 @@ TEST(LeagueFront, ReadFromFileAndBadCounts) {
   ASSERT_EQ(read_league_front(d.path("LEAGUE_A.BLR"), header, data), Error::none);
   EXPECT_EQ(int{header.offset[3]}, int{l.header.offset[3]});
   EXPECT_EQ(team_keys(data), (std::vector<std::string>{"ATL94", "BAL94"}));
+  {
+    File f(d.path("LEAGUE_A.BLR"), "rb");
+    LeagueSections s;
+    EXPECT_EQ(check_league_file(f.get(), header, data, s), Error::none);
+  }
 
   l.bytes[50] = 0x2C;  // teamcnt 300
   l.bytes[51] = 0x01;
