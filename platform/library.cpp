@@ -1,11 +1,12 @@
 // The image library as a ustar tar archive: listing, lookup, reading and writing.
 #include "platform/library.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <strings.h>
 
 #include "platform/dos.h"
 
@@ -18,7 +19,9 @@ constexpr size_t kMaxLongName = 4096;
 // Reads n bytes at an offset of the archive; false when they are not all there.
 using ReadAt = std::function<bool(uint64_t offset, uint8_t* buf, size_t n)>;
 
-uint64_t round_up(uint64_t n) { return (n + kBlock - 1) / kBlock * kBlock; }
+uint64_t round_up(uint64_t n) {
+  return (n + kBlock - 1) / kBlock * kBlock;
+}
 
 // An octal header field: optional leading spaces, at least one digit, then
 // only spaces or NULs. Base-256 and anything else is refused.
@@ -153,8 +156,7 @@ bool split_name(const std::string& full, std::string& prefix, std::string& name)
 
 bool make_header(const NewEntry& e, uint8_t h[kBlock]) {
   std::string prefix, name;
-  if (e.name.empty() || e.name.find('\0') != std::string::npos ||
-      !split_name(e.name, prefix, name))
+  if (e.name.empty() || e.name.find('\0') != std::string::npos || !split_name(e.name, prefix, name))
     return false;
   std::memset(h, 0, kBlock);
   std::memcpy(h, name.data(), name.size());
@@ -180,13 +182,14 @@ bool make_header(const NewEntry& e, uint8_t h[kBlock]) {
 }  // namespace
 
 int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
-  return scan(size,
-              [&](uint64_t off, uint8_t* buf, size_t n) {
-                if (off > size || n > size - off) return false;
-                std::memcpy(buf, data + off, n);
-                return true;
-              },
-              entries);
+  return scan(
+      size,
+      [&](uint64_t off, uint8_t* buf, size_t n) {
+        if (off > size || n > size - off) return false;
+        std::memcpy(buf, data + off, n);
+        return true;
+      },
+      entries);
 }
 
 int open(const std::string& dosname, Library& lib) {
@@ -197,11 +200,10 @@ int open(const std::string& dosname, Library& lib) {
   if (fseeko(f.get(), 0, SEEK_END) != 0) return -2;
   off_t end = ftello(f.get());
   if (end < 0) return -2;
-  int rc = scan(static_cast<uint64_t>(end),
-                [&](uint64_t off, uint8_t* buf, size_t n) {
-                  return read_file_at(f.get(), off, buf, n);
-                },
-                lib.entries);
+  int rc = scan(
+      static_cast<uint64_t>(end),
+      [&](uint64_t off, uint8_t* buf, size_t n) { return read_file_at(f.get(), off, buf, n); },
+      lib.entries);
   if (rc != 0) {
     lib.entries.clear();
     return rc;
@@ -215,7 +217,9 @@ void close(Library& lib) {
   lib.entries.clear();
 }
 
-int find(const Library& lib, const std::string& name) { return lookup(lib, name) ? 0 : -1; }
+int find(const Library& lib, const std::string& name) {
+  return lookup(lib, name) ? 0 : -1;
+}
 
 int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out) {
   out.clear();

@@ -16,12 +16,16 @@ constexpr size_t kHeader = 128;
 constexpr size_t kVgaPalette = 769;  // 0x0C marker and 256 x (r, g, b)
 constexpr long kMaxFile = 64L << 20;
 
-unsigned le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+unsigned le16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
 void put_le16(uint8_t* p, unsigned v) {
   p[0] = v & 0xFF;
   p[1] = (v >> 8) & 0xFF;
 }
-uint8_t to8(uint8_t v6) { return static_cast<uint8_t>((v6 << 2) | (v6 >> 4)); }
+uint8_t to8(uint8_t v6) {
+  return static_cast<uint8_t>((v6 << 2) | (v6 >> 4));
+}
 
 // Appends one plane row in PCX RLE: runs of up to 63, and any byte with the
 // top two bits set written as a run of one.
@@ -74,8 +78,8 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
   if (h[0] != 0x0A || h[2] > 1) return -2;
   const bool rle = h[2] == 1;
   const int bpp = h[3], planes = h[65];
-  const unsigned xmin = le16(h + 4), ymin = le16(h + 6), xmax = le16(h + 8),
-                 ymax = le16(h + 10), bpl = le16(h + 66);
+  const unsigned xmin = le16(h + 4), ymin = le16(h + 6), xmax = le16(h + 8), ymax = le16(h + 10),
+                 bpl = le16(h + 66);
   if (xmax < xmin || ymax < ymin) return -2;
   const int w = static_cast<int>(xmax - xmin + 1), ht = static_cast<int>(ymax - ymin + 1);
   if (w > kMaxSide || ht > kMaxSide) return -2;
@@ -191,8 +195,8 @@ std::vector<uint8_t> encode(const Image& img) {
   return out;
 }
 
-int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b,
-                  int x, int y) {
+int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b, int x,
+                  int y) {
   std::vector<uint8_t> data;
   if (library::read(lib, name, data) != 0) return -1;
   Image img;

@@ -40,8 +40,8 @@ int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int 
 
 // Library picture into a buffer at (x, y), clipped to the buffer / its palette.
 // 0 on success; -1 entry missing, -2 damaged picture, -3 buffer not created.
-int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b,
-                  int x, int y);
+int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b, int x,
+                  int y);
 int lib_palette(const library::Library& lib, const std::string& name, uint8_t pal[48]);
 
 // Whole screen to a PCX file and back (at 0, 0; the palette is left alone).

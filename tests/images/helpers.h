@@ -20,9 +20,13 @@ inline constexpr uint8_t kPalette[48] = {
     0,  0,  0,  0,  0,  42, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42, 0,  42, 42, 21, 0,  42, 42, 42,
     21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63};
 
-inline uint8_t to8(uint8_t v6) { return static_cast<uint8_t>((v6 << 2) | (v6 >> 4)); }
+inline uint8_t to8(uint8_t v6) {
+  return static_cast<uint8_t>((v6 << 2) | (v6 >> 4));
+}
 
-inline int sh(const std::string& cmd) { return std::system(cmd.c_str()); }
+inline int sh(const std::string& cmd) {
+  return std::system(cmd.c_str());
+}
 inline bool have_tool(const std::string& name) {
   return sh("command -v " + name + " >/dev/null 2>&1") == 0;
 }
@@ -59,8 +63,8 @@ struct Rgb {
 };
 
 inline void write_ppm(const std::string& path, const Rgb& img) {
-  std::string head = "P6\n" + std::to_string(img.width) + " " + std::to_string(img.height) +
-                     "\n255\n";
+  std::string head =
+      "P6\n" + std::to_string(img.width) + " " + std::to_string(img.height) + "\n255\n";
   std::vector<uint8_t> data(head.begin(), head.end());
   data.insert(data.end(), img.rgb.begin(), img.rgb.end());
   write_bytes(path, data);

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> filled(size_t n, uint8_t seed) {
   std::vector<uint8_t> v(n);
@@ -119,8 +121,7 @@ TEST(Library, MissingAndForeignFilesAreRefused) {
 // later one ends the listing; nothing listed lies outside the data.
 TEST(Library, DamagedHeadersNeverReachOutsideTheData) {
   const std::string dir = imgtest::temp_dir("lib_damage");
-  ASSERT_EQ(library::write(dir + "/a.tar", {{"ONE", filled(700, 1)}, {"TWO", filled(100, 2)}}),
-            0);
+  ASSERT_EQ(library::write(dir + "/a.tar", {{"ONE", filled(700, 1)}, {"TWO", filled(100, 2)}}), 0);
   const std::vector<uint8_t> good = imgtest::read_bytes(dir + "/a.tar");
   const size_t second = 512 + 1024;  // header of TWO
   struct Case {
