@@ -76,13 +76,37 @@ TEST(Keys, MenuBarOpensAboveRowTwenty) {
 
 TEST(Keys, MenusFromTheKeyboardDispatch) {
   std::string dir = te::FixtureDir("keys-menus");
-  // Menu 2 item 2 is the help box, item 4 the about box; menu 0 item 7 quits.
+  // Menu 2 item 2 is the help box; Alt+F and Alt+E open menus 0 and 1.
   auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
                              {"key A-H", "key Down", "key Down", "key Enter", "key Enter", "key A-F",
-                              "key Esc", "key A-E", "key Esc", "key A-H", "key Up", "key Enter",
-                              "key Enter"}));
-  EXPECT_TRUE(has_line(r, "menu answer=\"514\"")) << r.trace;  // 2 + 256 * 2
-  EXPECT_NE(te::BoxLine(r, "HELP"), "");
+                              "key Esc", "key A-E", "key Esc", "key Esc", "key Enter"}));
+  ASSERT_EQ(r.status, 0) << r.trace;
+  int help = scenario::find_line(r, "menu answer=\"514\"");  // 2 + 256 * 2
+  ASSERT_GE(help, 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "title=\"HELP\"", help), 0);
+  int none = scenario::find_line(r, "menu answer=\"-1\"", help);
+  EXPECT_GE(scenario::find_line(r, "menu answer=\"-1\"", none + 1), 0);
+}
+
+// Down from item 5 of menu 1 reaches the injury report only when it is
+// enabled; otherwise it wraps to item 0.
+TEST(Keys, InjuryItemOnlyForLeagueTeams) {
+  struct Case {
+    int year;            // button of the season question: ATL94, -, ATL94_FARM, ATL94_A
+    bool then_major;     // load ATL94 afterwards
+    const char* answer;  // the menu code Down x6 reaches
+  } cases[] = {{0, false, "1"}, {2, false, "1"}, {3, false, "1537"}, {3, true, "1"}};
+  for (const Case& c : cases) {
+    std::string dir = te::FixtureDir("keys-injury-" + std::to_string(c.year) + c.answer);
+    std::vector<std::string> script = te::LoadTeam(0, c.year);
+    if (c.then_major) script = Keys(script, {"key F5", "key Enter", "key Enter"});
+    std::string answer = c.answer;
+    script.push_back("key A-E");
+    for (int i = 0; i < 6; ++i) script.push_back("key Down");
+    script = Keys(script, {"key Enter", "key Esc", "key Enter"});
+    auto r = te::Run(dir, script);
+    EXPECT_TRUE(has_line(r, "menu answer=\"" + answer + "\"")) << c.year << r.trace;
+  }
 }
 
 }  // namespace

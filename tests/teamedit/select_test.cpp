@@ -34,12 +34,16 @@ TEST(Select, SeasonsFromAllSourcesThenThePage) {
 TEST(Select, FarmOnlySeasonsAndTheFarmRefusal) {
   std::string dir = te::FixtureDir("select-farm");
   auto script = te::LoadTeam(kChicagoA, 0);
-  script.insert(script.end(), {"key F12", "key Enter", "key Esc", "key Enter"});
+  script.insert(script.end(), {"key F12", "key Enter", "key A-E", "key Down", "key Down",
+                               "key Enter", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, script, {"nogm"});
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "buttons=\"CHA93_FARM|Cancel\""));
   EXPECT_TRUE(has_line(r, "(ZYR_94FS.BTR)"));
   EXPECT_TRUE(has_line(r, "actualpitchers=4\\ntotalbatters=25  actualbatters=5"));
+  int rotation = scenario::find_line(r, "menu answer=\"513\"");  // menu 1, item 2
+  ASSERT_GE(rotation, 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "lines=\"Not available for farm teams.\"", rotation), 0);
   EXPECT_FALSE(has_line(r, "exec program"));
 }
 
