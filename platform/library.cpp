@@ -105,7 +105,8 @@ int scan(uint64_t size, const ReadAt& read_at, std::vector<Entry>& entries) {
           }
         }
         name = clean_name(name);
-        if (!name.empty()) entries.push_back({name, data, data_size});
+        // Old writers mark directories as regular files named with a "/".
+        if (!name.empty() && name.back() != '/') entries.push_back({name, data, data_size});
       }
       long_name.clear();
     }
