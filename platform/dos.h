@@ -18,7 +18,8 @@ FILE* open(const std::string& dosname, const char* mode);
 bool exists(const std::string& dosname);
 int remove(const std::string& dosname);
 // Regular files of the working directory matching a DOS pattern ("*.RLD",
-// "LEAGUE_?.BLR"), case-insensitively, sorted by name.
+// "LEAGUE_?.BLR"; '?' one character, '*' any run), case-insensitively: the
+// names as they are on disk, in byte order. Folders never match.
 std::vector<std::string> find(const std::string& pattern);
 
 // Replaces the process by a program of the working directory (execv) with

@@ -66,8 +66,8 @@ bool wildcard_match(const char* p, const char* s) {
 std::string resolve(const std::string& dosname) {
   std::string name = dosname;
   std::replace(name.begin(), name.end(), '\\', '/');
-  std::string path;  // resolved so far, "" = the working directory
-  if (!name.empty() && name[0] == '/') path = "/";
+  // Resolved so far, "" = the working directory.
+  std::string path(!name.empty() && name[0] == '/' ? 1 : 0, '/');
   size_t at = 0;
   bool matching = true;
   while (at <= name.size()) {

@@ -22,7 +22,10 @@ int shift_flags();
 // Mouse driver (function numbers of the classic driver in brackets).
 // The pointer is visible while the show/hide counter is 0: reset sets it to
 // -1 (hidden), show raises it (never above 0), hide lowers it.
-int mouse_reset();  // (0) -1 when a driver is present, else 0
+// (0) -1 when a driver is present, else 0. Both backends always have one.
+// Reset hides the pointer, centres it (320, 240), sets the full-screen range
+// and clears buttons and release counts.
+int mouse_reset();
 void mouse_show();  // (1)
 void mouse_hide();  // (2)
 bool mouse_visible();

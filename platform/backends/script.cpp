@@ -8,7 +8,10 @@
 //   move X Y            press [left|right]   release [left|right]
 //   click X Y [left|right]   (three steps: move, press, release)
 //   wait MS             advances the clock
-//   shot FILE.png       the frame as PNG (no pointer)
+//   shot FILE.png       the frame as PNG (no pointer), FILE relative to the
+//                       program's working directory
+// A bad line ends the program at start-up with status 2 and a message.
+// A script used up when the program polls ends it with status 3.
 // A line whose first word starts with '#' is a comment, and so is the rest of
 // a line from a word starting with '#' (but "key #" is the key '#', and
 // "type" takes its text to the end of the line).

@@ -93,7 +93,9 @@ TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   std::string dir = scenario::make_empty_dir("window");
   std::string trace = dir + "/trace.log";
   pid_t probe = spawn({IO_PROBE_BIN, "echo"}, {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
-                                               "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy"});
+                                               "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy",
+                                               // the display libraries leak at exit, not we
+                                               "ASAN_OPTIONS=detect_leaks=0"});
   auto traced = [&](const std::string& s) {
     return scenario::read_file(trace).find(s) != std::string::npos;
   };
