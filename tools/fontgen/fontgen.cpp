@@ -1,0 +1,206 @@
+// Build-time font generator: renders the game's six bitmap fonts from the
+// DejaVu TrueType fonts with FreeType (monochrome hinting) and writes them,
+// as BDF text, into one C++ source that the data tool compiles in.
+//
+//   fontgen FONTDIR OUTPUT.cpp
+//
+// Every glyph is written as a full cell (advance x ascent + descent) so that
+// any BDF reader places it the same way.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FontSpec {
+  const char* name;     // entry name in the image library
+  const char* file;     // DejaVu file
+  int pixels;           // FreeType pixel size
+  int fixed_width;      // advance of every glyph, 0 = proportional
+  int cell_height;      // rows of the cell, 0 = ink height + 2
+};
+
+// Metrics follow from the screen geometry: fields hold 8-pixel characters in
+// 14 rows, the lineup editor 6 x 10, list rows are 14 pixels apart, the menu
+// bar is 22 rows high, the name plate 35.
+constexpr FontSpec kFonts[] = {
+    {"EFONT.SYS", "DejaVuSansMono.ttf", 13, 8, 14},
+    {"mfont.sys", "DejaVuSansMono.ttf", 10, 6, 10},
+    {"BARFNT.SYS", "DejaVuSansMono.ttf", 11, 7, 13},
+    {"afont.sys", "DejaVuSans.ttf", 12, 0, 14},
+    {"PFONT.SYS", "DejaVuSansCondensed.ttf", 13, 0, 14},
+    {"PIOFNT.SYS", "DejaVuSans-Bold.ttf", 21, 0, 0},
+};
+
+constexpr int kFirst = 32;
+constexpr int kLast = 126;
+
+struct Glyph {
+  int code = 0;
+  int advance = 0;
+  int left = 0;  // bitmap_left
+  int top = 0;   // bitmap_top (rows above the baseline)
+  int width = 0;
+  int rows = 0;
+  std::vector<unsigned char> ink;  // width * rows
+};
+
+bool render(FT_Face face, const FontSpec& spec, std::vector<Glyph>& out) {
+  if (FT_Set_Pixel_Sizes(face, 0, spec.pixels) != 0) return false;
+  for (int code = kFirst; code <= kLast; ++code) {
+    FT_UInt index = FT_Get_Char_Index(face, code);
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    Glyph g;
+    g.code = code;
+    g.advance = spec.fixed_width ? spec.fixed_width : static_cast<int>((slot->advance.x + 32) >> 6);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.ink.assign(static_cast<size_t>(g.width) * g.rows, 0);
+    for (int y = 0; y < g.rows; ++y) {
+      const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+      for (int x = 0; x < g.width; ++x)
+        g.ink[static_cast<size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+    out.push_back(std::move(g));
+  }
+  return true;
+}
+
+// Cell rows above and below the baseline for a font's glyphs.
+void cell_metrics(const FontSpec& spec, const std::vector<Glyph>& glyphs, int& ascent,
+                  int& descent) {
+  int ink_top = 0, ink_bottom = 0;
+  for (const Glyph& g : glyphs) {
+    if (g.rows == 0) continue;
+    ink_top = std::max(ink_top, g.top);
+    ink_bottom = std::max(ink_bottom, g.rows - g.top);
+  }
+  if (spec.cell_height == 0) {
+    ascent = ink_top + 1;
+    descent = ink_bottom + 1;
+    return;
+  }
+  // Keep the descenders, give the rest above the baseline (a row of space on
+  // top when there is room); the tallest marks are cut when it is tight.
+  descent = std::min(ink_bottom, spec.cell_height / 4);
+  ascent = spec.cell_height - descent;
+}
+
+std::string bdf(const FontSpec& spec, const std::vector<Glyph>& glyphs) {
+  int ascent = 0, descent = 0;
+  cell_metrics(spec, glyphs, ascent, descent);
+  const int height = ascent + descent;
+  int max_advance = 0;
+  for (const Glyph& g : glyphs) max_advance = std::max(max_advance, g.advance);
+
+  std::string s;
+  char line[256];
+  auto put = [&](const char* fmt, auto... args) {
+    std::snprintf(line, sizeof line, fmt, args...);
+    s += line;
+  };
+  put("STARTFONT 2.1\n");
+  put("FONT -zyr-%s-medium-r-normal--%d-%d-75-75-%c-%d-iso8859-1\n", spec.name, height,
+      height * 10, spec.fixed_width ? 'c' : 'p', max_advance * 10);
+  put("SIZE %d 75 75\n", height);
+  put("FONTBOUNDINGBOX %d %d 0 %d\n", max_advance, height, -descent);
+  put("STARTPROPERTIES 2\n");
+  put("FONT_ASCENT %d\n", ascent);
+  put("FONT_DESCENT %d\n", descent);
+  put("ENDPROPERTIES\n");
+  put("CHARS %d\n", static_cast<int>(glyphs.size()));
+  for (const Glyph& g : glyphs) {
+    put("STARTCHAR C%03d\n", g.code);
+    put("ENCODING %d\n", g.code);
+    put("SWIDTH %d 0\n", g.advance * 1000 / std::max(1, height));
+    put("DWIDTH %d 0\n", g.advance);
+    put("BBX %d %d 0 %d\n", g.advance, height, -descent);
+    put("BITMAP\n");
+    const int bytes = (g.advance + 7) / 8;
+    for (int row = 0; row < height; ++row) {
+      std::vector<unsigned char> bits(static_cast<size_t>(bytes), 0);
+      const int gy = row - (ascent - g.top);  // glyph bitmap row on this cell row
+      if (gy >= 0 && gy < g.rows) {
+        for (int x = 0; x < g.width; ++x) {
+          const int cx = g.left + x;
+          if (cx < 0 || cx >= g.advance) continue;
+          if (g.ink[static_cast<size_t>(gy) * g.width + x]) bits[cx >> 3] |= 0x80 >> (cx & 7);
+        }
+      }
+      for (unsigned char b : bits) put("%02X", b);
+      put("\n");
+    }
+    put("ENDCHAR\n");
+  }
+  put("ENDFONT\n");
+  return s;
+}
+
+// The BDF text as a C++ raw string, split into pieces the compiler accepts.
+void write_literal(FILE* out, const std::string& text) {
+  const size_t piece = 8000;
+  for (size_t i = 0; i < text.size(); i += piece)
+    std::fprintf(out, "    R\"zyrbdf(%s)zyrbdf\"\n", text.substr(i, piece).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fontgen FONTDIR OUTPUT.cpp\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  FT_Library ft;
+  if (FT_Init_FreeType(&ft) != 0) {
+    std::fprintf(stderr, "fontgen: FreeType does not start\n");
+    return 1;
+  }
+  std::vector<std::string> texts;
+  for (const FontSpec& spec : kFonts) {
+    FT_Face face;
+    const std::string path = dir + "/" + spec.file;
+    if (FT_New_Face(ft, path.c_str(), 0, &face) != 0) {
+      std::fprintf(stderr, "fontgen: cannot open %s\n", path.c_str());
+      return 1;
+    }
+    std::vector<Glyph> glyphs;
+    if (!render(face, spec, glyphs)) {
+      std::fprintf(stderr, "fontgen: cannot render %s\n", path.c_str());
+      return 1;
+    }
+    texts.push_back(bdf(spec, glyphs));
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(ft);
+
+  const std::string tmp = std::string(argv[2]) + ".tmp";
+  FILE* out = std::fopen(tmp.c_str(), "w");
+  if (!out) {
+    std::fprintf(stderr, "fontgen: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  std::fprintf(out, "// Generated by fontgen from the DejaVu fonts; do not edit.\n");
+  std::fprintf(out, "#include \"tools/zyrdata/fonts.h\"\n\nnamespace zyrdata {\n\n");
+  std::fprintf(out, "const std::vector<FontFile>& font_files() {\n");
+  std::fprintf(out, "  static const std::vector<FontFile> files = {\n");
+  for (size_t i = 0; i < texts.size(); ++i) {
+    std::fprintf(out, "  {\"%s\",\n", kFonts[i].name);
+    write_literal(out, texts[i]);
+    std::fprintf(out, "  },\n");
+  }
+  std::fprintf(out, "  };\n  return files;\n}\n\n}  // namespace zyrdata\n");
+  if (std::fclose(out) != 0 || std::rename(tmp.c_str(), argv[2]) != 0) {
+    std::fprintf(stderr, "fontgen: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
