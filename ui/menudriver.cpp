@@ -1,0 +1,212 @@
+// The menu driver: runs the bar and its pull-down boxes with the mouse held
+// (drag along the bar, release on an item) or in keyboard (sticky) mode, and
+// answers menu + 256 * item, or -1.
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/input.h"
+#include "platform/trace.h"
+#include "ui/host.h"
+#include "ui/mouse.h"
+#include "ui/pulldown.h"
+
+namespace {
+
+constexpr int kEnter = 13, kEscape = 27, kSpace = 32;
+
+struct Driver {
+  MENU_DATA& m = *mud;
+  int d = mud->menudepth;
+  int x = 0, y = 0;
+  int t = 0;
+  int u = -1;  // a pending switch to another menu
+
+  int Y(int i) const { return m.MENUy1[d] + m.optheight / 2 + i * (m.optheight + 2); }
+  void invert_item(int i) const {
+    if (i >= 0) reversebox(m.MENUx1[d] + 3, Y(i), m.MENUx2[d] - 8, Y(i) + m.optheight);
+  }
+  int state(int i) const { return i >= 0 && i <= m.MENUoptions[d] ? m.active[d][i] : 0; }
+  int item_at(int py) const {
+    const int i = (py - m.MENUy1[d] - m.optheight / 2) / (m.optheight + 2);
+    return i < 0 ? 0 : (i > m.MENUoptions[d] ? m.MENUoptions[d] : i);
+  }
+  // The first title whose right limit lies past px; totalmenus when none.
+  int title_at(int px) const {
+    int i = 0;
+    while (i < m.totalmenus && m.menux[i + 1] <= px) ++i;
+    return i;
+  }
+  bool inside_box() const {
+    return x > m.MENUx1[d] && x < m.MENUx2[d] && y > m.MENUy1[d] && y < m.MENUy2[d];
+  }
+  void read_pointer() {
+    x = getmousex();
+    y = getmousey();
+  }
+  static void clear_releases() {
+    buttonreleased(0);
+    buttonreleased(1);
+  }
+
+  void show_choice() {
+    if (m.opt2[d] == m.opt1[d]) return;
+    invert_item(m.opt1[d]);
+    m.opt1[d] = m.opt2[d];
+    invert_item(m.opt1[d]);
+  }
+  int wait_key();
+  // false when the menus are finished (Enter on an item, Escape).
+  bool keyboard_step();
+  void run_box();
+  int run();
+};
+
+// A key, or what a click stands for: Escape off the box, Enter on an item,
+// Space (with a switch) on the bar.
+int Driver::wait_key() {
+  for (;;) {
+    if (input::key_waiting()) return input::read_key();
+    if (!buttondown() && !buttonreleased(0) && !buttonreleased(1)) continue;
+    while (buttondown()) {
+    }
+    clear_releases();
+    read_pointer();
+    if (y <= 19) {
+      const int title = title_at(x);
+      if (title < m.totalmenus) u = title;
+      return kSpace;
+    }
+    if (x < m.MENUx1[d] || x > m.MENUx2[d] - 5 || y > m.MENUy2[d] - 10) return kEscape;
+    m.opt2[d] = item_at(y);
+    show_choice();
+    return kEnter;
+  }
+}
+
+bool Driver::keyboard_step() {
+  const int key = wait_key();
+  int& cur = m.opt2[d];
+  const int last = m.MENUoptions[d];
+  if (key == kEnter) {
+    if (state(m.opt1[d]) == 0) return true;  // a disabled item cannot be chosen
+    m.keycntl = 0;
+    for (int i = 0; i < 4; ++i) {
+      invert_item(m.opt1[d]);
+      dos::delay(10);
+    }
+    return false;
+  }
+  if (key == kEscape) {
+    m.opt1[d] = -1;
+    m.keycntl = 0;
+    return false;
+  }
+  if (key == kSpace) return true;
+  if (key != 0) {
+    cur = searchitemlist(key, cur, last, t);
+    return true;
+  }
+  switch (input::read_key()) {
+    case 72: {  // Up
+      int i = cur - 1;
+      while (i >= 0 && (state(i) == 0 || state(i) == 2)) --i;
+      cur = i >= 0 ? i : last;
+      break;
+    }
+    case 80: {  // Down
+      int i = cur + 1;
+      while (i <= last && (state(i) == 0 || state(i) == 2)) ++i;
+      if (i > last) {
+        i = 0;
+        while (i <= last && state(i) == 0) ++i;
+      }
+      if (i <= last) cur = i;
+      break;
+    }
+    case 75: u = t > 0 ? t - 1 : m.totalmenus - 1; break;  // Left
+    case 77: u = t + 1 < m.totalmenus ? t + 1 : 0; break;  // Right
+    default: break;
+  }
+  return true;
+}
+
+void Driver::run_box() {
+  while (buttondown() || m.keycntl) {
+    if (u >= 0) {
+      m.opt2[d] = u;
+      u = -1;
+      return;
+    }
+    if (buttondown()) {
+      read_pointer();
+      if (y < 25 && (x < m.menux[t] || x > m.menux[t + 1])) return;  // onto another title
+    }
+    bool finished = false;
+    while ((m.keycntl || inside_box()) && u < 0) {
+      if (!m.keycntl) {
+        int i = item_at(y);
+        if (y < 25 || (state(i) != 1 && state(i) != 3)) i = -1;
+        m.opt2[d] = i;
+      }
+      show_choice();
+      if (!buttondown() && !m.keycntl) break;
+      if (m.keycntl) {
+        if (!keyboard_step()) {
+          finished = true;
+          break;
+        }
+      } else {
+        read_pointer();
+      }
+    }
+    if (finished) return;
+    if (!buttondown() && !m.keycntl && y < 20) {
+      m.keycntl = 1;  // released on the bar: the menu stays open
+      clear_releases();
+    }
+  }
+}
+
+int Driver::run() {
+  read_pointer();
+  while (buttondown() || m.keycntl) {
+    if (!m.keycntl) {
+      y = getmousey();
+      if (y > 19) break;
+      t = title_at(x);
+    } else {
+      t = m.opt2[d];
+      m.opt2[d] = 0;
+      while (buttondown()) {
+      }
+      clear_releases();
+    }
+    if ((t < m.totalmenus && x > 20) || m.keycntl) {
+      if (t < 0 || t >= m.totalmenus) t = 0;  // a host's menu index out of range
+      const int L = m.menux[t], R = m.menux[t + 1];
+      DrawMenuBox(m.pdmenu[t], L - 10, 20);
+      reversebox(L - 10, 1, R - 10, 18);
+      m.opt1[d] = -1;
+      if (!buttondown() && !m.keycntl && getmousey() < 20) {
+        m.keycntl = 1;  // a click on a title leaves its menu open
+        clear_releases();
+      }
+      run_box();
+      RestoreMenuBox();
+      reversebox(L - 10, 1, R - 10, 18);
+    } else {
+      read_pointer();
+    }
+  }
+  clear_releases();
+  return m.opt1[d] == -1 ? -1 : t + 256 * m.opt1[d];
+}
+
+}  // namespace
+
+int MenuDriver() {
+  Driver driver;
+  const int code = driver.run();
+  trace::event("menu", {{"answer", std::to_string(code)}});
+  return code;
+}
