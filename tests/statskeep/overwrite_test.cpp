@@ -1,0 +1,152 @@
+// Overwrite: a slot's standings record and block replaced from an .RLD file
+// of the same club, and nothing else in the league file changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "formats/field.h"
+#include "tests/statskeep/league_bytes.h"
+#include "tests/statskeep/run.h"
+
+using scenario::find_line;
+using scenario::has_line;
+
+namespace {
+
+// League A with slot 0 (and its standings record) keyed ABC94.
+sk::LeagueBytes prepare_league(const std::string& dir) {
+  sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
+  int j = l.standings_of(l.keys[0]);
+  EXPECT_GE(j, 0);
+  formats::set_field(l.data.teamdata[0].fname, "ABC94");
+  l.store_front();
+  std::memset(l.bytes.data() + l.standings_at(j), 0, 16);
+  std::memcpy(l.bytes.data() + l.standings_at(j), "ABC94", 5);
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+  l.keys[0] = "ABC94";
+  return l;
+}
+
+// An extract file of the given size: a standings record named ABC93 and a
+// team block unlike any of the league's.
+std::vector<uint8_t> extract_bytes(size_t size = 9305) {
+  std::vector<uint8_t> b(9305);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::memset(b.data(), 0, 16);
+  std::memcpy(b.data(), "ABC93", 5);
+  b.resize(size);
+  return b;
+}
+
+std::string overwrite_script(const std::string& answers) {
+  return std::string(sk::kPickA) + sk::kOverwrite + "key Enter\n" + answers + sk::kQuit;
+}
+
+struct Case {
+  const char* file;
+  size_t size;
+  bool allowed;
+};
+
+class StatsKeeperOverwrite : public testing::TestWithParam<Case> {};
+
+TEST_P(StatsKeeperOverwrite, ReplacesOnlyTheSlotsTwoRecordsOfTheSameClub) {
+  const Case& c = GetParam();
+  std::string dir = sk::game_dir(std::string("overwrite-") + c.file + std::to_string(c.size));
+  sk::LeagueBytes l = prepare_league(dir);
+  const std::vector<uint8_t> rld = extract_bytes(c.size);
+  scenario::write_bytes(dir + "/" + c.file, rld);
+  const bool complete = c.size == 9305;
+
+  std::string answers = "key Enter\n";  // the file
+  answers += c.allowed && complete ? "key Enter\nkey Enter\n" : "key Enter\n";
+  auto r = sk::run(dir, overwrite_script(answers));
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "listbox title=\"Choose a Team SLOT to Overwrite Data\""));
+  EXPECT_TRUE(has_line(r, "listbox title=\"Choose an RLD file to Overwrite Team\" items=\"1\" "
+                          "answer=\"0\""));
+  const auto after = scenario::read_bytes(dir + "/LEAGUE_A.BLR");
+  if (!c.allowed) {
+    int bell = find_line(r, "bell");
+    int box = find_line(r, "box-open kind=\"alert\" title=\"** ERROR - Invalid Selection **\" "
+                           "lines=\"Team Name of SLOT selected and RLD file must be the same "
+                           "team.\\nHowever the year of the Team may be different.\" "
+                           "buttons=\"OK\"");
+    EXPECT_GE(bell, 0) << r.trace;
+    EXPECT_GT(box, bell);
+    EXPECT_FALSE(has_line(r, "title=\"Overwrite Team ?\""));
+    EXPECT_EQ(after, l.bytes);
+  } else if (!complete) {
+    EXPECT_TRUE(has_line(r, "title=\"** MESSAGE **\"")) << r.trace;
+    EXPECT_FALSE(has_line(r, "title=\"Overwrite Team ?\""));
+    EXPECT_EQ(after, l.bytes);
+  } else {
+    int j = l.standings_of("ABC94");
+    std::vector<uint8_t> want = l.bytes;
+    std::memcpy(want.data() + l.standings_at(j), rld.data(), 42);
+    std::memcpy(want.data() + l.block_at(0), rld.data() + 42, 9263);
+    EXPECT_EQ(after, want);
+    int ask = find_line(r, "box-open kind=\"alert\" title=\"Overwrite Team ?\" lines=\"Overwriting "
+                           "Team File data selected with RLD file.\" buttons=\"YES|NO\"");
+    int w1 = find_line(r, "file-write name=\"LEAGUE_A.BLR\" offset=\"" +
+                              std::to_string(l.standings_at(j)) + "\" length=\"42\"");
+    int w2 = find_line(r, "file-write name=\"LEAGUE_A.BLR\" offset=\"" +
+                              std::to_string(l.block_at(0)) + "\" length=\"9263\"");
+    int done = find_line(r, "box-open kind=\"alert\" title=\"Team Overwrite Completed.\" "
+                            "lines=\"Team Data from RLD replaces existing Team.\" buttons=\"OK\"");
+    EXPECT_GE(ask, 0) << r.trace;
+    EXPECT_GT(w1, ask);
+    EXPECT_GT(w2, w1);
+    EXPECT_GT(done, w2);
+  }
+  if (!c.allowed || !complete) EXPECT_FALSE(has_line(r, "file-write"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StatsKeeperOverwrite,
+                         testing::Values(Case{"ABC93.RLD", 9305, true},
+                                         Case{"abc93.rld", 9305, true},
+                                         Case{"ABD94.RLD", 9305, false},
+                                         Case{"ABC93.RLD", 9304, true}),
+                         [](const testing::TestParamInfo<Case>& i) {
+                           std::string n = i.param.file;
+                           for (char& ch : n)
+                             if (ch == '.') ch = '_';
+                           return n + "_" + std::to_string(i.param.size);
+                         });
+
+TEST(StatsKeeperOverwrite, NoFileMeansNoQuestionAndNoWrite) {
+  std::string dir = sk::game_dir("overwrite-none");
+  sk::LeagueBytes l = prepare_league(dir);
+  auto r = sk::run(dir, overwrite_script(""));
+  EXPECT_EQ(r.status, 0) << r.trace;
+  int list = find_line(r, "listbox title=\"Choose a Team SLOT to Overwrite Data\"");
+  ASSERT_GE(list, 0);
+  // The next box is the quit confirmation: no message, no second list.
+  int next = find_line(r, "box-open", list);
+  EXPECT_EQ(next, find_line(r, "title=\"Exit Program\""));
+  EXPECT_FALSE(has_line(r, "Choose an RLD file"));
+  EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), l.bytes);
+}
+
+TEST(StatsKeeperOverwrite, OffersTheFirst99Files) {
+  std::string dir = sk::game_dir("overwrite-many");
+  sk::LeagueBytes l = prepare_league(dir);
+  // Only ABC098.RLD, the 99th by name, is complete: choosing another one is
+  // refused as too short.
+  for (int i = 0; i < 120; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ABC%03d.RLD", i);
+    scenario::write_bytes(dir + "/" + name, extract_bytes(i == 98 ? 9305 : 100));
+  }
+  // Last page, last row, accept; then YES and OK.
+  auto r = sk::run(dir, overwrite_script("key C-PgDn\nkey End\nkey Enter\nkey Enter\nkey Enter\n"));
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "listbox title=\"Choose an RLD file to Overwrite Team\" items=\"99\" "
+                          "answer=\"98\""))
+      << r.trace;
+  const auto after = scenario::read_bytes(dir + "/LEAGUE_A.BLR");
+  const auto rld = extract_bytes();
+  EXPECT_TRUE(std::equal(rld.begin() + 42, rld.end(), after.begin() + l.block_at(0)));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Start-up, the league choice and every fatal path of the stats keeper.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/statskeep/league_bytes.h"
+#include "tests/statskeep/run.h"
+
+using scenario::find_line;
+using scenario::has_line;
+
+namespace {
+
+const char* kLeagueBox =
+    "box-open kind=\"alert\" title=\"League Selection\" lines=\"Choose a league file.\" "
+    "buttons=\"League A|League B|League C|League D|Cancel\"";
+
+TEST(StatsKeeperStartup, AsksForALeagueLoadsItAndHandsOverOnQuit) {
+  std::string dir = sk::game_dir("start");
+  auto r = sk::run(dir, std::string(sk::kPickB) + sk::kQuit);
+  EXPECT_EQ(r.status, 0);
+  int ask = find_line(r, kLeagueBox);
+  int wait = find_line(r, "box-open kind=\"message\" title=\"** Please Wait **\" "
+                          "lines=\"Loading League_B.BLR\" buttons=\"\"");
+  int quit = find_line(r, "title=\"Exit Program\"");
+  EXPECT_GE(ask, 0);
+  EXPECT_GT(wait, ask);
+  EXPECT_GT(quit, wait);
+  EXPECT_TRUE(has_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\""));
+  EXPECT_EQ(sk::gm_args(dir), "RELOAD\n");
+  EXPECT_FALSE(has_line(r, "fatal"));
+}
+
+struct FatalCase {
+  const char* name;
+  std::function<void(const std::string& dir)> prepare;
+  std::string script;
+  const char* text;
+};
+
+void spoil_title(const std::string& dir) {
+  sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
+  l.bytes[0] = 'q';  // only the letter case differs
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+}
+
+void spoil_eof(const std::string& dir) {
+  sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
+  l.bytes[29] = 0x1B;
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+}
+
+void nothing(const std::string&) {}
+
+class StatsKeeperFatal : public testing::TestWithParam<FatalCase> {};
+
+// Every fatal path: the text traced, then the FATAL ERROR box, then the
+// hand-over with RELOAD (and none with "nogm").
+TEST_P(StatsKeeperFatal, EndsThroughTheFatalBoxAndStartsTheManager) {
+  const FatalCase& c = GetParam();
+  for (bool nogm : {false, true}) {
+    std::string dir = sk::game_dir(std::string("fatal-") + c.name + (nogm ? "-nogm" : ""));
+    c.prepare(dir);
+    std::vector<std::string> args;
+    if (nogm) args = {"NoGM"};  // any letter case
+    auto r = sk::run(dir, c.script + "key Enter\n", args);
+    EXPECT_EQ(r.status, 0) << c.name;
+    int fatal = find_line(r, std::string("fatal text=\"") + c.text + "\"");
+    int box = find_line(r, std::string("box-open kind=\"alert\" title=\"FATAL ERROR\" lines=\"") +
+                               c.text + "\" buttons=\"General Manager\"");
+    ASSERT_GE(fatal, 0) << c.name << "\n" << r.trace;
+    EXPECT_GT(box, fatal) << c.name;
+    if (nogm) {
+      EXPECT_FALSE(has_line(r, "exec ")) << c.name;
+      EXPECT_EQ(sk::gm_args(dir), "") << c.name;
+    } else {
+      EXPECT_GT(find_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\""), box) << c.name;
+      EXPECT_EQ(sk::gm_args(dir), "RELOAD\n") << c.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StatsKeeperFatal,
+    testing::Values(
+        FatalCase{"cancel", nothing, sk::kCancelLeague, "No League Specified!"},
+        FatalCase{"missing", nothing, sk::kPickC, "There is no 'LEAGUE_C.BLR'"},
+        FatalCase{"title-case", spoil_title, sk::kPickA,
+                  "Invalid league resource file (LEAGUE_A.BLR)"},
+        FatalCase{"eof-byte", spoil_eof, sk::kPickA,
+                  "Invalid league resource file (LEAGUE_A.BLR)"},
+        // The league command of the menu, while league A is loaded.
+        FatalCase{"menu-missing", nothing,
+                  std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" +
+                      sk::kPickC,
+                  "There is no 'LEAGUE_C.BLR'"},
+        FatalCase{"menu-cancel", nothing,
+                  std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" +
+                      sk::kCancelLeague,
+                  "No League Specified!"}),
+    [](const testing::TestParamInfo<FatalCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
+
+}  // namespace
