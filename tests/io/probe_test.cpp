@@ -16,6 +16,16 @@ TEST(ScriptRun, ProgramWaitingOnAnEmptyScriptEndsWithStatus3) {
   EXPECT_EQ(r.lines.back(), "script-exhausted");
 }
 
+TEST(ScriptRun, BadScriptLineStopsTheRunAtOnce) {
+  std::string dir = scenario::make_empty_dir("bad_script");
+  for (const char* line : {"key Enter\nkey F13\n", "click 10\n", "wait soon\n", "jump 1 2\n"}) {
+    scenario::Result r = scenario::run(kProbe, dir, {"echo"}, line);
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_TRUE(scenario::has_line(r, "script-error line=")) << line;
+    EXPECT_FALSE(scenario::has_line(r, "probe-")) << line;  // before the program ran
+  }
+}
+
 TEST(ScriptRun, KeysClicksAndWaitsReachTheProgram) {
   std::string dir = scenario::make_empty_dir("keys");
   scenario::Result r =
