@@ -64,6 +64,11 @@ void ShowPage(const vbuffer::Buffer& background, int x2, int photo) {
   }
   ShowPhoto(photo, 8, 33);
   showmouse();
+}
+
+// The release counts are cleared once the page is complete (the original
+// cleared them before drawing the fields; nothing reads them in between).
+void ClearReleases() {
   buttonreleased(0);
   buttonreleased(1);
 }
@@ -192,6 +197,7 @@ void ShowBatter(int row) {
   ShowPage(bat_screen, 637, BatterStat(row, formats::kBatterPhotoStat));
   FormatBatterFields();
   DrawBatterFields();
+  ClearReleases();
   showbatters = 1;
 }
 
@@ -210,5 +216,6 @@ void ShowPitcher(int row) {
   }
   FormatPitcherFields();
   DrawPitcherFields();
+  ClearReleases();
   showbatters = 0;
 }
