@@ -4,6 +4,8 @@
 #include "teamedit/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/info.h"
+#include "teamedit/injury.h"
+#include "teamedit/report.h"
 #include "teamedit/roster.h"
 #include "teamedit/select.h"
 #include "teamedit/state.h"
@@ -39,6 +41,7 @@ void KeyboardMenu(int menu) {
 void ExtendedKey(int scan) {
   switch (scan) {
     case kF2: aboutTeamEditor(); break;
+    case kF3: DoCommand(2); break;
     case kF5: DoCommand(4); break;
     case kF10: DoCommand(1); break;
     case kF12: InternalScope("main"); break;
@@ -60,10 +63,11 @@ void FarmRefusedEditor() {
 void DoCommand(int n) {
   switch (n) {
     case 1: HelpScreen(); break;
+    case 2: ReportQuestion(); break;
     case 4: LoadTeam(SelectTeamYear()); break;
     case 6: WantToQuit(); break;
     case 7: aboutTeamEditor(); break;
-    default: break;  // 0 new team, 2 report, 3 save, 5 legend: with their commands
+    default: break;  // 0 new team, 3 save, 5 legend: with their commands
   }
   buttonreleased(0);
   buttonreleased(1);
@@ -75,6 +79,7 @@ void handleDDMEvent(int code) {
   int item = (code >> 8) & 0xFF;
   switch (menu * 256 + item) {
     case 0 * 256 + 1: DoCommand(4); break;
+    case 0 * 256 + 4: DoCommand(2); break;
     case 0 * 256 + 6: dosshell(""); break;
     case 0 * 256 + 7: WantToQuit(); break;
     case 1 * 256 + 0: showbatters = 1; ShowBatter(0); break;
@@ -83,6 +88,7 @@ void handleDDMEvent(int code) {
     case 1 * 256 + 3:
     case 1 * 256 + 4:
     case 1 * 256 + 5: FarmRefusedEditor(); break;
+    case 1 * 256 + 6: InjuryReport(); break;
     case 2 * 256 + 2: HelpScreen(); break;
     case 2 * 256 + 4: aboutTeamEditor(); break;
     default: break;
