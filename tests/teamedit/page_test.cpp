@@ -130,14 +130,15 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
     for (int x = 0; x < 76; ++x)
       ASSERT_EQ(shot.at(8 + x, 413 + y), g.Rgb(hats.px[(hy + y) * hats.width + hx + x]));
 
-  // The title centred on 320 at y 435 in the club's colours, its shadow at +2.
-  for (auto [dx, colour] : {std::pair{2, formats::titleshadow[0]}, {0, formats::titlecolor[0]}}) {
-    auto ink = Ink(tfont, "Atlanta '94", 320 + dx, 435 + dx, 1);
-    ASSERT_FALSE(ink.empty());
-    int right = 0;
-    for (auto [x, y] : ink) right += shot.at(x, y) == g.Rgb(colour);
-    EXPECT_GT(right, static_cast<int>(ink.size()) * 9 / 10) << "title layer " << dx;
-  }
+  // The title centred on 320 at y 435 in the club's colours, its shadow at
+  // +2 wherever the title does not cover it.
+  auto title = Ink(tfont, "Atlanta '94", 320, 435, 1);
+  auto shadow = Ink(tfont, "Atlanta '94", 322, 437, 1);
+  ASSERT_FALSE(title.empty());
+  for (auto [x, y] : title) ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titlecolor[0])) << x << "," << y;
+  for (auto [x, y] : shadow)
+    if (std::find(title.begin(), title.end(), std::pair{x, y}) == title.end())
+      ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titleshadow[0])) << x << "," << y;
 
   // Every field: the text of its statistic in yellow on black inside its box,
   // and the caption the map gives it above.

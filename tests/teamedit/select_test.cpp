@@ -35,7 +35,7 @@ TEST(Select, FarmOnlySeasonsAndTheFarmRefusal) {
   std::string dir = te::FixtureDir("select-farm");
   auto script = te::LoadTeam(kChicagoA, 0);
   script.insert(script.end(), {"key F12", "key Enter", "key A-E", "key Down", "key Down",
-                               "key Enter", "key Enter", "key Esc", "key Enter"});
+                               "key Enter", "wait 100", "wait 100", "wait 100", "wait 100", "wait 100", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, script, {"nogm"});
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "buttons=\"CHA93_FARM|Cancel\""));
