@@ -10,6 +10,9 @@
 //   wait MS             advances the clock
 //   shot FILE.png       the frame as PNG (no pointer), FILE relative to the
 //                       program's working directory
+// A command is applied at a poll where the frame has not changed since the
+// poll before (or after 100 polls of waiting for that), never in the middle
+// of a screen being drawn.
 // A bad line ends the program at start-up with status 2 and a message.
 // A script used up when the program polls ends it with status 3.
 // A line whose first word starts with '#' is a comment, and so is the rest of
@@ -26,6 +29,7 @@
 #include "platform/backend.h"
 #include "platform/backends/png_frame.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -56,6 +60,8 @@ struct KeyName {
 };
 
 constexpr int kLeftShift = 0x02;
+// Polls a command waits at most for the frame to stop changing.
+constexpr int kSettlePolls = 100;
 // The moment a scripted run starts: 1995-04-03 12:00:00 UTC.
 constexpr long long kEpoch = 796910400;
 
@@ -220,6 +226,7 @@ class ScriptBackend : public Backend {
     }
     int lineno = 0;
     for (std::string line; std::getline(in, line);) parse_line(path, ++lineno, line, steps_);
+    last_generation_ = screen::generation();
   }
 
   void poll_tick() override { ++clock_; }
@@ -229,6 +236,15 @@ class ScriptBackend : public Backend {
       trace::event("script-exhausted");
       std::exit(3);
     }
+    // A program that polls in the middle of drawing a screen is not
+    // interrupted: the next command waits for a poll with the frame unchanged
+    // since the one before (a bounded wait, for programs that never settle),
+    // so that a shot shows the finished screen and a click is not half-seen.
+    uint64_t gen = screen::generation();
+    bool settled = gen == last_generation_;
+    last_generation_ = gen;
+    if (!settled && ++unsettled_polls_ < kSettlePolls) return;
+    unsettled_polls_ = 0;
     apply(steps_[next_++]);
   }
 
@@ -279,6 +295,8 @@ class ScriptBackend : public Backend {
   std::vector<Step> steps_;
   size_t next_ = 0;
   uint64_t clock_ = 0;
+  uint64_t last_generation_ = 0;
+  int unsettled_polls_ = 0;
 };
 
 }  // namespace

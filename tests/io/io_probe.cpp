@@ -14,15 +14,23 @@
 
 namespace {
 
-// Blue left half, white right half, a yellow 10x10 block at (100, 50).
+// Blue left half, white right half, a yellow 10x10 block at (100, 50),
+// drawn in two parts with a poll of the keyboard between them, as the
+// programs' screens often are.
+int colour_at(int x, int y) {
+  if (x >= 100 && x < 110 && y >= 50 && y < 60) return 14;
+  return x < 320 ? 1 : 15;
+}
+
 void draw_test_picture() {
   uint8_t* px = screen::pixels();
-  for (int y = 0; y < screen::kHeight; ++y)
-    for (int x = 0; x < screen::kWidth; ++x)
-      px[y * screen::kWidth + x] = (x >= 100 && x < 110 && y >= 50 && y < 60) ? 14
-                                   : x < 320                                  ? 1
-                                                                              : 15;
-  screen::touch();
+  for (int half = 0; half < 2; ++half) {
+    for (int y = 0; y < screen::kHeight; ++y)
+      for (int x = half * 320; x < half * 320 + 320; ++x)
+        px[y * screen::kWidth + x] = colour_at(x, y);
+    screen::touch();
+    if (half == 0) input::key_waiting();
+  }
 }
 
 int echo() {

@@ -45,8 +45,9 @@ TEST(ScriptRun, KeysClicksAndWaitsReachTheProgram) {
 }
 
 TEST(ScriptRun, ShotWritesTheFrameThroughThePalette) {
+  // The shot waits for the picture the probe draws with a poll in between.
   std::string dir = scenario::make_empty_dir("shot");
-  scenario::Result r = scenario::run(kProbe, dir, {"echo"}, "move 105 55\nshot frame.png\nkey q\n");
+  scenario::Result r = scenario::run(kProbe, dir, {"echo"}, "shot frame.png\nkey q\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(scenario::has_line(r, "shot file=\"frame.png\""));
   scenario::Png png = scenario::load_png(dir + "/frame.png");
@@ -58,7 +59,7 @@ TEST(ScriptRun, ShotWritesTheFrameThroughThePalette) {
   EXPECT_EQ(png.at(320, 0), 0xffffffu);
   EXPECT_EQ(png.at(639, 479), 0xffffffu);
   EXPECT_EQ(png.at(100, 50), 0xffff55u);
-  EXPECT_EQ(png.at(105, 55), 0xffff55u);  // no pointer drawn over it
+  EXPECT_EQ(png.at(320, 240), 0xffffffu);  // no pointer drawn at its place
   EXPECT_EQ(png.at(110, 50), 0x0000aau);
 }
 
