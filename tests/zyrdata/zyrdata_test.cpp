@@ -1,0 +1,631 @@
+// The game data tool, run as the scenario tests run it: what it writes must
+// be complete, readable by standard tools and by our own readers, laid out
+// as the programs expect, and the same bytes every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "formats/field.h"
+#include "formats/league_file.h"
+#include "formats/tables.h"
+#include "formats/team_database.h"
+#include "platform/library.h"
+#include "platform/pcx.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "tests/support/scenario.h"
+#include "ui/ddm_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_dir;
+
+// The build names the tool; an environment that names it wins.
+void find_tool() { setenv("ZYRDATA_BIN", ZYRDATA_BIN_DEFAULT, 0); }
+
+class ZyrData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    find_tool();
+    g_dir = scenario::make_game_dir("zyrdata", 1);
+  }
+  static std::string path(const std::string& name) { return g_dir + "/" + name; }
+};
+
+// Output of a shell command (its standard output), and its status.
+std::string shell(const std::string& cmd, int* status = nullptr) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = pclose(p);
+  if (status) *status = rc;
+  return out;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<uint8_t> library_entry(const std::string& lib_name, const std::string& entry) {
+  library::Library lib;
+  std::vector<uint8_t> out;
+  if (library::open(g_dir + "/" + lib_name, lib) != 0) return out;
+  library::read(lib, entry, out);
+  library::close(lib);
+  return out;
+}
+
+pcx::Image picture(const std::string& name) {
+  pcx::Image img;
+  const std::vector<uint8_t> bytes = library_entry("RESOURCE.M01", name);
+  EXPECT_EQ(pcx::decode(bytes.data(), bytes.size(), img), 0) << name;
+  return img;
+}
+
+const char* const kPictures[] = {"TEBAT.PCX", "TEPIT.PCX", "HATS.PCX", "ZYRICON.PCX", "LSK2.PCX"};
+const char* const kFonts[] = {"mfont.sys", "afont.sys", "EFONT.SYS",
+                              "PIOFNT.SYS", "PFONT.SYS", "BARFNT.SYS"};
+
+TEST_F(ZyrData, WritesEveryFileOfTheGameDirectory) {
+  for (const char* name :
+       {"RESOURCE.M01", "RESOURCE.M04", "ZYRHATS.RSC", "TEFIELDS.MAP", "TEREMAP.MAP", "LEGEND.SYS",
+        "PRINT.SYS", "ZYRTE.DDM", "ZYRSK.DDM", "ZYR_94.MAP", "ZYR_94.BTR", "ZYR_94FS.MAP",
+        "ZYR_94FS.BTR", "LEAGUE_A.BLR", "LEAGUE_B.BLR"}) {
+    ASSERT_TRUE(fs::is_regular_file(path(name))) << name;
+    EXPECT_GT(fs::file_size(path(name)), 0u) << name;
+  }
+  EXPECT_FALSE(fs::exists(path("LEAGUE_C.BLR")));
+  EXPECT_FALSE(fs::exists(path("LEAGUE_D.BLR")));
+  ASSERT_TRUE(fs::is_directory(path("PHOTOS")));
+  EXPECT_FALSE(fs::is_empty(path("PHOTOS")));
+}
+
+TEST_F(ZyrData, LibrariesAreTarArchivesThatTarLists) {
+  int status = 0;
+  std::vector<std::string> m01 = split_lines(shell("tar tf '" + path("RESOURCE.M01") + "'", &status));
+  ASSERT_EQ(status, 0);
+  std::vector<std::string> expected(std::begin(kPictures), std::end(kPictures));
+  expected.insert(expected.end(), std::begin(kFonts), std::end(kFonts));
+  std::sort(m01.begin(), m01.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(m01, expected);
+
+  const std::vector<std::string> m04 =
+      split_lines(shell("tar tf '" + path("RESOURCE.M04") + "'", &status));
+  ASSERT_EQ(status, 0);
+  ASSERT_FALSE(m04.empty());
+  for (const std::string& e : m04) {
+    int n = -1;
+    char tail[8] = {};
+    EXPECT_TRUE(e.size() == 12 && std::sscanf(e.c_str(), "PP%6d.%3s", &n, tail) == 2 &&
+                std::string(tail) == "GIF")
+        << e;
+  }
+  // ImageMagick reads the photos as 56 x 62 pictures.
+  const std::string first = m04.front();
+  const std::string out = shell("cd '" + g_dir + "' && tar xOf RESOURCE.M04 " + first +
+                                " | identify -format '%m %w %h' -");
+  EXPECT_EQ(out, "GIF 56 62");
+}
+
+TEST_F(ZyrData, PicturesAre16ColourPcxOfTheirSizes) {
+  const std::string tmp = g_dir + ".pictures";
+  fs::create_directories(tmp);
+  ASSERT_EQ(std::system(("tar xf '" + path("RESOURCE.M01") + "' -C '" + tmp + "'").c_str()), 0);
+  const std::map<std::string, std::string> sizes = {{"TEBAT.PCX", "638x454"},
+                                                    {"TEPIT.PCX", "639x454"},
+                                                    {"HATS.PCX", "640x480"},
+                                                    {"ZYRICON.PCX", "25x18"},
+                                                    {"LSK2.PCX", "640x480"}};
+  for (const auto& [name, size] : sizes) {
+    const std::string out = shell("identify '" + tmp + "/" + name + "'");
+    EXPECT_NE(out.find(" PCX " + size + " "), std::string::npos) << out;
+    EXPECT_NE(out.find(" 16c "), std::string::npos) << out;
+  }
+  // The cap sheet's palette becomes the display palette: the standard one.
+  const pcx::Image hats = picture("HATS.PCX");
+  EXPECT_EQ(0, std::memcmp(hats.palette, screen::standard_palette(), 48));
+}
+
+TEST_F(ZyrData, FontsHaveTheMetricsTheScreensNeed) {
+  struct Want {
+    const char* name;
+    int fixed_width;  // 0: proportional
+    int min_height, max_height;
+  };
+  const Want wants[] = {{"EFONT.SYS", 8, 12, 14},  {"mfont.sys", 6, 8, 10},
+                        {"BARFNT.SYS", 7, 12, 14}, {"afont.sys", 0, 12, 14},
+                        {"PFONT.SYS", 0, 12, 15},  {"PIOFNT.SYS", 0, 24, 30}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.name);
+    const std::vector<uint8_t> bdf = library_entry("RESOURCE.M01", w.name);
+    auto f = std::make_unique<text::Font>();
+    ASSERT_EQ(text::parse_bdf(bdf.data(), bdf.size(), *f), 0);
+    EXPECT_GE(f->height, w.min_height);
+    EXPECT_LE(f->height, w.max_height);
+    std::set<int> widths;
+    for (int c = 32; c < 127; ++c) {
+      EXPECT_GT(f->glyphs[c].width, 0) << c;
+      widths.insert(f->glyphs[c].width);
+    }
+    if (w.fixed_width) {
+      EXPECT_EQ(widths, std::set<int>{w.fixed_width});
+    } else {
+      EXPECT_GT(widths.size(), 3u);
+    }
+    // Every printable letter leaves ink.
+    for (int c : {'A', 'g', 'M', '0', '9'})
+      EXPECT_NE(std::count(f->glyphs[c].on.begin(), f->glyphs[c].on.end(), 1), 0) << char(c);
+  }
+}
+
+struct Box {
+  int x1, y1, x2, y2;  // as the editor stores them (file y less 2)
+};
+
+std::vector<Box> field_boxes() {
+  const std::vector<std::string> lines = split_lines(scenario::read_file(g_dir + "/TEFIELDS.MAP"));
+  std::vector<Box> boxes;
+  for (size_t i = 0; i + 3 < lines.size(); i += 4)
+    boxes.push_back({std::stoi(lines[i]), std::stoi(lines[i + 1]) - 2, std::stoi(lines[i + 2]),
+                     std::stoi(lines[i + 3]) - 2});
+  return boxes;
+}
+
+TEST_F(ZyrData, FieldMapHas55BoxesOnTheirFramesClearOfThePageFurniture) {
+  const std::string text = scenario::read_file(path("TEFIELDS.MAP"));
+  const std::vector<std::string> lines = split_lines(text);
+  ASSERT_EQ(lines.size(), 220u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 220);  // the last line is ended too
+  for (const std::string& l : lines) EXPECT_FALSE(l.empty() || l.find_first_not_of("0123456789") != l.npos) << l;
+
+  const std::vector<Box> boxes = field_boxes();
+  ASSERT_EQ(boxes.size(), 55u);
+  const Box furniture[] = {{8, 33, 95, 129},    {98, 34, 630, 68}, {8, 413, 83, 471},
+                           {93, 396, 545, 419}, {93, 424, 545, 474}};
+  auto overlap = [](const Box& a, const Box& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+  };
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& b = boxes[i];
+    SCOPED_TRACE(i);
+    EXPECT_GE(b.y2 - b.y1 + 1, 14);  // a line of the 14-row field font
+    EXPECT_GE(b.x2 - b.x1 - 1, i == 0 ? 18 * 8 : 4 * 8);
+    EXPECT_GE(b.x1, 2);
+    EXPECT_LE(b.x2, 636);
+    EXPECT_GE(b.y1 - (i > 4 ? 20 : 0), 26 + 2);  // caption and box below the menu bar
+    for (const Box& f : furniture) EXPECT_FALSE(overlap(b, f));
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(b, boxes[j])) << j;
+  }
+  // Rows for the arrow keys: fields 5..54 are five rows of ten, left to right.
+  for (int i = 5; i < 55; ++i) {
+    const Box& b = boxes[i];
+    const Box& row_start = boxes[5 + (i - 5) / 10 * 10];
+    EXPECT_EQ(b.y1, row_start.y1) << i;
+    if ((i - 5) % 10) {
+      EXPECT_GT(b.x1, boxes[i - 1].x2) << i;
+    }
+    if (i >= 15) {
+      EXPECT_GT(b.y1, boxes[i - 10].y2 + 20) << i;
+    }
+  }
+
+  // Each page has a framed black box under every field it shows.
+  for (const auto& [name, fields] : {std::pair{"TEBAT.PCX", 55}, {"TEPIT.PCX", 45}}) {
+    const pcx::Image page = picture(name);
+    auto at = [&](int x, int y) { return page.px[static_cast<size_t>(y - 26) * page.width + x]; };
+    for (int i = 0; i < fields; ++i) {
+      const Box& b = boxes[i];
+      SCOPED_TRACE(std::string(name) + " field " + std::to_string(i));
+      EXPECT_EQ(at(b.x1 - 1, b.y1 - 1), 0);
+      EXPECT_EQ(at(b.x2 + 1, b.y2 + 1), 0);
+      EXPECT_EQ(at((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2), 0);
+      EXPECT_NE(at(b.x1 - 2, (b.y1 + b.y2) / 2), 0);  // the frame around it
+    }
+  }
+}
+
+struct MapLine {
+  std::string caption;
+  int index;
+};
+
+std::vector<MapLine> stat_map() {
+  std::vector<MapLine> out;
+  for (const std::string& l : split_lines(scenario::read_file(g_dir + "/TEREMAP.MAP"))) {
+    const size_t comma = l.find(',');
+    if (comma == std::string::npos) return {};
+    out.push_back({l.substr(0, comma), std::stoi(l.substr(comma + 1))});
+  }
+  return out;
+}
+
+TEST_F(ZyrData, StatMapIsTwoPermutationsKeepingThePhotoNumbersInPlace) {
+  const std::vector<MapLine> map = stat_map();
+  ASSERT_EQ(map.size(), 90u);
+  for (const auto& [first, count, photo] : {std::tuple{0, 50, 42}, {50, 40, 30}}) {
+    std::vector<int> seen(count, 0);
+    bool identity = true;
+    for (int j = 0; j < count; ++j) {
+      const MapLine& m = map[first + j];
+      EXPECT_FALSE(m.caption.empty());
+      EXPECT_LE(m.caption.size(), 6u) << m.caption;  // fits above a five-character box
+      ASSERT_GE(m.index, 0);
+      ASSERT_LT(m.index, count);
+      ++seen[m.index];
+      identity = identity && m.index == j;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), count);
+    EXPECT_FALSE(identity);
+    EXPECT_EQ(map[first + photo].index, photo);
+  }
+  // The captions of the statistics the record's table names.
+  auto caption_of = [&](bool pitcher, int file_index) {
+    for (int j = 0; j < (pitcher ? 40 : 50); ++j)
+      if (map[(pitcher ? 50 : 0) + j].index == file_index) return map[(pitcher ? 50 : 0) + j].caption;
+    return std::string("?");
+  };
+  const std::vector<std::tuple<bool, int, const char*>> labels = {
+      {false, 0, "GP"},   {false, 2, "C"},    {false, 10, "DH"},  {false, 11, "AB"},
+      {false, 14, "2B"},  {false, 17, "RBI"}, {false, 22, "BAVG"}, {false, 27, "FPCT"},
+      {false, 31, "DL"},  {false, 37, "SP"},  {true, 0, "W"},     {true, 6, "IP"},
+      {true, 11, "ERA"},  {true, 13, "HR"},   {true, 16, "RAVG"}};
+  for (const auto& [pitcher, index, label] : labels)
+    EXPECT_EQ(caption_of(pitcher, index), label) << (pitcher ? "pitcher " : "batter ") << index;
+}
+
+TEST_F(ZyrData, LegendExplainsEveryFieldInFieldOrder) {
+  const std::vector<std::string> lines = split_lines(scenario::read_file(path("LEGEND.SYS")));
+  ASSERT_EQ(lines.size(), 100u);
+  const std::vector<MapLine> map = stat_map();
+  ASSERT_EQ(map.size(), 90u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t comma = lines[i].find(',');
+    ASSERT_NE(comma, std::string::npos) << lines[i];
+    const std::string abbr = lines[i].substr(0, comma);
+    EXPECT_LE(std::max<size_t>(abbr.size(), 6) + 1 + lines[i].size() - comma - 1, 79u);
+    EXPECT_GT(lines[i].size(), comma + 1) << "no description: " << lines[i];
+    const bool pitcher = i >= 55;
+    const size_t field = pitcher ? i - 55 : i;
+    if (field >= 5) {
+      EXPECT_EQ(abbr, map[(pitcher ? 50 : 0) + field - 5].caption) << i;
+    }
+  }
+}
+
+TEST_F(ZyrData, MenuResourcesLoadBackWithTheItemsTheProgramsBindTo) {
+  struct Want {
+    const char* file;
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> items;  // "-" a separator
+  };
+  const Want wants[] = {
+      {"ZYRTE.DDM",
+       {"~File", "~Edit", "~Help"},
+       {{"New Team", "Load Team", "Save Team", "-", "Print Report", "-", "DOS Shell", "Exit"},
+        {"Batters", "Pitchers", "Rotation", "Relief", "Lineups", "Games by Position",
+         "Injury Report"},
+        {"Batter Legend", "Pitcher Legend", "Help", "-", "About"}}},
+      {"ZYRSK.DDM",
+       {"~File", "~Options", "~Help"},
+       {{"About Stats Keeper", "Back Up League", "-", "Select League", "-", "Exit"},
+        {"Extract Team", "Overwrite Team"},
+        {"Descriptions"}}},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.file);
+    const std::vector<uint8_t> bytes = scenario::read_bytes(path(w.file));
+    DdmMenus m;
+    ASSERT_EQ(ddm_decode(bytes.data(), bytes.size(), m), DdmError::ok);
+    ASSERT_EQ(m.menus.size(), w.titles.size());
+    for (size_t i = 0; i < m.menus.size(); ++i) {
+      EXPECT_EQ(m.menus[i].title, w.titles[i]);
+      ASSERT_EQ(m.menus[i].items.size(), w.items[i].size());
+      for (size_t k = 0; k < w.items[i].size(); ++k) {
+        const DdmItem& item = m.menus[i].items[k];
+        if (w.items[i][k] == "-") {
+          EXPECT_EQ(item.active, 2) << i << " " << k;
+        } else {
+          EXPECT_EQ(item.text, w.items[i][k]);
+          EXPECT_TRUE(item.active == 1 || item.active == 0);
+        }
+      }
+    }
+  }
+  // The team editor's accelerators name the function keys of its key table.
+  const std::vector<uint8_t> bytes = scenario::read_bytes(path("ZYRTE.DDM"));
+  DdmMenus m;
+  ASSERT_EQ(ddm_decode(bytes.data(), bytes.size(), m), DdmError::ok);
+  const std::vector<std::tuple<int, int, const char*>> keys = {
+      {0, 0, "F1"}, {0, 1, "F5"}, {0, 2, "F4"}, {0, 4, "F3"}, {1, 2, "F7"},
+      {1, 3, "F8"}, {1, 5, "F9"}, {2, 2, "F10"}, {2, 4, "F2"}};
+  for (const auto& [menu, item, acc] : keys) EXPECT_EQ(m.menus[menu].items[item].acc, acc);
+  EXPECT_EQ(m.menus[1].items[6].active, 0);  // enabled only for league teams
+}
+
+TEST_F(ZyrData, CapMapNamesADistinctCapOnTheSheetForEveryFranchise) {
+  const std::vector<uint8_t> rsc = scenario::read_bytes(path("ZYRHATS.RSC"));
+  ASSERT_EQ(rsc.size(), 609u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(rsc.data()), "QUARNELBROOK BASEBALL CAP MAP");
+  const pcx::Image hats = picture("HATS.PCX");
+  ASSERT_EQ(hats.width, 640);
+  std::set<std::vector<uint8_t>> caps;
+  for (int f = 0; f < formats::kFranchises; ++f) {
+    SCOPED_TRACE(formats::teamabbr[f]);
+    int found = -1;
+    for (int r = 0; r < 48 && found < 0; ++r)
+      if (std::strncmp(reinterpret_cast<const char*>(&rsc[33 + 12 * r]), formats::teamabbr[f], 3) == 0)
+        found = r;
+    ASSERT_GE(found, 0);
+    int16_t xy[2];
+    std::memcpy(xy, &rsc[33 + 12 * found + 4], 4);
+    ASSERT_GE(xy[0], 0);
+    ASSERT_GE(xy[1], 0);
+    ASSERT_LE(xy[0] + 76, 640);
+    ASSERT_LE(xy[1] + 59, 480);
+    std::vector<uint8_t> cap;
+    for (int y = 0; y < 59; ++y)
+      for (int x = 0; x < 76; ++x) cap.push_back(hats.px[(xy[1] + y) * 640 + xy[0] + x]);
+    EXPECT_GT(std::set<uint8_t>(cap.begin(), cap.end()).size(), 3u);  // not an empty cell
+    caps.insert(cap);
+  }
+  EXPECT_EQ(caps.size(), static_cast<size_t>(formats::kFranchises));
+}
+
+std::vector<std::string> keys_of(const std::string& map_path) {
+  BB_MAP_HEADER h;
+  std::vector<BB_MAP_RECORD> entries;
+  EXPECT_EQ(formats::read_index(map_path, h, entries), formats::Error::none);
+  std::vector<std::string> keys;
+  for (const BB_MAP_RECORD& e : entries) keys.push_back(formats::field_string(e.name));
+  return keys;
+}
+
+TEST_F(ZyrData, DatabasesHoldWholeRecordsUnderWellFormedKeys) {
+  for (const auto& [map, btr, farm] :
+       {std::tuple{"ZYR_94.MAP", "ZYR_94.BTR", false}, {"ZYR_94FS.MAP", "ZYR_94FS.BTR", true}}) {
+    SCOPED_TRACE(map);
+    BB_MAP_HEADER h;
+    std::vector<BB_MAP_RECORD> entries;
+    ASSERT_EQ(formats::read_index(path(map), h, entries), formats::Error::none);
+    EXPECT_EQ(fs::file_size(path(map)), 32u + 12u * h.records);
+    EXPECT_EQ(fs::file_size(path(btr)), 9263u * h.records);
+    std::set<std::string> unique;
+    for (const BB_MAP_RECORD& e : entries) {
+      const std::string key = formats::field_string(e.name);
+      EXPECT_TRUE(unique.insert(key).second) << key;
+      EXPECT_EQ(e.offset % 9263, 0);
+      EXPECT_EQ(key.size(), farm ? 7u : 5u) << key;
+      EXPECT_EQ(formats::key_kind(key), farm ? formats::KeyKind::farm : formats::KeyKind::major);
+      EXPECT_LT(formats::team_code_of_key(key), formats::kFranchises) << key;
+      BB_TFB t;
+      ASSERT_EQ(formats::read_team(path(btr), e.offset, t), formats::Error::none);
+      const std::string fname = formats::field_string(t.fname);
+      EXPECT_TRUE(fname == key || (farm && fname + "_F" == key)) << fname;
+      for (const BATTERDATA& b : t.bd) EXPECT_EQ(b.team, formats::team_code_of_key(key));
+    }
+  }
+  // Every franchise has seasons; one has more than the year list shows, one
+  // only farm years; a few have farm teams.
+  const std::vector<std::string> major = keys_of(path("ZYR_94.MAP"));
+  const std::vector<std::string> farm = keys_of(path("ZYR_94FS.MAP"));
+  std::map<std::string, int> major_years, farm_years;
+  for (const std::string& k : major) ++major_years[k.substr(0, 3)];
+  for (const std::string& k : farm) ++farm_years[k.substr(0, 3)];
+  for (int f = 0; f < formats::kFranchises; ++f)
+    EXPECT_GT(major_years[formats::teamabbr[f]] + farm_years[formats::teamabbr[f]], 0)
+        << formats::teamabbr[f];
+  EXPECT_GT(major_years["NYA"], 23);
+  EXPECT_EQ(major_years["SEP"], 0);
+  EXPECT_GT(farm_years["SEP"], 0);
+  EXPECT_GE(farm_years.size(), 4u);
+}
+
+// The statistics are stored at their file indices: the averages agree with
+// the counts they are made of, rows of a position add up to the games.
+TEST_F(ZyrData, StatisticsSitAtTheirFileIndices) {
+  BB_MAP_HEADER h;
+  std::vector<BB_MAP_RECORD> entries;
+  ASSERT_EQ(formats::read_index(path("ZYR_94.MAP"), h, entries), formats::Error::none);
+  int batters = 0, pitchers = 0, dh_teams = 0, with_photo = 0;
+  for (const BB_MAP_RECORD& e : entries) {
+    BB_TFB t;
+    ASSERT_EQ(formats::read_team(path("ZYR_94.BTR"), e.offset, t), formats::Error::none);
+    bool dh = false;
+    for (int i = 0; i < 25; ++i) {
+      const BATTERDATA& b = t.bd[i];
+      if (std::strlen(b.name) <= 2) {
+        EXPECT_EQ(b.pstat[42], -1);
+        continue;
+      }
+      ++batters;
+      dh = dh || b.position == 9;
+      with_photo += b.pstat[42] > 0;
+      EXPECT_GE(b.position, 1);
+      EXPECT_LE(b.position, 9);
+      const int ab = b.pstat[11], hits = b.pstat[13];
+      ASSERT_GT(ab, 0) << b.name;
+      EXPECT_EQ(b.pstat[22], hits * 1000 / ab) << b.name;  // BAVG
+      EXPECT_GE(b.pstat[25], b.pstat[22]);                 // SAVG
+      EXPECT_LE(b.pstat[14] + b.pstat[15] + b.pstat[16], hits);
+      int by_position = 0;
+      for (int p = 2; p <= 10; ++p) by_position += b.pstat[p];
+      EXPECT_EQ(by_position, b.pstat[0]) << b.name;  // GP
+      EXPECT_GT(b.pstat[2 + b.position - 1], 0) << b.name;
+    }
+    for (int i = 0; i < 15; ++i) {
+      const PITCHERDATA& p = t.pd[i];
+      if (std::strlen(p.name) <= 2) {
+        EXPECT_EQ(p.pstat[30], -1);
+        continue;
+      }
+      ++pitchers;
+      EXPECT_GE(p.pstat[3], p.pstat[4]);  // GP >= GS
+      ASSERT_GT(p.pstat[6], 0);
+      EXPECT_EQ(p.pstat[11], p.pstat[17] * 900 / p.pstat[6]) << p.name;  // ERA from ER and IP
+    }
+    dh_teams += dh;
+    // The rotation lists every pitcher slot, most starts first.
+    for (int i = 0; i < 14; ++i) EXPECT_GE(t.rot[i][1], t.rot[i + 1][1]);
+  }
+  EXPECT_GT(batters, 1000);
+  EXPECT_GT(pitchers, 600);
+  EXPECT_GT(dh_teams, 5);
+  EXPECT_GT(with_photo, batters * 3 / 4);
+}
+
+TEST_F(ZyrData, PhotosLieInTheLibraryInTheFolderOrNowhere) {
+  library::Library lib;
+  ASSERT_EQ(library::open(path("RESOURCE.M04"), lib), 0);
+  BB_MAP_HEADER h;
+  std::vector<BB_MAP_RECORD> entries;
+  ASSERT_EQ(formats::read_index(path("ZYR_94.MAP"), h, entries), formats::Error::none);
+  int in_library = 0, in_folder_only = 0, in_both = 0, nowhere = 0;
+  for (const BB_MAP_RECORD& e : entries) {
+    BB_TFB t;
+    ASSERT_EQ(formats::read_team(path("ZYR_94.BTR"), e.offset, t), formats::Error::none);
+    for (const BATTERDATA& b : t.bd) {
+      if (b.pstat[42] <= 0) continue;
+      char name[16];
+      std::snprintf(name, sizeof name, "PP%06d.GIF", b.pstat[42]);
+      const bool lib_has = library::find(lib, name) == 0;
+      const bool folder_has = fs::exists(path(std::string("PHOTOS/") + name));
+      in_library += lib_has && !folder_has;
+      in_folder_only += !lib_has && folder_has;
+      in_both += lib_has && folder_has;
+      nowhere += !lib_has && !folder_has;
+    }
+  }
+  library::close(lib);
+  EXPECT_GT(in_library, 50);
+  EXPECT_GT(in_folder_only, 50);
+  EXPECT_GT(in_both, 5);
+  EXPECT_GT(nowhere, 50);
+}
+
+TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
+  for (const auto& [name, teams] : {std::pair{"LEAGUE_A.BLR", 28}, {"LEAGUE_B.BLR", 8}}) {
+    SCOPED_TRACE(name);
+    BB_LEAGUE_HEADER h;
+    BB_LEAGUE_DATA d;
+    ASSERT_EQ(formats::read_league_front(path(name), h, d), formats::Error::none);
+    EXPECT_TRUE(formats::league_header_valid(h));
+    ASSERT_EQ(d.teamcnt, teams);
+    // The offsets are the section arithmetic, and the file holds every byte.
+    EXPECT_EQ(h.offset[0], 982);
+    const int norecs = (h.offset[1] - h.offset[0]) / 11;
+    EXPECT_EQ(h.offset[1], h.offset[0] + 11 * norecs);
+    EXPECT_EQ(h.offset[2], h.offset[1] + 42 * teams);
+    EXPECT_EQ(h.offset[3], h.offset[2] + 81648);
+    EXPECT_EQ(h.offset[4], h.offset[3] + 9263 * teams);
+    EXPECT_GE(static_cast<int64_t>(fs::file_size(path(name))), int64_t{h.offset[4]});
+    formats::LeagueSections sections;
+    formats::File f(path(name), "rb");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(formats::check_league_file(f.get(), h, d, sections), formats::Error::none);
+
+    int listed = 0;
+    for (int c = 0; c < d.conferences; ++c)
+      for (int v = 0; v < d.condata[c].divisions; ++v) listed += d.condata[c].teams[v];
+    EXPECT_EQ(listed, teams);
+    std::set<int> standings_seen;
+    for (int i = 0; i < teams; ++i) {
+      const std::string key = formats::field_string(d.teamdata[i].fname);
+      int index = -1;
+      STANDINGS sd;
+      ASSERT_EQ(formats::find_standings(path(name), h, d, key, index, sd), formats::Error::none)
+          << key;
+      EXPECT_TRUE(standings_seen.insert(index).second);
+      EXPECT_EQ(sd.conference, d.teamdata[i].conference);
+      EXPECT_EQ(sd.division, d.teamdata[i].division);
+      BB_TFB t;
+      ASSERT_EQ(formats::read_team_block(path(name), h, i, t), formats::Error::none);
+      EXPECT_EQ(formats::field_string(t.fname), key);
+    }
+  }
+  // League A: two conferences of three divisions; some league players are
+  // hurt; ATL94 is in both leagues, NYA twice in league B.
+  BB_LEAGUE_HEADER h;
+  BB_LEAGUE_DATA a, b;
+  ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), formats::Error::none);
+  ASSERT_EQ(formats::read_league_front(path("LEAGUE_B.BLR"), h, b), formats::Error::none);
+  EXPECT_EQ(a.conferences, 2);
+  EXPECT_EQ(a.condata[0].divisions, 3);
+  EXPECT_EQ(a.condata[1].divisions, 3);
+  EXPECT_GE(formats::find_slot_prefix5(a, "ATL94"), 0);
+  EXPECT_GE(formats::find_slot_prefix5(b, "ATL94"), 0);
+  int nya = 0;
+  for (const std::string& k : formats::team_keys(b)) nya += k.rfind("NYA", 0) == 0;
+  EXPECT_EQ(nya, 2);
+  int injured = 0;
+  ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), formats::Error::none);
+  for (int i = 0; i < a.teamcnt; ++i) {
+    BB_TFB t;
+    ASSERT_EQ(formats::read_team_block(path("LEAGUE_A.BLR"), h, i, t), formats::Error::none);
+    for (const BATTERDATA& p : t.bd) injured += p.sstat[27] != 0;
+    for (const PITCHERDATA& p : t.pd) injured += p.sstat[33] != 0;
+  }
+  EXPECT_GT(injured, 5);
+}
+
+TEST_F(ZyrData, SameSeedSameBytesOtherSeedOtherPlayers) {
+  const std::string again = scenario::make_game_dir("zyrdata-again", 1);
+  const std::string other = scenario::make_game_dir("zyrdata-other", 2);
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(g_dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = fs::relative(entry.path(), g_dir).string();
+    ++files;
+    EXPECT_EQ(scenario::read_bytes(entry.path().string()), scenario::read_bytes(again + "/" + rel))
+        << rel;
+  }
+  size_t again_files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(again))
+    again_files += entry.is_regular_file();
+  EXPECT_EQ(files, again_files);
+  EXPECT_NE(scenario::read_bytes(path("ZYR_94.BTR")), scenario::read_bytes(other + "/ZYR_94.BTR"));
+}
+
+TEST(ZyrDataCommandLine, RefusesBadArguments) {
+  find_tool();
+  const std::string bin = scenario::env("ZYRDATA_BIN");
+  const std::string dir = scenario::make_empty_dir("zyrdata-args");
+  const std::string quoted = "'" + dir + "'";
+  for (const std::string& args : std::vector<std::string>{"", "--seed 3", quoted + " --seed", quoted + " --seed x", quoted + " extra",
+                                                          quoted + " --colour"}) {
+    int status = 0;
+    shell("'" + bin + "' " + args + " 2>/dev/null", &status);
+    EXPECT_NE(status, 0) << args;
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+}  // namespace
