@@ -105,7 +105,7 @@ TEST_P(StatsKeeperBackUpRefused, KeepsTheEarlierBackUp) {
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(scenario::read_file(dir + "/LEAGUE_A.BAK"), "an earlier back-up");
   EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
-  int box = find_line(r, "box-open kind=\"alert\" title=\"** MESSAGE **\" lines=\"'LEAGUE_A.BLR' ");
+  int box = find_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\" lines=\"'LEAGUE_A.BLR' ");
   EXPECT_GE(box, 0) << r.trace;
   EXPECT_NE(r.lines[box].find(c.says), std::string::npos) << r.lines[box];
   EXPECT_FALSE(has_line(r, "file-write"));

@@ -112,7 +112,9 @@ TEST_P(StatsKeeperExtractNoFile, LeavesNoFileAndTheLeagueUnchanged) {
   EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
   EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), before);
   EXPECT_FALSE(has_line(r, "file-write")) << r.trace;
-  if (*c.box) EXPECT_TRUE(has_line(r, c.box)) << r.trace;
+  if (*c.box) {
+    EXPECT_TRUE(has_line(r, c.box)) << r.trace;
+  }
   EXPECT_TRUE(has_line(r, "title=\"Exit Program\""));
 }
 

@@ -46,7 +46,7 @@ TEST(StatsKeeperInProcess, WaitBoxesCloseAndThePointerComesBack) {
   EXPECT_EQ(_currentmessage, 0);
   EXPECT_TRUE(input::mouse_visible());
   EXPECT_NE(scenario::read_file(trace_file)
-                .find("box-open kind=\"alert\" title=\"** MESSAGE **\" "
+                .find("box-open kind=\"dialog\" title=\"** MESSAGE **\" "
                       "lines=\"There is no 'LEAGUE_A.BLR'\""),
             std::string::npos);
   ASSERT_EQ(chdir(home.c_str()), 0);

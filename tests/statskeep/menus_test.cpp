@@ -56,12 +56,18 @@ TEST(StatsKeeperMenus, AltF9ShowsTheThreeLineMemoryReport) {
   }
 }
 
+// A press held over one more poll, so that the loop sees the button down
+// whichever of its two polls takes the press.
+std::string click_at(int y) {
+  return "move 300 " + std::to_string(y) + "\npress\nwait 1\nrelease\n";
+}
+
 TEST(StatsKeeperMenus, AClickAtRow22OpensTheMenuDriverAndAtRow23DoesNothing) {
   std::string dir = sk::game_dir("menus-click");
-  auto low = sk::run(dir, std::string(sk::kPickA) + "click 300 23\n" + sk::kQuit);
+  auto low = sk::run(dir, std::string(sk::kPickA) + click_at(23) + sk::kQuit);
   EXPECT_EQ(low.status, 0) << low.trace;
   EXPECT_FALSE(has_line(low, "menu answer"));
-  auto bar = sk::run(dir, std::string(sk::kPickA) + "click 300 22\n" + sk::kQuit);
+  auto bar = sk::run(dir, std::string(sk::kPickA) + click_at(22) + sk::kQuit);
   EXPECT_EQ(bar.status, 0) << bar.trace;
   EXPECT_TRUE(has_line(bar, "menu answer=\"-1\""));
 }

@@ -99,7 +99,9 @@ TEST_P(StatsKeeperOverwrite, ReplacesOnlyTheSlotsTwoRecordsOfTheSameClub) {
     EXPECT_GT(w2, w1);
     EXPECT_GT(done, w2);
   }
-  if (!c.allowed || !complete) EXPECT_FALSE(has_line(r, "file-write"));
+  if (!c.allowed || !complete) {
+    EXPECT_FALSE(has_line(r, "file-write"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StatsKeeperOverwrite,
