@@ -69,13 +69,15 @@ TEST(Keys, BoxesOfTheFunctionKeys) {
 
 // Not passing yet: the press on the bar does not reach the menu driver in
 // this script; see the hand-over notes.
-TEST(Keys, DISABLED_MenuBarOpensAboveRowTwenty) {
+TEST(Keys, MenuBarOpensAboveRowTwenty) {
   std::string dir = te::FixtureDir("keys-bar");
-  // The moves pad the polls of the redraw, so each press meets the main loop.
+  // Every poll takes one script line, so the moves hold the pointer (and the
+  // button) still for a few polls: the main loop reads y, then the buttons.
   auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
-                             {"move 60 20", "move 60 20", "move 60 20", "press", "release",
-                              "key F12", "key Enter", "move 60 19", "move 60 19", "move 60 19",
-                              "press", "release", "key Esc", "key Esc", "key Enter"}));
+                             {"move 60 20", "move 60 20", "move 60 20", "press", "move 60 20",
+                              "move 60 20", "release", "key F12", "key Enter", "move 60 19",
+                              "move 60 19", "move 60 19", "press", "move 60 19", "move 60 19",
+                              "release", "key Esc", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   int scope = scenario::find_line(r, "Internal Scope (main)");
   int menu = scenario::find_line(r, "menu answer=");
