@@ -21,8 +21,8 @@ void aboutStatsKeeper() {
       "Alt+F  File menu",
       "Alt+O  Options menu",
       "Alt+H  Help menu",
-      "Alt+F9 Memory report",
-      "Esc    Quit",
+      "Alt+F9  Memory report",
+      "Esc  Quit",
       "",
   };
   alert(0, 0, lines, "About Stats Keeper...", "OK");

@@ -8,6 +8,9 @@
 
 #include "platform/dos.h"
 #include "platform/input.h"
+#include "platform/library.h"
+#include "platform/screen.h"
+#include "platform/text.h"
 #include "statskeep/rldata.h"
 #include "tests/support/scenario.h"
 #include "ui/message.h"
@@ -50,6 +53,57 @@ TEST(StatsKeeperInProcess, WaitBoxesCloseAndThePointerComesBack) {
                       "lines=\"There is no 'LEAGUE_A.BLR'\""),
             std::string::npos);
   ASSERT_EQ(chdir(home.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int count_colour(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += screen::get_pixel(x, y) == colour;
+  return n;
+}
+
+// The keeper's raised button: grey face, white top-left bevel, dark
+// bottom-right bevel, and each label line in black with a yellow copy.
+TEST(StatsKeeperDrawing, ButtonBevelAndOneOrTwoLabelLines) {
+  const std::string dir = scenario::make_game_dir("button");
+  library::Library lib;
+  ASSERT_EQ(library::open(dir + "/RESOURCE.M01", lib), 0);
+  text::Font font;
+  ASSERT_EQ(text::load(lib, "AFONT.SYS", font), 0);
+  text::set_font(&font);
+  text::set_face(0);
+  const int h = text::char_height();
+
+  for (const char* label : {"Accept", "Two|Lines"}) {
+    screen::clear(0);
+    buttondata bd;
+    bd.text = label;
+    bd.x1 = 100, bd.y1 = 100, bd.x2 = 200, bd.y2 = 100 + 2 * h + 12;
+    drawButton(&bd);
+    EXPECT_EQ(screen::get_pixel(110, bd.y1), 15) << label;      // top edge
+    EXPECT_EQ(screen::get_pixel(bd.x1, 110), 15) << label;      // left edge
+    EXPECT_EQ(screen::get_pixel(150, bd.y2), 8) << label;       // bottom edge
+    EXPECT_EQ(screen::get_pixel(bd.x2, 110), 8) << label;       // right edge
+    EXPECT_EQ(screen::get_pixel(bd.x1, bd.y2), 7) << label;     // corners trimmed
+    EXPECT_EQ(screen::get_pixel(bd.x2 - 1, 99), 0) << label;    // nothing outside
+    EXPECT_EQ(text::face(), 0) << label;                        // face restored
+    const int mid = bd.y1 + (bd.y2 - bd.y1) / 2;
+    const int upper_yellow = count_colour(bd.x1 + 3, bd.y1 + 3, bd.x2 - 3, mid - 1, 14);
+    const int lower_yellow = count_colour(bd.x1 + 3, mid + 1, bd.x2 - 3, bd.y2 - 3, 14);
+    EXPECT_GT(count_colour(bd.x1 + 3, bd.y1 + 3, bd.x2 - 3, bd.y2 - 3, 0), 0) << label;
+    if (std::string(label).find('|') != std::string::npos) {
+      EXPECT_GT(upper_yellow, 0);
+      EXPECT_GT(lower_yellow, 0);
+    } else {
+      // One line, centred on the middle row.
+      EXPECT_GT(upper_yellow + lower_yellow, 0);
+      EXPECT_EQ(count_colour(bd.x1 + 3, bd.y1 + 3, bd.x2 - 3, bd.y1 + 6, 14), 0);
+    }
+  }
 }
 
 }  // namespace
