@@ -144,6 +144,13 @@ int run(int argc, char** argv) {
     if (std::getenv("HOST_LEFT")) _LeftJustify = 1;
     if (cmd == "message") {
       message(num(0), num(1), lines.ptrs.data(), rest[2], rest[3]);
+      const int k = _currentmessage;
+      result("box", std::to_string(_msg->MSGx1[k]) + " " + std::to_string(_msg->MSGy1[k]) + " " +
+                        std::to_string(_msg->MSGx2[k]) + " " + std::to_string(_msg->MSGy2[k]));
+      for (int i = 0; i < _msg->bcount[k]; ++i)
+        result("button", std::to_string(_msg->bx1[k][i]) + " " + std::to_string(_msg->by1[k][i]) +
+                             " " + std::to_string(_msg->bx2[k][i]) + " " +
+                             std::to_string(_msg->by2[k][i]));
       dump_frame("frame.bin");
       removemessage();
       dump_frame("after.bin");
