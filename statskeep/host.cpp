@@ -12,12 +12,13 @@
 
 void errorexit(const char* text) {
   trace::event("fatal", {{"text", text}});
-  if (graphics) {
+  // Before the fonts are loaded a box could not show the text: it goes to
+  // the terminal instead.
+  if (!alertfont.loaded()) std::fprintf(stderr, "FATAL ERROR: %s\n", text);
+  if (graphics && alertfont.loaded()) {
     screen::set_palette(defpal);
     const char* lines[] = {text, ""};
     alert(0, 0, lines, "FATAL ERROR", "General Manager");
-  } else {
-    std::fprintf(stderr, "FATAL ERROR: %s\n", text);
   }
   terminate();
 }
