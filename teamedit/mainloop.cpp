@@ -5,8 +5,11 @@
 #include "teamedit/fieldmap.h"
 #include "teamedit/info.h"
 #include "teamedit/injury.h"
+#include "teamedit/position_editor.h"
+#include "teamedit/relief_editor.h"
 #include "teamedit/report.h"
 #include "teamedit/roster.h"
+#include "teamedit/rotation_editor.h"
 #include "teamedit/select.h"
 #include "teamedit/state.h"
 #include "ui/casmutil.h"
@@ -43,6 +46,9 @@ void ExtendedKey(int scan) {
     case kF2: aboutTeamEditor(); break;
     case kF3: DoCommand(2); break;
     case kF5: DoCommand(4); break;
+    case kF7: mod_rot(); break;
+    case kF8: mod_rel(); break;
+    case kF9: mod_pos(); break;
     case kF10: DoCommand(1); break;
     case kF12: InternalScope("main"); break;
     case kAltF: KeyboardMenu(0); break;
@@ -54,8 +60,11 @@ void ExtendedKey(int scan) {
 }
 
 // Menu 1's editors are refused for farm teams before they open.
-void FarmRefusedEditor() {
-  if (farmteam) dialog("Not available for farm teams.");
+void FarmRefusedEditor(void (*editor)()) {
+  if (farmteam)
+    dialog("Not available for farm teams.");
+  else
+    editor();
 }
 
 }  // namespace
@@ -84,10 +93,10 @@ void handleDDMEvent(int code) {
     case 0 * 256 + 7: WantToQuit(); break;
     case 1 * 256 + 0: showbatters = 1; ShowBatter(0); break;
     case 1 * 256 + 1: showbatters = 0; ShowPitcher(0); break;
-    case 1 * 256 + 2:
-    case 1 * 256 + 3:
-    case 1 * 256 + 4:
-    case 1 * 256 + 5: FarmRefusedEditor(); break;
+    case 1 * 256 + 2: FarmRefusedEditor(mod_rot); break;
+    case 1 * 256 + 3: FarmRefusedEditor(mod_rel); break;
+    case 1 * 256 + 4: FarmRefusedEditor([] {}); break;
+    case 1 * 256 + 5: FarmRefusedEditor(mod_pos); break;
     case 1 * 256 + 6: InjuryReport(); break;
     case 2 * 256 + 2: HelpScreen(); break;
     case 2 * 256 + 4: aboutTeamEditor(); break;

@@ -1,0 +1,110 @@
+#include "ui/fieldentry.h"
+
+#include <cstring>
+
+#include "platform/input.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kBackspace = 8, kEnter = 13, kEscape = 27;
+constexpr int kF1 = 59, kF10 = 68, kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81;
+constexpr int kHome = 71, kEnd = 79, kLeft = 75, kRight = 77, kIns = 82, kDel = 83;
+
+bool Fits(const std::string& text, const std::string& mask) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!mask_allows(mask[i], text[i])) return false;
+  return true;
+}
+
+// Removes the character at i; the rest moves left and a blank fills the end.
+void RemoveAt(FieldEdit& e, int i) {
+  std::string t = e.text;
+  t.erase(static_cast<size_t>(i), 1);
+  t.push_back(' ');
+  if (Fits(t, e.mask)) e.text = t;
+}
+
+void Type(FieldEdit& e, char c) {
+  if (e.pos >= static_cast<int>(e.text.size()) || !mask_allows(e.mask[e.pos], c)) return;
+  std::string t = e.text;
+  if (e.insert) {
+    t.insert(static_cast<size_t>(e.pos), 1, c);
+    t.pop_back();
+  } else {
+    t[e.pos] = c;
+  }
+  if (!Fits(t, e.mask)) return;
+  e.text = t;
+  ++e.pos;
+}
+
+void Draw(const FieldEdit& e, int x, int y, char cursor) {
+  text::put_string(e.text, x, y);
+  const int face = text::face();
+  text::set_face(face | text::kFaceTransparent);
+  text::put_string(std::string(1, cursor),
+                   x + text::string_width(e.text.substr(0, static_cast<size_t>(e.pos))), y);
+  text::set_face(face);
+}
+
+}  // namespace
+
+bool mask_allows(char mask, char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (c == ' ') return true;
+  switch (mask) {
+    case '9': return c >= '0' && c <= '9';
+    case 'A': return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    case 'X': return u >= 32 && u != 127;
+    default: return false;
+  }
+}
+
+int fieldedit_key(FieldEdit& e, int key, int scan) {
+  const int n = static_cast<int>(e.text.size());
+  if (key == kEnter || key == kEscape) return key;
+  if (key == 0) {
+    if (scan == kUp || scan == kDown || scan == kPgUp || scan == kPgDn ||
+        (scan >= kF1 && scan <= kF10))
+      return scan;
+    switch (scan) {
+      case kHome: e.pos = 0; break;
+      case kEnd: e.pos = n; break;
+      case kLeft: if (e.pos > 0) --e.pos; break;
+      case kRight: if (e.pos < n) ++e.pos; break;
+      case kIns: e.insert = !e.insert; break;
+      case kDel: if (e.pos < n) RemoveAt(e, e.pos); break;
+      default: break;
+    }
+    return 0;
+  }
+  if (key == kBackspace) {
+    if (e.pos > 0) {
+      --e.pos;
+      RemoveAt(e, e.pos);
+    }
+    return 0;
+  }
+  if (key >= 32 && key < 256) Type(e, static_cast<char>(key));
+  return 0;
+}
+
+int fieldentry(char* text, const char* mask, int x, int y, char inscursor, char ovrcursor) {
+  FieldEdit e;
+  e.mask = mask;
+  const size_t len = e.mask.size();
+  e.text.assign(text, strnlen(text, len));
+  e.text.resize(len, ' ');
+  for (;;) {
+    Draw(e, x, y, e.insert ? inscursor : ovrcursor);
+    const int key = input::read_key();
+    const int end = fieldedit_key(e, key, key == 0 ? input::read_key() : 0);
+    if (end) {
+      text::put_string(e.text, x, y);  // the text without its cursor
+      std::memcpy(text, e.text.data(), len);
+      text[len] = 0;
+      return end;
+    }
+  }
+}
