@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "formats/field.h"
 #include "tests/statskeep/league_bytes.h"
@@ -134,6 +135,23 @@ TEST(StatsKeeperBackUp, NoReadsNothingAndWritesNothing) {
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(sk::files_with_extension(dir, ".BAK").empty());
   EXPECT_FALSE(has_line(r, "Creating 'League_A.BAK' file."));
+}
+
+}  // namespace
+
+namespace {
+
+// A back-up that cannot be put in place is reported, not shown as success.
+TEST(StatsKeeperBackUp, AFailedBackUpIsReported) {
+  std::string dir = sk::game_dir("backup-fails");
+  std::filesystem::create_directory(dir + "/LEAGUE_A.BAK");  // in the way of the rename
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kBackUp + kYes + "key Enter\n" + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\" "
+                          "lines=\"Writing 'LEAGUE_A.BAK' failed"))
+      << r.trace;
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/LEAGUE_A.BAK"));
+  EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
 }
 
 }  // namespace
