@@ -67,8 +67,16 @@ uint32_t Png::at(int x, int y) const {
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
-  if (!v || !*v) throw std::runtime_error(std::string("environment variable ") + name + " not set");
-  return v;
+  if (v && *v) return v;
+  // The programs of this build, unless the environment points elsewhere.
+  static const std::pair<const char*, const char*> built[] = {
+      {"ZYRTE_BIN", "/teamedit/zyrte"},
+      {"ZYRSK_BIN", "/statskeep/zyrsk"},
+      {"ZYRDATA_BIN", "/tools/zyrdata"},
+  };
+  for (const auto& [var, path] : built)
+    if (std::string(name) == var) return std::string(ZYR_BINARY_DIR) + path;
+  throw std::runtime_error(std::string("environment variable ") + name + " not set");
 }
 
 std::string make_empty_dir(const std::string& name) {
