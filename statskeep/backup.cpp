@@ -19,14 +19,16 @@ formats::Error copy_sections(FILE* in, FILE* out, const std::string& name,
   int64_t at = 0;
   formats::Error e = formats::write_at(out, name, at, &lrhdr, sizeof lrhdr);
   at += sizeof lrhdr;
-  if (e == formats::Error::none) e = formats::write_at(out, name, at, &leaguedata, sizeof leaguedata);
+  if (e == formats::Error::none)
+    e = formats::write_at(out, name, at, &leaguedata, sizeof leaguedata);
   at += sizeof leaguedata;
   std::vector<unsigned char> section;
   for (int s = 0; s < 4 && e == formats::Error::none; ++s) {
     if (sections.size[s] == 0) continue;
     section.resize(static_cast<size_t>(sections.size[s]));
     e = formats::read_at(in, sections.start[s], section.data(), section.size());
-    if (e == formats::Error::none) e = formats::write_at(out, name, at, section.data(), section.size());
+    if (e == formats::Error::none)
+      e = formats::write_at(out, name, at, section.data(), section.size());
     at += sections.size[s];
   }
   return e;

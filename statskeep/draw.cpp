@@ -20,7 +20,9 @@ void reversebox(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-void hline(int x1, int y1, int x2, int y2) { screen::line(x1, y1, x2, y2); }
+void hline(int x1, int y1, int x2, int y2) {
+  screen::line(x1, y1, x2, y2);
+}
 
 void draw_label_line(std::string_view s, int x1, int x2, int y, int yellow_y) {
   int x = x1 + (x2 - x1) / 2 - text::string_width(s) / 2 + 1;

@@ -21,7 +21,8 @@ void Extract() {
   // refused before anything is read or written.
   std::string rldname;
   if (formats::extract_file_name(key, rldname) != formats::Error::none) {
-    notice("The team key '" + key + "' cannot name an .RLD file.\n"
+    notice("The team key '" + key +
+           "' cannot name an .RLD file.\n"
            "No file was written.");
     return;
   }
@@ -34,8 +35,7 @@ void Extract() {
   // instead of writing another team's records into the file.
   int record = 0;
   STANDINGS found{};
-  formats::Error e =
-      formats::find_standings(league.get(), lrhdr, leaguedata, key, record, found);
+  formats::Error e = formats::find_standings(league.get(), lrhdr, leaguedata, key, record, found);
   const std::vector<int> slots = formats::find_slots_nocase(leaguedata, key);
   if (e == formats::Error::not_found || slots.empty()) {
     notice(std::string("'") + leagueresource + "' holds no " +

@@ -66,4 +66,6 @@ std::vector<const char*> name_list(const char (*names)[kNameSize], int count) {
   return items;
 }
 
-void notice(const std::string& text) { dialog(text.c_str()); }
+void notice(const std::string& text) {
+  dialog(text.c_str());
+}

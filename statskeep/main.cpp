@@ -82,11 +82,20 @@ int main(int argc, char** argv) {
       WantToQuit();
     } else if (key == 0) {
       switch (input::read_key()) {
-        case kAltF: open_menu_from_keyboard(0); break;
-        case kAltO: open_menu_from_keyboard(1); break;
-        case kAltH: open_menu_from_keyboard(2); break;
-        case kAltF9: memrpt(); break;
-        default: break;
+        case kAltF:
+          open_menu_from_keyboard(0);
+          break;
+        case kAltO:
+          open_menu_from_keyboard(1);
+          break;
+        case kAltH:
+          open_menu_from_keyboard(2);
+          break;
+        case kAltF9:
+          memrpt();
+          break;
+        default:
+          break;
       }
     }
   }

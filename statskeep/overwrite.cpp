@@ -45,8 +45,7 @@ bool writes_fit(FILE* fp, int record, const std::vector<int>& slots) {
       formats::standings_position(lrhdr, record) + int64_t{sizeof(STANDINGS)} > length)
     return false;
   for (int slot : slots)
-    if (formats::team_block_position(lrhdr, slot) + int64_t{sizeof(BB_TFB)} > length)
-      return false;
+    if (formats::team_block_position(lrhdr, slot) + int64_t{sizeof(BB_TFB)} > length) return false;
   return true;
 }
 

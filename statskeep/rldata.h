@@ -16,22 +16,22 @@ constexpr int kTeamNames = 39;  // tnames: the keys of the league, "" ends them
 constexpr int kRldNames = 100;  // rldnames: at most 99 files, "" ends them
 constexpr int kNameSize = 16;
 
-extern int ltl;                 // current league 0..3
+extern int ltl;                  // current league 0..3
 extern char leagueresource[64];  // "LEAGUE_%c.BLR" of the current league
 extern BB_LEAGUE_HEADER lrhdr;   // read by the last league operation
 extern BB_LEAGUE_DATA leaguedata;
-extern STANDINGS sd;             // one standings record
-extern BB_TFB tfb;               // one team record
+extern STANDINGS sd;  // one standings record
+extern BB_TFB tfb;    // one team record
 extern char tnames[kTeamNames][kNameSize];
 extern char rldnames[kRldNames][kNameSize];
-extern int norecs;               // 11-byte records in section 0 (back-up)
-extern char ebuf[128];           // text of the current error message
-extern unsigned char pal[48];    // palette being set
+extern int norecs;                // 11-byte records in section 0 (back-up)
+extern char ebuf[128];            // text of the current error message
+extern unsigned char pal[48];     // palette being set
 extern unsigned char defpal[48];  // the display's palette at start-up
-extern int useXMS;               // "noxms" clears it
-extern int rungm;                // "nogm" clears it
-extern int graphics;             // 1 once the graphics mode is on
-extern text::Font tfont, efont;  // PIOFNT.SYS, EFONT.SYS (alertfont is the toolkit's)
+extern int useXMS;                // "noxms" clears it
+extern int rungm;                 // "nogm" clears it
+extern int graphics;              // 1 once the graphics mode is on
+extern text::Font tfont, efont;   // PIOFNT.SYS, EFONT.SYS (alertfont is the toolkit's)
 
 // Start-up (startup.cpp).
 void program_init();
@@ -55,8 +55,8 @@ int handleDDMEvent(int code);
 void handleMouseEvent();
 void aboutStatsKeeper();
 void Descriptions_H();
-int select_league();           // 0..3 leagues A..D, 4 Cancel
-void choose_league();          // select_league, fatal on Cancel, then LoadLeagueFile
+int select_league();   // 0..3 leagues A..D, 4 Cancel
+void choose_league();  // select_league, fatal on Cancel, then LoadLeagueFile
 void LoadLeagueFile(int league);
 void Extract();
 void Overwrite();

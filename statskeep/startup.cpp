@@ -19,9 +19,9 @@
 namespace {
 
 void trace_file_write(const std::string& name, long offset, long length) {
-  trace::event("file-write", {{"name", name},
-                              {"offset", std::to_string(offset)},
-                              {"length", std::to_string(length)}});
+  trace::event(
+      "file-write",
+      {{"name", name}, {"offset", std::to_string(offset)}, {"length", std::to_string(length)}});
 }
 
 void load_font(const char* name, text::Font& font, const char* failure) {

@@ -34,19 +34,21 @@ TEST(StatsKeeperBackUp, CopiesTheSectionsBackToBackOverAnEarlierBackUp) {
   ASSERT_GT(l.bytes.size(), static_cast<size_t>(l.block_at(l.data.teamcnt)));
   scenario::write_file(dir + "/league_a.bak", "an earlier back-up");
   // Two back-ups in one run: the second replaces the first.
-  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kBackUp + kYes + sk::kBackUp + kYes +
-                            sk::kQuit);
+  auto r =
+      sk::run(dir, std::string(sk::kPickA) + sk::kBackUp + kYes + sk::kBackUp + kYes + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(sk::files_with_extension(dir, ".BAK"), std::vector<std::string>{"league_a.bak"});
   EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
   EXPECT_EQ(scenario::read_bytes(dir + "/league_a.bak"), backed_up(l));
   EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), l.bytes);
 
-  int ask = find_line(r, "box-open kind=\"alert\" title=\"Back Up League ?\" lines=\"You may back "
-                         "the active league file.\\nIt will be given a file extension of "
-                         "(.BAK).\" buttons=\"YES|NO\"");
-  int wait = find_line(r, "box-open kind=\"message\" title=\"** Please Wait **\" "
-                          "lines=\"Creating 'League_A.BAK' file.\" buttons=\"\"");
+  int ask = find_line(r,
+                      "box-open kind=\"alert\" title=\"Back Up League ?\" lines=\"You may back "
+                      "the active league file.\\nIt will be given a file extension of "
+                      "(.BAK).\" buttons=\"YES|NO\"");
+  int wait = find_line(r,
+                       "box-open kind=\"message\" title=\"** Please Wait **\" "
+                       "lines=\"Creating 'League_A.BAK' file.\" buttons=\"\"");
   int first = find_line(r, "file-write name=\"LEAGUE_A.BAK\" offset=\"0\" length=\"50\"");
   EXPECT_GE(ask, 0) << r.trace;
   EXPECT_GT(wait, ask);
@@ -106,28 +108,31 @@ TEST_P(StatsKeeperBackUpRefused, KeepsTheEarlierBackUp) {
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(scenario::read_file(dir + "/LEAGUE_A.BAK"), "an earlier back-up");
   EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
-  int box = find_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\" lines=\"'LEAGUE_A.BLR' ");
+  int box =
+      find_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\" lines=\"'LEAGUE_A.BLR' ");
   EXPECT_GE(box, 0) << r.trace;
   EXPECT_NE(r.lines[box].find(c.says), std::string::npos) << r.lines[box];
   EXPECT_FALSE(has_line(r, "file-write"));
   EXPECT_GT(find_line(r, "title=\"Exit Program\"", box), box);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, StatsKeeperBackUpRefused,
-    testing::Values(Refusal{"gap",
-                            [](sk::LeagueBytes& l) {
-                              l.header.offset[2] += 36;
-                              l.header.offset[3] += 36;
-                              l.store_front();
-                            },
-                            "back to back"},
-                    Refusal{"cut",
-                            [](sk::LeagueBytes& l) {
-                              l.bytes.resize(static_cast<size_t>(l.block_at(2)) + 100);
-                            },
-                            "shorter than its header says"}),
-    [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, StatsKeeperBackUpRefused,
+                         testing::Values(Refusal{"gap",
+                                                 [](sk::LeagueBytes& l) {
+                                                   l.header.offset[2] += 36;
+                                                   l.header.offset[3] += 36;
+                                                   l.store_front();
+                                                 },
+                                                 "back to back"},
+                                         Refusal{"cut",
+                                                 [](sk::LeagueBytes& l) {
+                                                   l.bytes.resize(
+                                                       static_cast<size_t>(l.block_at(2)) + 100);
+                                                 },
+                                                 "shorter than its header says"}),
+                         [](const testing::TestParamInfo<Refusal>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(StatsKeeperBackUp, NoReadsNothingAndWritesNothing) {
   std::string dir = sk::game_dir("backup-no");
@@ -147,8 +152,9 @@ TEST(StatsKeeperBackUp, AFailedBackUpIsReported) {
   std::filesystem::create_directory(dir + "/LEAGUE_A.BAK");  // in the way of the rename
   auto r = sk::run(dir, std::string(sk::kPickA) + sk::kBackUp + kYes + "key Enter\n" + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
-  EXPECT_TRUE(has_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\" "
-                          "lines=\"Writing 'LEAGUE_A.BAK' failed"))
+  EXPECT_TRUE(has_line(r,
+                       "box-open kind=\"dialog\" title=\"** MESSAGE **\" "
+                       "lines=\"Writing 'LEAGUE_A.BAK' failed"))
       << r.trace;
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/LEAGUE_A.BAK"));
   EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());

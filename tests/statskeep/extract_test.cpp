@@ -43,7 +43,8 @@ TEST(StatsKeeperExtract, WritesTheStandingsRecordAndTheBlockByteForByte) {
   int j = l.standings_of(key);
   ASSERT_GE(j, 0);
   for (int i = 0; i < 16 && l.bytes[l.standings_at(j) + i]; ++i)
-    l.bytes[l.standings_at(j) + i] = static_cast<uint8_t>(std::tolower(l.bytes[l.standings_at(j) + i]));
+    l.bytes[l.standings_at(j) + i] =
+        static_cast<uint8_t>(std::tolower(l.bytes[l.standings_at(j) + i]));
   sk::write_league(league_path, l);
 
   auto r = sk::run(dir, extract_script(kSlot, "key Enter\nkey Enter\n"));
@@ -60,14 +61,16 @@ TEST(StatsKeeperExtract, WritesTheStandingsRecordAndTheBlockByteForByte) {
 
   int list = find_line(r, "listbox title=\"Choose a Team to Extract Data\" items=\"" +
                               std::to_string(l.data.teamcnt) + "\" answer=\"3\"");
-  int ask = find_line(r, "box-open kind=\"alert\" title=\"Create Team RLD file ?\" "
-                         "lines=\"The filename for the Team extracted is '" + file +
-                             "'\" buttons=\"YES|NO\"");
+  int ask = find_line(r,
+                      "box-open kind=\"alert\" title=\"Create Team RLD file ?\" "
+                      "lines=\"The filename for the Team extracted is '" +
+                          file + "'\" buttons=\"YES|NO\"");
   int w1 = find_line(r, "file-write name=\"" + file + "\" offset=\"0\" length=\"42\"");
   int w2 = find_line(r, "file-write name=\"" + file + "\" offset=\"42\" length=\"9263\"");
-  int done = find_line(r, "box-open kind=\"alert\" title=\"Team Extract Completed.\" "
-                          "lines=\"This team RLD file may later be recalled for overwrite.      \" "
-                          "buttons=\"OK\"");
+  int done = find_line(r,
+                       "box-open kind=\"alert\" title=\"Team Extract Completed.\" "
+                       "lines=\"This team RLD file may later be recalled for overwrite.      \" "
+                       "buttons=\"OK\"");
   EXPECT_GE(list, 0) << r.trace;
   EXPECT_GT(ask, list);
   EXPECT_GT(w1, ask);
@@ -104,8 +107,8 @@ TEST_P(StatsKeeperExtractNoFile, LeavesNoFileAndTheLeagueUnchanged) {
   std::string dir = sk::game_dir(std::string("extract-") + c.name);
   c.prepare(dir);
   const auto before = scenario::read_bytes(dir + "/LEAGUE_A.BLR");
-  std::string script = std::string(sk::kPickA) + sk::kExtract + sk::downs(kSlot) + c.answers +
-                       sk::kQuit;
+  std::string script =
+      std::string(sk::kPickA) + sk::kExtract + sk::downs(kSlot) + c.answers + sk::kQuit;
   auto r = sk::run(dir, script);
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(sk::files_with_extension(dir, ".RLD").empty());
@@ -122,24 +125,28 @@ void nothing(const std::string&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StatsKeeperExtractNoFile,
-    testing::Values(
-        NoFileCase{"no", nothing, "key Enter\nkey Tab\nkey Enter\n",
-                   "title=\"Create Team RLD file ?\""},
-        NoFileCase{"cancel", nothing, "key Esc\n", "answer=\"-1\""},
-        // The slot's standings record carries another key.
-        NoFileCase{"no-standings",
-                   [](const std::string& dir) {
-                     sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
-                     int j = l.standings_of(l.keys[kSlot]);
-                     std::memcpy(l.bytes.data() + l.standings_at(j), "ZZZ99\0", 6);
-                     sk::write_league(dir + "/LEAGUE_A.BLR", l);
-                   },
-                   "key Enter\nkey Enter\n", "title=\"** MESSAGE **\""},
-        // A key that would name a file in another directory.
-        NoFileCase{"slash", [](const std::string& dir) { rekey(dir, kSlot, "../A94"); },
-                   "key Enter\nkey Enter\n", "title=\"** MESSAGE **\""},
-        NoFileCase{"control", [](const std::string& dir) { rekey(dir, kSlot, "AB\x01" "94"); },
-                   "key Enter\nkey Enter\n", "title=\"** MESSAGE **\""}),
+    testing::Values(NoFileCase{"no", nothing, "key Enter\nkey Tab\nkey Enter\n",
+                               "title=\"Create Team RLD file ?\""},
+                    NoFileCase{"cancel", nothing, "key Esc\n", "answer=\"-1\""},
+                    // The slot's standings record carries another key.
+                    NoFileCase{"no-standings",
+                               [](const std::string& dir) {
+                                 sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
+                                 int j = l.standings_of(l.keys[kSlot]);
+                                 std::memcpy(l.bytes.data() + l.standings_at(j), "ZZZ99\0", 6);
+                                 sk::write_league(dir + "/LEAGUE_A.BLR", l);
+                               },
+                               "key Enter\nkey Enter\n", "title=\"** MESSAGE **\""},
+                    // A key that would name a file in another directory.
+                    NoFileCase{"slash", [](const std::string& dir) { rekey(dir, kSlot, "../A94"); },
+                               "key Enter\nkey Enter\n", "title=\"** MESSAGE **\""},
+                    NoFileCase{"control",
+                               [](const std::string& dir) {
+                                 rekey(dir, kSlot,
+                                       "AB\x01"
+                                       "94");
+                               },
+                               "key Enter\nkey Enter\n", "title=\"** MESSAGE **\""}),
     [](const testing::TestParamInfo<NoFileCase>& i) {
       std::string n = i.param.name;
       for (char& ch : n)

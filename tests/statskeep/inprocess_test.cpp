@@ -22,8 +22,8 @@ TEST(StatsKeeperInProcess, WaitBoxesCloseAndThePointerComesBack) {
   const std::string script = dir + ".script";
   const std::string trace_file = dir + ".trace";
   scenario::write_file(script,
-                       "key Enter\n"                  // back-up: YES
-                       "key Enter\nkey Enter\n");     // back-up of a missing file: YES, OK
+                       "key Enter\n"               // back-up: YES
+                       "key Enter\nkey Enter\n");  // back-up of a missing file: YES, OK
   setenv("ZYR_SCRIPT", script.c_str(), 1);
   setenv("ZYR_TRACE", trace_file.c_str(), 1);
   const auto home = std::filesystem::current_path();
@@ -84,13 +84,13 @@ TEST(StatsKeeperDrawing, ButtonBevelAndOneOrTwoLabelLines) {
     bd.text = label;
     bd.x1 = 100, bd.y1 = 100, bd.x2 = 200, bd.y2 = 100 + 2 * h + 12;
     drawButton(&bd);
-    EXPECT_EQ(screen::get_pixel(110, bd.y1), 15) << label;      // top edge
-    EXPECT_EQ(screen::get_pixel(bd.x1, 110), 15) << label;      // left edge
-    EXPECT_EQ(screen::get_pixel(150, bd.y2), 8) << label;       // bottom edge
-    EXPECT_EQ(screen::get_pixel(bd.x2, 110), 8) << label;       // right edge
-    EXPECT_EQ(screen::get_pixel(bd.x1, bd.y2), 7) << label;     // corners trimmed
-    EXPECT_EQ(screen::get_pixel(bd.x2 - 1, 99), 0) << label;    // nothing outside
-    EXPECT_EQ(text::face(), 0) << label;                        // face restored
+    EXPECT_EQ(screen::get_pixel(110, bd.y1), 15) << label;    // top edge
+    EXPECT_EQ(screen::get_pixel(bd.x1, 110), 15) << label;    // left edge
+    EXPECT_EQ(screen::get_pixel(150, bd.y2), 8) << label;     // bottom edge
+    EXPECT_EQ(screen::get_pixel(bd.x2, 110), 8) << label;     // right edge
+    EXPECT_EQ(screen::get_pixel(bd.x1, bd.y2), 7) << label;   // corners trimmed
+    EXPECT_EQ(screen::get_pixel(bd.x2 - 1, 99), 0) << label;  // nothing outside
+    EXPECT_EQ(text::face(), 0) << label;                      // face restored
     const int mid = bd.y1 + (bd.y2 - bd.y1) / 2;
     const int upper_yellow = count_colour(bd.x1 + 3, bd.y1 + 3, bd.x2 - 3, mid - 1, 14);
     const int lower_yellow = count_colour(bd.x1 + 3, mid + 1, bd.x2 - 3, bd.y2 - 3, 14);

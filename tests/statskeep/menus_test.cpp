@@ -11,8 +11,10 @@ namespace {
 
 TEST(StatsKeeperMenus, HotKeysOpenTheThreeMenus) {
   std::string dir = sk::game_dir("menus");
-  auto r = sk::run(dir, std::string(sk::kPickA) + "key A-F\nkey Esc\nkey A-O\nkey Esc\n"
-                                                  "key A-H\nkey Esc\nkey x\n" + sk::kQuit);
+  auto r = sk::run(dir, std::string(sk::kPickA) +
+                            "key A-F\nkey Esc\nkey A-O\nkey Esc\n"
+                            "key A-H\nkey Esc\nkey x\n" +
+                            sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   int n = 0;
   for (const auto& line : r.lines) n += line == "menu answer=\"-1\"";
@@ -21,13 +23,16 @@ TEST(StatsKeeperMenus, HotKeysOpenTheThreeMenus) {
 
 TEST(StatsKeeperMenus, AboutAndDescriptionsBoxes) {
   std::string dir = sk::game_dir("menus-info");
-  auto r = sk::run(dir, std::string(sk::kPickA) + "key A-F\nkey Enter\nkey Enter\n"
-                                                  "key A-H\nkey Enter\nkey Enter\n" + sk::kQuit);
+  auto r = sk::run(dir, std::string(sk::kPickA) +
+                            "key A-F\nkey Enter\nkey Enter\n"
+                            "key A-H\nkey Enter\nkey Enter\n" +
+                            sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   const std::string rule = "_______________________";
-  int about = find_line(r, "box-open kind=\"alert\" title=\"About Stats Keeper...\" "
-                           "lines=\"Baseball League Stats  \\n  Keeper Utility.      \\n" +
-                               rule + "\\nVersion 1994.4\\n" + rule + "\\n");
+  int about = find_line(r,
+                        "box-open kind=\"alert\" title=\"About Stats Keeper...\" "
+                        "lines=\"Baseball League Stats  \\n  Keeper Utility.      \\n" +
+                            rule + "\\nVersion 1994.4\\n" + rule + "\\n");
   ASSERT_GE(about, 0) << r.trace;
   EXPECT_NE(r.lines[about].find("\\n" + rule + "\\nReleased on 4.25.94\\n" + rule + "\\n"),
             std::string::npos);

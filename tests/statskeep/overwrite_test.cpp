@@ -63,15 +63,17 @@ TEST_P(StatsKeeperOverwrite, ReplacesOnlyTheSlotsTwoRecordsOfTheSameClub) {
   auto r = sk::run(dir, overwrite_script(answers));
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "listbox title=\"Choose a Team SLOT to Overwrite Data\""));
-  EXPECT_TRUE(has_line(r, "listbox title=\"Choose an RLD file to Overwrite Team\" items=\"1\" "
-                          "answer=\"0\""));
+  EXPECT_TRUE(has_line(r,
+                       "listbox title=\"Choose an RLD file to Overwrite Team\" items=\"1\" "
+                       "answer=\"0\""));
   const auto after = scenario::read_bytes(dir + "/LEAGUE_A.BLR");
   if (!c.allowed) {
     int bell = find_line(r, "bell");
-    int box = find_line(r, "box-open kind=\"alert\" title=\"** ERROR - Invalid Selection **\" "
-                           "lines=\"Team Name of SLOT selected and RLD file must be the same "
-                           "team.\\nHowever the year of the Team may be different.\" "
-                           "buttons=\"OK\"");
+    int box = find_line(r,
+                        "box-open kind=\"alert\" title=\"** ERROR - Invalid Selection **\" "
+                        "lines=\"Team Name of SLOT selected and RLD file must be the same "
+                        "team.\\nHowever the year of the Team may be different.\" "
+                        "buttons=\"OK\"");
     EXPECT_GE(bell, 0) << r.trace;
     EXPECT_GT(box, bell);
     EXPECT_FALSE(has_line(r, "title=\"Overwrite Team ?\""));
@@ -86,14 +88,16 @@ TEST_P(StatsKeeperOverwrite, ReplacesOnlyTheSlotsTwoRecordsOfTheSameClub) {
     std::memcpy(want.data() + l.standings_at(j), rld.data(), 42);
     std::memcpy(want.data() + l.block_at(0), rld.data() + 42, 9263);
     EXPECT_EQ(after, want);
-    int ask = find_line(r, "box-open kind=\"alert\" title=\"Overwrite Team ?\" lines=\"Overwriting "
-                           "Team File data selected with RLD file.\" buttons=\"YES|NO\"");
+    int ask = find_line(r,
+                        "box-open kind=\"alert\" title=\"Overwrite Team ?\" lines=\"Overwriting "
+                        "Team File data selected with RLD file.\" buttons=\"YES|NO\"");
     int w1 = find_line(r, "file-write name=\"LEAGUE_A.BLR\" offset=\"" +
                               std::to_string(l.standings_at(j)) + "\" length=\"42\"");
     int w2 = find_line(r, "file-write name=\"LEAGUE_A.BLR\" offset=\"" +
                               std::to_string(l.block_at(0)) + "\" length=\"9263\"");
-    int done = find_line(r, "box-open kind=\"alert\" title=\"Team Overwrite Completed.\" "
-                            "lines=\"Team Data from RLD replaces existing Team.\" buttons=\"OK\"");
+    int done = find_line(r,
+                         "box-open kind=\"alert\" title=\"Team Overwrite Completed.\" "
+                         "lines=\"Team Data from RLD replaces existing Team.\" buttons=\"OK\"");
     EXPECT_GE(ask, 0) << r.trace;
     EXPECT_GT(w1, ask);
     EXPECT_GT(w2, w1);
@@ -143,8 +147,9 @@ TEST(StatsKeeperOverwrite, OffersTheFirst99Files) {
   // Last page, last row, accept; then YES and OK.
   auto r = sk::run(dir, overwrite_script("key C-PgDn\nkey End\nkey Enter\nkey Enter\nkey Enter\n"));
   EXPECT_EQ(r.status, 0) << r.trace;
-  EXPECT_TRUE(has_line(r, "listbox title=\"Choose an RLD file to Overwrite Team\" items=\"99\" "
-                          "answer=\"98\""))
+  EXPECT_TRUE(has_line(r,
+                       "listbox title=\"Choose an RLD file to Overwrite Team\" items=\"99\" "
+                       "answer=\"98\""))
       << r.trace;
   const auto after = scenario::read_bytes(dir + "/LEAGUE_A.BLR");
   const auto rld = extract_bytes();

@@ -20,8 +20,9 @@ TEST(StatsKeeperStartup, AsksForALeagueLoadsItAndHandsOverOnQuit) {
   auto r = sk::run(dir, std::string(sk::kPickB) + sk::kQuit);
   EXPECT_EQ(r.status, 0);
   int ask = find_line(r, kLeagueBox);
-  int wait = find_line(r, "box-open kind=\"message\" title=\"** Please Wait **\" "
-                          "lines=\"Loading League_B.BLR\" buttons=\"\"");
+  int wait = find_line(r,
+                       "box-open kind=\"message\" title=\"** Please Wait **\" "
+                       "lines=\"Loading League_B.BLR\" buttons=\"\"");
   int quit = find_line(r, "title=\"Exit Program\"");
   EXPECT_GE(ask, 0);
   EXPECT_GT(wait, ask);
@@ -87,12 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"missing", nothing, sk::kPickC, "There is no 'LEAGUE_C.BLR'"},
         FatalCase{"title-case", spoil_title, sk::kPickA,
                   "Invalid league resource file (LEAGUE_A.BLR)"},
-        FatalCase{"eof-byte", spoil_eof, sk::kPickA,
-                  "Invalid league resource file (LEAGUE_A.BLR)"},
+        FatalCase{"eof-byte", spoil_eof, sk::kPickA, "Invalid league resource file (LEAGUE_A.BLR)"},
         // The league command of the menu, while league A is loaded.
         FatalCase{"menu-missing", nothing,
-                  std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" +
-                      sk::kPickC,
+                  std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" + sk::kPickC,
                   "There is no 'LEAGUE_C.BLR'"},
         FatalCase{"menu-cancel", nothing,
                   std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" +
