@@ -157,3 +157,27 @@ TEST(StatsKeeperOverwrite, OffersTheFirst99Files) {
 }
 
 }  // namespace
+
+namespace {
+
+// After an overwrite from another season the slot's standings record carries
+// the extract's key: a second overwrite finds none and writes only the block.
+TEST(StatsKeeperOverwrite, ASecondOverwriteWritesOnlyTheBlock) {
+  std::string dir = sk::game_dir("overwrite-twice");
+  sk::LeagueBytes l = prepare_league(dir);
+  scenario::write_bytes(dir + "/ABC93.RLD", extract_bytes());
+  std::string once = std::string(sk::kOverwrite) + "key Enter\nkey Enter\nkey Enter\nkey Enter\n";
+  auto r = sk::run(dir, std::string(sk::kPickA) + once + once + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  int second =
+      find_line(r, "title=\"Overwrite Team ?\"", find_line(r, "Team Overwrite Completed.") + 1);
+  ASSERT_GT(second, 0) << r.trace;
+  EXPECT_EQ(find_line(r,
+                      "file-write name=\"LEAGUE_A.BLR\" offset=\"" + std::to_string(l.block_at(0)) +
+                          "\" length=\"9263\"",
+                      second),
+            second + 2);
+  EXPECT_EQ(find_line(r, "length=\"42\"", second), -1);
+}
+
+}  // namespace
