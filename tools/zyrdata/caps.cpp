@@ -24,7 +24,7 @@ struct Cap {
 // In team-code order.
 const Cap kCaps[formats::kFranchises] = {
     {{kBlue, kRed, kWhite}, 0, kPiped, "A"},              // ATL
-    {{kBlack, kBrown, kBrown}, 0, kPlain, "B"},           // BAL
+    {{kBlack, kBrown, kWhite}, 0, kPlain, "B"},           // BAL
     {{kBlue, kBlue, kLightRed}, 0, kPlain, "Bo"},         // BOA
     {{kRed, kBlue, kWhite}, 0, kPlain, "Bn"},             // BON
     {{kLightBlue, kBlue, kWhite}, 0, kPlain, "Bk"},       // BKN
@@ -38,22 +38,22 @@ const Cap kCaps[formats::kFranchises] = {
     {{kCyan, kBlack, kWhite}, kBlack, kTwoTone, "F"},     // FLA
     {{kBrown, kBlue, kYellow}, kBlue, kTwoTone, "H"},     // HOU
     {{kGreen, kYellow, kYellow}, 0, kPlain, "KA"},        // KCA
-    {{kWhite, kLightBlue, kBlue}, kLightBlue, kTwoTone, "KC"},  // KCR
+    {{kBlue, kLightBlue, kWhite}, kLightBlue, kPiped, "KC"},  // KCR
     {{kBlue, kRed, kYellow}, 0, kPiped, "LA"},            // LAA
     {{kLightBlue, kLightBlue, kWhite}, 0, kPlain, "L"},   // LAN
     {{kBlue, kYellow, kYellow}, 0, kPlain, "M"},          // MLA
     {{kRed, kBlue, kYellow}, 0, kPlain, "Mn"},            // MLN
     {{kBlue, kLightRed, kWhite}, 0, kPlain, "Mi"},        // MIN
-    {{kWhite, kBlue, kRed}, kRed, kTwoTone, "Mo"},        // MON
+    {{kWhite, kBlue, kWhite}, kBlue, kTwoTone, "Mo"},        // MON
     {{kBlue, kBlue, kWhite}, 0, kPinstripe, "NY"},        // NYA
     {{kBlack, kBrown, kWhite}, 0, kPiped, "G"},           // NYG
     {{kBlue, kBrown, kBrown}, 0, kPlain, "Me"},           // NYM
     {{kGreen, kYellow, kWhite}, 0, kPlain, "O"},          // OAK
-    {{kBlue, kBlue, kLightBlue}, 0, kPinstripe, "Ph"},    // PHA
+    {{kBlue, kLightBlue, kWhite}, 0, kPlain, "Ph"},    // PHA
     {{kRed, kRed, kWhite}, 0, kPinstripe, "P"},           // PHN
     {{kBlack, kYellow, kYellow}, 0, kPinstripe, "Pi"},    // PIT
     {{kBrown, kBlue, kYellow}, 0, kPlain, "SD"},          // SDN
-    {{kBlack, kBlack, kBrown}, 0, kPiped, "SF"},          // SFN
+    {{kBlack, kBlack, kWhite}, 0, kPiped, "SF"},          // SFN
     {{kBlue, kCyan, kYellow}, 0, kPlain, "Se"},           // SEM
     {{kLightBlue, kYellow, kYellow}, 0, kPiped, "Sp"},    // SEP
     {{kLightCyan, kBrown, kBrown}, 0, kPlain, "Sb"},      // SLA
@@ -78,46 +78,62 @@ void crown_rows(int cx, int cy, int rx, int ry, int x1, int x2, int colour) {
   }
 }
 
+// Shade for the side of a crown turned away from the light.
+int shade_of(int colour) { return colour == kBlack ? kDarkGrey : kBlack; }
+
+// A cap seen from the front left: the dome of the crown, the bill reaching
+// out to the right, the club's mark on the front panel.
 void paint_cap(int x, int y, const Cap& cap) {
-  const int cx = x + 38, base = y + 40;  // centre of the crown's bottom edge
-  const int rx = 27, ry = 27;
+  const int cx = x + 33, base = y + 44;  // centre of the crown's bottom edge
+  const int rx = 25, ry = 29;
+  const int crown = cap.colours.crown, visor = cap.colours.visor;
   fill(x, y, x + kCapWidth - 1, y + kCapHeight - 1, kBackground);
-  // Shadow on the "table", then the visor seen from the front.
-  halftone(cx - 30, base + 10, cx + 30, base + 14, kDarkGrey);
-  ellipse(cx, base + 3, 33, 8, kBlack);
-  ellipse(cx, base + 3, 32, 7, cap.colours.visor);
-  hline(cx - 26, cx + 26, base + 6, cap.colours.visor == kBlack ? kDarkGrey : kBlack);
-  // Crown with a dark rim, the band, the panels and the button.
+  halftone(x + 6, base + 7, x + 72, base + 12, kDarkGrey);  // shadow on the table
+  // Crown with a dark rim.
   crown_rows(cx, base, rx + 1, ry + 1, x, x + kCapWidth, kBlack);
-  crown_rows(cx, base, rx, ry, x, x + kCapWidth, cap.colours.crown);
-  if (cap.style == kTwoTone) crown_rows(cx, base, rx, ry, cx - 13, cx + 13, cap.front);
+  crown_rows(cx, base, rx, ry, x, x + kCapWidth, crown);
+  if (cap.style == kTwoTone) crown_rows(cx, base, rx, ry, cx - 14, cx + 8, cap.front);
   if (cap.style == kPinstripe) {
-    for (int sx = cx - 24; sx <= cx + 24; sx += 5) {
+    for (int sx = cx - 22; sx <= cx + 22; sx += 4) {
       for (int sy = base - ry; sy < base; ++sy) {
         const double u = static_cast<double>(sx - cx) / rx, v = static_cast<double>(sy - base) / ry;
-        if (u * u + v * v < 0.92) fill(sx, sy, sx, sy, kWhite);
+        if (u * u + v * v < 0.9) fill(sx, sy, sx, sy, crown == kWhite ? kBlue : kWhite);
       }
     }
   }
-  const int seam = cap.colours.crown == kBlack ? kDarkGrey : kBlack;
-  draw_line(cx - 12, base, cx - 4, base - ry + 1, seam);
-  draw_line(cx + 12, base, cx + 4, base - ry + 1, seam);
-  if (cap.style == kPiped) {
-    draw_line(cx - 1, base - ry, cx - 1, base - 2, cap.colours.logo);
-    draw_line(cx + 1, base - ry, cx + 1, base - 2, cap.colours.logo);
+  // The far side of the dome in shadow, the near side lit.
+  for (int sy = base - ry; sy < base; ++sy) {
+    const double v = static_cast<double>(sy - base) / ry;
+    const int half = static_cast<int>(rx * std::sqrt(std::max(0.0, 1.0 - v * v)));
+    if (half > 4) halftone(cx + half * 2 / 3, sy, cx + half - 1, sy, shade_of(crown));
   }
+  for (int i = 0; i < 7; ++i) fill(cx - 17 + i, base - 14 - i * 2, cx - 16 + i, base - 14 - i * 2, kWhite);
+  // Seams from the button, piping for the clubs that wear it.
+  const int seam = shade_of(crown);
+  draw_line(cx - 2, base - ry + 1, cx - 16, base - 1, seam);
+  draw_line(cx - 1, base - ry + 1, cx + 11, base - 1, seam);
+  if (cap.style == kPiped) {
+    draw_line(cx - 3, base - ry + 1, cx - 17, base - 1, cap.colours.logo);
+    draw_line(cx, base - ry + 1, cx + 12, base - 1, cap.colours.logo);
+  }
+  ellipse(cx - 1, base - ry, 3, 2, kBlack);
+  ellipse(cx - 1, base - ry, 2, 1, visor);
+  // Sweatband, then the bill over the front of the crown.
   hline(cx - rx, cx + rx, base, kBlack);
-  hline(cx - rx + 1, cx + rx - 1, base - 1, cap.colours.visor);
-  ellipse(cx, base - ry - 1, 3, 2, cap.colours.visor);
-  // Light on the left of the crown.
-  for (int i = 0; i < 6; ++i) fill(cx - 20 + i, base - 16 - i * 2, cx - 20 + i, base - 16 - i * 2, kWhite);
-  // The mark on the front.
-  const text::Font& f = font("PIOFNT.SYS");
-  const int w = text_width(f, cap.mark);
-  const text::Font& mark_font = w > 34 ? font("afont.sys") : f;
-  const int mark_y = base - ry + (mark_font.height < 20 ? 9 : 3);
-  write_centred(mark_font, cap.mark, cx + 1, mark_y + 1, kBlack);
-  write_centred(mark_font, cap.mark, cx, mark_y, cap.colours.logo);
+  hline(cx - rx + 1, cx + rx - 1, base - 1, visor);
+  ellipse(cx + 18, base + 1, 24, 6, kBlack);
+  ellipse(cx + 18, base + 1, 23, 5, visor);
+  hline(cx + 2, cx + 38, base + 3, shade_of(visor));
+  hline(cx + 6, cx + 32, base - 2, visor == kWhite ? kLightGrey : kWhite);
+  // The mark on the front panel.
+  const text::Font& big = font("PIOFNT.SYS");
+  const bool wide = text_width(big, cap.mark) > 40;
+  const text::Font& mark_font = wide ? font("afont.sys") : big;
+  const int mx = cx - 4, my = base - ry + (wide ? 11 : 4);
+  const int edge = shade_of(cap.colours.logo);
+  for (auto [dx, dy] : {std::pair{1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    write_centred(mark_font, cap.mark, mx + dx, my + dy, edge);
+  write_centred(mark_font, cap.mark, mx, my, cap.colours.logo);
 }
 
 }  // namespace

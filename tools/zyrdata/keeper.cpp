@@ -14,18 +14,21 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A point on the outfield wall, t from 0 (left-field pole) to 1 (right).
-void wall_point(double t, int& x, int& y) {
+constexpr int kHomeX = 320, kHomeY = 446;
+
+// A point on the arc `scale` of the way out to the outfield wall, t from 0
+// (the left-field line) to 1 (the right-field line).
+void wall_point(double t, int& x, int& y, double scale = 1.0) {
   const double a = kPi * (1.25 + 0.5 * t);  // 225 to 315 degrees
-  x = 320 + static_cast<int>(std::lround(330 * std::cos(a)));
-  y = 446 + static_cast<int>(std::lround(300 * std::sin(a)));
+  x = kHomeX + static_cast<int>(std::lround(330 * scale * std::cos(a)));
+  y = kHomeY + static_cast<int>(std::lround(300 * scale * std::sin(a)));
 }
 
-void fan(int colour, double from, double to, int steps) {
-  std::vector<int> pts = {320, 446};
+void fan(int colour, double from, double to, int steps, double scale = 1.0) {
+  std::vector<int> pts = {kHomeX, kHomeY};
   for (int i = 0; i <= steps; ++i) {
     int x, y;
-    wall_point(from + (to - from) * i / steps, x, y);
+    wall_point(from + (to - from) * i / steps, x, y, scale);
     pts.push_back(x);
     pts.push_back(y);
   }
@@ -61,46 +64,64 @@ pcx::Image keeper_background() {
       if (rng.chance(35)) fill(x, y, x, y, rng.chance(50) ? kLightGrey : (rng.chance(50) ? kRed : kYellow));
   light_tower(70, 100);
   light_tower(570, 100);
-  // Foul ground, outfield grass with mowed stripes, the wall.
-  fill(0, 230, 639, 479, kGreen);
-  fan(kBlack, 0.0, 1.0, 48);
-  fill(0, 226, 639, 229, kGreen);
-  fan(kGreen, 0.0, 1.0, 48);
-  for (int s = 0; s < 12; s += 2) {
+  // Foul ground, the wall, outfield grass with mowed stripes.
+  fill(0, 226, 639, 479, kGreen);
+  halftone(0, 226, 639, 479, kBlack);
+  fan(kGreen, 0.0, 1.0, 64);
+  {
+    // The wall: a band outside the fence line, pole to pole.
+    std::vector<int> pts;
+    for (int i = 0; i <= 64; ++i) {
+      int x, y;
+      wall_point(i / 64.0, x, y, 1.0);
+      pts.push_back(x);
+      pts.push_back(y);
+    }
+    for (int i = 64; i >= 0; --i) {
+      int x, y;
+      wall_point(i / 64.0, x, y, 1.035);
+      pts.push_back(x);
+      pts.push_back(y);
+    }
+    screen::set_fill_style(screen::kFillSolid, kBlack, false);
+    screen::poly(static_cast<int>(pts.size() / 2), pts.data(), true);
+  }
+  for (int s = 0; s < 14; s += 2) {
     screen::set_fill_style(screen::kFillHalftone, kLightGreen, true);
-    std::vector<int> pts = {320, 446};
+    std::vector<int> pts = {kHomeX, kHomeY};
     for (int i = 0; i <= 4; ++i) {
       int x, y;
-      wall_point((s + i / 4.0) / 12.0, x, y);
+      wall_point((s + i / 4.0) / 14.0, x, y);
       pts.push_back(x);
       pts.push_back(y);
     }
     screen::poly(static_cast<int>(pts.size() / 2), pts.data(), true);
   }
+  for (int i = 0; i < 64; ++i) {
+    int x1, y1, x2, y2;
+    wall_point(i / 64.0, x1, y1, 1.035);
+    wall_point((i + 1) / 64.0, x2, y2, 1.035);
+    draw_line(x1, y1, x2, y2, kYellow);
+  }
+  // Infield: the dirt, the grass inside the base paths, bases and mound.
+  fan(kBrown, 0.0, 1.0, 32, 0.42);
+  polygon({kHomeX, kHomeY - 12, 392, 372, kHomeX, 312, 248, 372}, kGreen);
+  ellipse(kHomeX, 376, 13, 6, kBrown);
+  fill(kHomeX - 3, 375, kHomeX + 3, 376, kWhite);
   int lx, ly, rx, ry;
   wall_point(0, lx, ly);
   wall_point(1, rx, ry);
-  for (double t = 0; t < 1.0; t += 1.0 / 96) {
-    int x1, y1, x2, y2;
-    wall_point(t, x1, y1);
-    wall_point(t + 1.0 / 96, x2, y2);
-    draw_line(x1, y1, x2, y2, kYellow);
-    draw_line(x1, y1 - 1, x2, y2 - 1, kBlack);
-  }
-  // Infield: the dirt, the grass inside it, the bases and the mound.
-  polygon({320, 452, 430, 366, 320, 292, 210, 366}, kBrown);
-  ellipse(320, 318, 104, 34, kBrown);
-  polygon({320, 432, 404, 366, 320, 306, 236, 366}, kGreen);
-  ellipse(320, 372, 14, 6, kBrown);
-  fill(317, 370, 323, 371, kWhite);
-  for (auto [x, y] : {std::pair{402, 366}, {320, 304}, {238, 366}}) {
+  draw_line(kHomeX, kHomeY, lx, ly, kWhite);
+  draw_line(kHomeX, kHomeY, rx, ry, kWhite);
+  for (auto [x, y] : {std::pair{404, 370}, {kHomeX, 304}, {236, 370}})
     polygon({x - 5, y, x, y - 3, x + 5, y, x, y + 3}, kWhite);
-  }
-  polygon({315, 440, 325, 440, 325, 444, 320, 447, 315, 444}, kWhite);
-  draw_line(320, 446, lx, ly, kWhite);
-  draw_line(320, 446, rx, ry, kWhite);
-  ellipse(320, 446, 18, 8, kBrown);
-  polygon({315, 442, 325, 442, 325, 445, 320, 448, 315, 445}, kWhite);
+  ellipse(kHomeX, kHomeY, 20, 8, kBrown);
+  polygon({kHomeX - 5, kHomeY - 3, kHomeX + 5, kHomeY - 3, kHomeX + 5, kHomeY,
+           kHomeX, kHomeY + 3, kHomeX - 5, kHomeY}, kWhite);
+  fill(kHomeX - 14, kHomeY - 5, kHomeX - 9, kHomeY + 4, kWhite);  // batters' boxes
+  fill(kHomeX - 13, kHomeY - 4, kHomeX - 10, kHomeY + 3, kBrown);
+  fill(kHomeX + 9, kHomeY - 5, kHomeX + 14, kHomeY + 4, kWhite);
+  fill(kHomeX + 10, kHomeY - 4, kHomeX + 13, kHomeY + 3, kBrown);
 
   // The program's name in the sky and a status line at the foot.
   const text::Font& big = font("PIOFNT.SYS");
@@ -120,15 +141,24 @@ pcx::Image keeper_background() {
 
 pcx::Image icon() {
   begin_picture(kLightGrey);
-  // A ball with its red seams, on the menu bar's grey.
-  ellipse(12, 9, 8, 8, kDarkGrey);
-  ellipse(12, 9, 7, 7, kWhite);
-  for (int dy = -5; dy <= 5; dy += 2) {
-    const int dx = static_cast<int>(std::lround(2.5 * std::cos(dy / 6.0)));
-    fill(7 + (dy * dy) / 12 - dx / 2, 9 + dy, 7 + (dy * dy) / 12 - dx / 2, 9 + dy, kRed);
-    fill(17 - (dy * dy) / 12 + dx / 2, 9 + dy, 17 - (dy * dy) / 12 + dx / 2, 9 + dy, kRed);
+  // A bat behind a ball with its red seams, on the menu bar's grey.
+  for (int i = 0; i < 3; ++i) draw_line(13 + i, 16, 23 + i, 1, kBrown);
+  draw_line(12, 16, 22, 1, kBlack);
+  draw_line(16, 16, 26, 1, kBlack);
+  fill(11, 15, 14, 17, kDarkGrey);  // the knob
+  ellipse(9, 9, 8, 8, kDarkGrey);
+  ellipse(9, 9, 7, 7, kWhite);
+  // Each seam is an arc of a circle whose centre lies outside the ball.
+  for (int dy = -5; dy <= 5; ++dy) {
+    const int dx = static_cast<int>(std::lround(std::sqrt(100.0 - dy * dy)));
+    const int left = 9 - 14 + dx, right = 9 + 14 - dx;
+    fill(left, 9 + dy, left, 9 + dy, kRed);
+    fill(right, 9 + dy, right, 9 + dy, kRed);
+    if (dy % 2 == 0) {
+      fill(left + 1, 9 + dy, left + 1, 9 + dy, kLightRed);
+      fill(right - 1, 9 + dy, right - 1, 9 + dy, kLightRed);
+    }
   }
-  fill(9, 5, 10, 5, kLightGrey);
   return capture(0, 0, 24, 17);
 }
 

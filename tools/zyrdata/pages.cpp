@@ -67,7 +67,7 @@ pcx::Image paint_page(const PageStyle& s, bool pitchers) {
     // The row the batter page uses for its fifth line: the staff editors.
     const Rect spare = stat_row_panel(4);
     panel(spare, s);
-    const char* keys = "F7 Rotation order   F8 Relief order   F9 Position played";
+    const char* keys = "F7 Rotation order   F8 Relief order   F11 Rotation data";
     write_centred(efont, "Pitching staff", 320, spare.y1 + 6, kYellow);
     write_centred(efont, keys, 320, spare.y1 + 24, kWhite);
   }

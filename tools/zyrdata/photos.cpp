@@ -56,7 +56,7 @@ struct Look {
 
 Look look_for(int number) {
   Rng rng(static_cast<uint64_t>(number) * 7919 + 17);
-  static const int kSkin[][2] = {{kBrown, kLightRed}, {kBrown, kYellow}, {kBrown, kBrown},
+  static const int kSkin[][2] = {{kBrown, kLightRed}, {kBrown, kBrown}, {kBrown, kLightRed},
                                  {kLightRed, kYellow}};
   static const int kHair[] = {kBlack, kBrown, kDarkGrey, kYellow, kBlack, kBrown};
   const int s = rng.range(0, 3);
@@ -94,20 +94,27 @@ std::vector<uint8_t> photo_gif(int number, int franchise, bool folder_copy) {
   begin_picture(kBlack);
   const Look l = look_for(number);
   const CapColours team = cap_colours(franchise);
-  const int back = folder_copy ? kGreen : kBlue;
-  const int back_light = folder_copy ? kLightGreen : kLightBlue;
+  const int back = folder_copy ? kGreen : kCyan;
+  const int back_light = folder_copy ? kLightGreen : kLightCyan;
   fill(0, 0, kW - 1, kH - 1, back);
   halftone(0, 0, kW - 1, 20, back_light);
   halftone(0, 0, kW - 1, 8, back_light);
   const int cx = kW / 2, cy = 30;
   // Shoulders in the team jersey, with a collar.
-  ellipse(cx, kH + 6, 27, 18, team.crown == kBlack ? kDarkGrey : team.crown);
+  const int jersey = team.crown == back ? kWhite : team.crown;
+  ellipse(cx, kH + 8, 29, 20, kBlack);
+  ellipse(cx, kH + 8, 28, 19, jersey == kBlack ? kDarkGrey : jersey);
   polygon({cx - 7, 46, cx + 7, 46, cx, 55}, team.logo == team.crown ? kWhite : team.logo);
   polygon({cx - 5, 46, cx + 5, 46, cx, 52}, l.skin);
   skin_fill(cx - 5, 40, cx + 5, 47, l);
   // Ears, head, hair at the sides.
   ellipse(cx - l.face_rx, cy + 1, 2, 4, l.skin);
   ellipse(cx + l.face_rx, cy + 1, 2, 4, l.skin);
+  Look rim = l;
+  rim.skin = rim.skin_light = kBlack;
+  rim.face_rx += 1;
+  rim.face_ry += 1;
+  face(cx, cy, rim);
   face(cx, cy, l);
   if (l.sideburns) {
     fill(cx - l.face_rx, cy - 6, cx - l.face_rx + 1, cy + 2, l.hair);
