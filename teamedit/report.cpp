@@ -48,7 +48,9 @@ __attribute__((format(printf, 2, 3))) void Append(std::string& out, const char* 
   va_end(again);
 }
 
-std::string Avg(int v) { return formats::FormatAvg(v); }
+std::string Avg(int v) {
+  return formats::FormatAvg(v);
+}
 
 void Batters(std::string& out, const std::string& margin, int dashes, int batters) {
   out += margin;
@@ -77,8 +79,8 @@ void Pitchers(std::string& out, const std::string& margin, int dashes) {
     out += margin;
     Append(out, "%-28s", formats::field_string(d.name).c_str());
     Append(out, "%3s %c %2d %2d %2d %2d %2d %2d %2d %3d %3d %3d %s %s %s %s %3d %2d %2d\r\n",
-           formats::teamabbr_of(d.team), d.throws, s(0), s(1), s(2), s(3), s(4), s(5), s(12),
-           s(6), s(7), s(8), Avg(s(14)).c_str(), Avg(s(15)).c_str(), Avg(s(16)).c_str(),
+           formats::teamabbr_of(d.team), d.throws, s(0), s(1), s(2), s(3), s(4), s(5), s(12), s(6),
+           s(7), s(8), Avg(s(14)).c_str(), Avg(s(15)).c_str(), Avg(s(16)).c_str(),
            formats::FormatEra(s(11)).c_str(), s(9), s(10), s(13));
   }
 }

@@ -1,0 +1,323 @@
+// The team report on disk and on the printer, and the message dump of an
+// alert, with a stand-in `lp` that keeps what it is given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+#include "formats/field.h"
+#include "formats/tables.h"
+#include "formats/team_database.h"
+#include "tests/teamedit/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::has_line;
+
+void SetStat(int16_t* stats, int k, int16_t v) {
+  std::memcpy(stats + k, &v, sizeof v);
+}
+
+// ATL94 alone in the major database: batter 0 hits 1.000, batter 1 .287,
+// pitcher 0 has an ERA of 3.45 and pitcher 1 12.34; pitcher slot 2 is empty
+// with named slots after it.
+std::string ReportDir(const std::string& name) {
+  std::string dir = te::FixtureDir(name);
+  BB_TFB t = fixture::Team("ATL94", 10, 6, 0);
+  SetStat(t.bd[0].pstat, 22, 1000);
+  SetStat(t.bd[1].pstat, 22, 287);
+  SetStat(t.bd[2].pstat, 27, 0);
+  SetStat(t.pd[0].pstat, 11, 345);
+  SetStat(t.pd[1].pstat, 11, 1234);
+  std::memset(t.pd[2].name, 0, sizeof t.pd[2].name);
+  fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
+  return dir;
+}
+
+std::string Fmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  char line[512];
+  int n = std::vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  return std::string(line, n);
+}
+
+int Stat(const int16_t* stats, int k) {
+  int16_t v;
+  std::memcpy(&v, stats + k, sizeof v);
+  return v;
+}
+
+// The report as the record in the file says it must read (file order of the
+// statistics), without the printer's footer.
+std::string ExpectedReport(const BB_TFB& t, bool printer) {
+  const std::string m = printer ? std::string(10, ' ') : "";
+  auto avg = [](int v) { return formats::FormatAvg(v); };
+  std::string out = "          Team File: " + formats::field_string(t.fname) + "\r\n\r\n";
+  out += m +
+         "Player                     TEAM B PO  GP 2B 3B HR  BB  SB CS  BAVG  LAVG  RAVG  "
+         "FPCT  DL   HA   RA   DA   NA AR SP\r\n          " +
+         std::string(printer ? 114 : 104, '-') + "\r\n";
+  int batters = 0;
+  while (batters < 24 && formats::field_string(t.bd[batters].name).size() > 2) ++batters;
+  for (int b = 0; b < batters; ++b) {
+    const BATTERDATA& d = t.bd[b];
+    const int16_t* s = d.pstat;
+    out += m + Fmt("%-28s%3s %c %2s %3d %2d %2d %2d %3d %3d %2d %s %s %s %s "
+                   "%3d  %3d  %3d  %3d  %3d  %d  %d\r\n",
+                   formats::field_string(d.name).c_str(), formats::teamabbr_of(d.team), d.bats,
+                   formats::posname_of(d.position), Stat(s, 0), Stat(s, 14), Stat(s, 15),
+                   Stat(s, 16), Stat(s, 18), Stat(s, 20), Stat(s, 21), avg(Stat(s, 22)).c_str(),
+                   avg(Stat(s, 23)).c_str(), avg(Stat(s, 24)).c_str(), avg(Stat(s, 27)).c_str(),
+                   Stat(s, 31), Stat(s, 32), Stat(s, 33), Stat(s, 34), Stat(s, 35), Stat(s, 36),
+                   Stat(s, 37));
+  }
+  out += "\r\n" + m +
+         "Pitcher                    TEAM T  W  L SV GP GS CG GF  IP  HA  BB  BAVG  "
+         "LAVG  RAVG   ERA  SO SH HR\r\n          " +
+         std::string(printer ? 100 : 90, '-') + "\r\n";
+  for (int p = 0; p < 15 && t.pd[p].name[0] > 32; ++p) {
+    const PITCHERDATA& d = t.pd[p];
+    const int16_t* s = d.pstat;
+    out +=
+        m + Fmt("%-28s%3s %c %2d %2d %2d %2d %2d %2d %2d %3d %3d %3d %s %s %s %s %3d %2d %2d\r\n",
+                formats::field_string(d.name).c_str(), formats::teamabbr_of(d.team), d.throws,
+                Stat(s, 0), Stat(s, 1), Stat(s, 2), Stat(s, 3), Stat(s, 4), Stat(s, 5), Stat(s, 12),
+                Stat(s, 6), Stat(s, 7), Stat(s, 8), avg(Stat(s, 14)).c_str(),
+                avg(Stat(s, 15)).c_str(), avg(Stat(s, 16)).c_str(),
+                formats::FormatEra(Stat(s, 11)).c_str(), Stat(s, 9), Stat(s, 10), Stat(s, 13));
+  }
+  out +=
+      "\r\n" + m + "Batters By Position Played     C   1B   2B   3B   SS   LF   CF   RF   DH\r\n";
+  out += m + std::string(72, '-') + "\r\n";
+  for (int b = 0; b < batters; ++b) {
+    const int16_t* s = t.bd[b].pstat;
+    out += m + Fmt("%-28s %3d  %3d  %3d  %3d  %3d  %3d  %3d  %3d  %3d\r\n",
+                   formats::field_string(t.bd[b].name).c_str(), Stat(s, 2), Stat(s, 3), Stat(s, 4),
+                   Stat(s, 5), Stat(s, 6), Stat(s, 7), Stat(s, 8), Stat(s, 9), Stat(s, 10));
+  }
+  return out;
+}
+
+BB_TFB RecordOnDisk(const std::string& dir) {
+  BB_TFB t;
+  EXPECT_EQ(formats::read_team(dir + "/ZYR_94.BTR", 0, t), formats::Error::none);
+  return t;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+// F3 on ATL94, the destination button (0 Printer, 1 Disk, 2 Cancel), then
+// `after`, then Esc and "Yes".
+std::vector<std::string> Report(int button, const std::vector<std::string>& after) {
+  std::vector<std::string> s = te::LoadTeam(0, 0);
+  s.push_back("key F3");
+  for (int i = 0; i < button; ++i) s.push_back("key Tab");
+  s.push_back("key Enter");
+  s.insert(s.end(), after.begin(), after.end());
+  s.push_back("key Esc");
+  s.push_back("key Enter");
+  return s;
+}
+
+// A directory holding an executable `lp` with the given shell body; the
+// PATH entry that puts it first.
+std::string FakeLp(const std::string& name, const std::string& body) {
+  std::string bin = scenario::make_empty_dir(name);
+  scenario::write_file(bin + "/lp", "#!/bin/sh\n" + body + "\n");
+  fs::permissions(bin + "/lp", fs::perms::owner_all);
+  return "PATH=" + bin + ":" + std::getenv("PATH");
+}
+
+scenario::Result RunWithEnv(const std::string& dir, const std::vector<std::string>& script,
+                            const std::vector<std::string>& env) {
+  return scenario::run(scenario::env("ZYRTE_BIN"), dir, {}, fixture::Script(script), env);
+}
+
+std::vector<std::string> DirEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name != "ZYRGM.EXE.args") names.push_back(name);  // the stand-in's record of the exit
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(TeamReport, DiskFileHoldsTheReport) {
+  std::string dir = ReportDir("report-disk");
+  auto before = DirEntries(dir);
+  auto r = te::Run(dir, Report(1, {"key Enter"}));
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_NE(te::BoxLine(r, "Printer")
+                .find("lines=\"Do you want to send this report\\nto the printer or a disk file?\" "
+                      "buttons=\"Printer|Disk|Cancel\""),
+            std::string::npos);
+  EXPECT_NE(te::BoxLine(r, "Print Status").find("lines=\"Printing Team File\""), std::string::npos);
+  EXPECT_NE(te::BoxLine(r, "MESSAGE").find("lines=\"'ATL94.TXT'\\nhas been created.\""),
+            std::string::npos);
+  EXPECT_TRUE(has_line(r, "file-write name=\"ATL94.TXT\""));
+
+  std::string text = scenario::read_file(dir + "/ATL94.TXT");
+  EXPECT_EQ(text, ExpectedReport(RecordOnDisk(dir), false));
+  auto lines = SplitCrLf(text);
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "          Team File: ATL94");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2].rfind("Player  ", 0), 0u);
+  EXPECT_EQ(lines[3], std::string(10, ' ') + std::string(104, '-'));
+  EXPECT_EQ(lines[4].substr(0, 28), "Batter 0                    ");
+  EXPECT_NE(lines[4].find(" 1.000 "), std::string::npos);
+  EXPECT_NE(lines[5].find("  .287 "), std::string::npos);
+  // Two pitchers, then the empty line before the games by position.
+  EXPECT_EQ(lines[4 + 10], "");
+  EXPECT_EQ(lines[15].rfind("Pitcher  ", 0), 0u);
+  EXPECT_EQ(lines[16], std::string(10, ' ') + std::string(90, '-'));
+  EXPECT_NE(lines[17].find("  3.45 "), std::string::npos);
+  EXPECT_NE(lines[18].find(" 12.34 "), std::string::npos);
+  EXPECT_EQ(lines[19], "");
+  EXPECT_EQ(lines[20].rfind("Batters By Position Played", 0), 0u);
+  EXPECT_EQ(lines.size(), 22u + 10u);
+
+  // Only the report itself is new: no temporary file is left behind.
+  auto after = DirEntries(dir);
+  EXPECT_EQ(after.size(), before.size() + 1);
+}
+
+TEST(TeamReport, PrinterGetsSetUpBytesMarginsAndFooter) {
+  std::string dir = ReportDir("report-printer");
+  scenario::write_file(dir + "/PRINT.SYS",
+                       std::string("\x1b@\x1bM", 4) + std::string(1, '\0') + "NOT SENT");
+  std::string out = dir + ".lp-out";
+  auto r = RunWithEnv(dir, Report(0, {}), {FakeLp("report-printer-bin", "cat > '" + out + "'")});
+  ASSERT_EQ(r.status, 0) << r.trace;
+  std::string printed = scenario::read_file(out);
+  std::string body = std::string("\x1b@\x1bM", 4) + ExpectedReport(RecordOnDisk(dir), true);
+  ASSERT_EQ(printed.substr(0, body.size()), body);
+  EXPECT_TRUE(std::regex_match(printed.substr(body.size()),
+                               std::regex("\r\n\r\n {10}[^\r\n]+\r\n {10}[^\r\n]+\r\n\f")))
+      << printed.substr(body.size());
+  auto lines = SplitCrLf(body);
+  EXPECT_EQ(lines[2].rfind(std::string(10, ' ') + "Player  ", 0), 0u);
+  EXPECT_EQ(lines[3], std::string(10, ' ') + std::string(114, '-'));
+  EXPECT_TRUE(has_line(r, "printer bytes=\"" + std::to_string(printed.size()) + "\""));
+  EXPECT_NE(te::BoxLine(r, "Print Status"), "");
+  EXPECT_FALSE(scenario::file_exists(dir + "/ATL94.TXT"));
+}
+
+TEST(TeamReport, CancelWritesNothing) {
+  std::string dir = ReportDir("report-cancel");
+  auto before = DirEntries(dir);
+  std::string out = dir + ".lp-out";
+  auto r = RunWithEnv(dir, Report(2, {}), {FakeLp("report-cancel-bin", "cat > '" + out + "'")});
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "box-close answer=\"2\""));
+  EXPECT_FALSE(scenario::file_exists(out));
+  EXPECT_EQ(DirEntries(dir), before);
+  EXPECT_FALSE(has_line(r, "printer bytes="));
+  EXPECT_FALSE(has_line(r, "printer-failed"));
+  EXPECT_EQ(te::BoxLine(r, "Print Status"), "");
+}
+
+// A printer that is not there, or that fails, is said so; nothing is
+// reported as printed.
+TEST(TeamReport, PrinterFailuresAreReported) {
+  struct Case {
+    const char* name;
+    std::string path;     // PATH entry
+    const char* message;  // the box that says so
+  } cases[] = {
+      {"no-lp", "PATH=" + scenario::make_empty_dir("report-no-lp-bin"), "Can't start the printer."},
+      {"lp-fails", FakeLp("report-lp-fails-bin", "cat > /dev/null; exit 2"), "The printer failed."},
+  };
+  for (const Case& c : cases) {
+    std::string dir = ReportDir(std::string("report-") + c.name);
+    auto r = RunWithEnv(dir, Report(0, {"key Enter"}), {c.path});
+    ASSERT_EQ(r.status, 0) << c.name << r.trace;
+    EXPECT_NE(
+        te::BoxLine(r, "** MESSAGE **")
+            .find(std::string("lines=\"") + c.message + "\\nThe team report was not printed."),
+        std::string::npos)
+        << c.name << r.trace;
+    EXPECT_TRUE(has_line(r, "printer-failed reason=")) << c.name;
+    EXPECT_FALSE(has_line(r, "printer bytes=")) << c.name;
+  }
+}
+
+// mended: a key that would leave the working directory is refused, and a
+// report that cannot be completed is reported and leaves no file.
+TEST(TeamReport, DiskRefusalsAndFailures) {
+  for (const char* key : {"ATL/x94", "ATL..94", "ATL\t94"}) {
+    std::string dir = te::FixtureDir("report-bad-key");
+    fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {fixture::Team(key, 3, 3, 0)},
+                           {"ATL94"});
+    auto before = DirEntries(dir);
+    auto r = te::Run(dir, Report(1, {"key Enter"}));
+    ASSERT_EQ(r.status, 0) << key << r.trace;
+    EXPECT_NE(te::BoxLine(r, "** MESSAGE **").find("Can't create report file:"), std::string::npos)
+        << key << r.trace;
+    EXPECT_EQ(te::BoxLine(r, "Print Status"), "") << key;
+    EXPECT_EQ(DirEntries(dir), before) << key;
+  }
+  {
+    // The name is taken by a folder: the finished file cannot be put there.
+    std::string dir = ReportDir("report-taken");
+    fs::create_directory(dir + "/ATL94.TXT");
+    auto before = DirEntries(dir);
+    auto r = te::Run(dir, Report(1, {"key Enter"}));
+    ASSERT_EQ(r.status, 0) << r.trace;
+    EXPECT_NE(te::BoxLine(r, "** MESSAGE **").find("lines=\"Can't write report file (ATL94.TXT)\""),
+              std::string::npos)
+        << r.trace;
+    EXPECT_EQ(te::BoxLine(r, "MESSAGE"), "");
+    EXPECT_FALSE(has_line(r, "file-write name=\"ATL94.TXT\""));
+    EXPECT_TRUE(fs::is_directory(dir + "/ATL94.TXT"));
+    EXPECT_EQ(DirEntries(dir), before);
+  }
+}
+
+// Ctrl+Alt+F12 in the report question prints the box's texts; the box stays
+// open with its focus, so Tab Tab Enter still chooses Cancel.
+TEST(MessageDump, PrintsTheAlertAndKeepsItOpen) {
+  std::string dir = ReportDir("dump");
+  std::string out = dir + ".lp-out";
+  std::vector<std::string> s = te::LoadTeam(0, 0);
+  s.insert(s.end(),
+           {"key F3", "key C-A-F12", "key Tab", "key Tab", "key Enter", "key Esc", "key Enter"});
+  auto r = RunWithEnv(dir, s, {FakeLp("dump-bin", "cat > '" + out + "'"), "TZ=UTC"});
+  ASSERT_EQ(r.status, 0) << r.trace;
+  std::string dump = scenario::read_file(out);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(dump, m, std::regex("^\r\nMESSAGE DUMP  \\(([^)]*)\\)\r\n")))
+      << dump;
+  EXPECT_TRUE(std::regex_match(m[1].str(), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] "
+                                                      "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")))
+      << m[1];
+  EXPECT_EQ(dump.substr(m[0].length()),
+            "\r\nXLOC = 0\r\nYLOC = 0\r\n\r\nTITLE: \"Printer\"\r\n\r\n"
+            "00: \"Do you want to send this report\"\r\n"
+            "01: \"to the printer or a disk file?\"\r\n\r\n"
+            "(End of 2 line message)\r\n\r\nBUTTONS: \"Printer|Disk|Cancel\"\r\n\f");
+  int open = scenario::find_line(r, "title=\"Printer\"");
+  int printed = scenario::find_line(r, "printer bytes=", open);
+  int closed = scenario::find_line(r, "box-close", open);
+  EXPECT_GT(printed, open);
+  EXPECT_GT(closed, printed);
+  EXPECT_NE(r.lines[closed].find("answer=\"2\""), std::string::npos);
+  EXPECT_EQ(te::BoxLine(r, "Print Status"), "");
+}
+
+}  // namespace
