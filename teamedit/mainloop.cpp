@@ -5,6 +5,7 @@
 #include "teamedit/fieldmap.h"
 #include "teamedit/info.h"
 #include "teamedit/injury.h"
+#include "teamedit/lineup_editor.h"
 #include "teamedit/position_editor.h"
 #include "teamedit/relief_editor.h"
 #include "teamedit/report.h"
@@ -95,7 +96,7 @@ void handleDDMEvent(int code) {
     case 1 * 256 + 1: showbatters = 0; ShowPitcher(0); break;
     case 1 * 256 + 2: FarmRefusedEditor(mod_rot); break;
     case 1 * 256 + 3: FarmRefusedEditor(mod_rel); break;
-    case 1 * 256 + 4: FarmRefusedEditor([] {}); break;
+    case 1 * 256 + 4: FarmRefusedEditor(EditLineup); break;
     case 1 * 256 + 5: FarmRefusedEditor(mod_pos); break;
     case 1 * 256 + 6: InjuryReport(); break;
     case 2 * 256 + 2: HelpScreen(); break;
