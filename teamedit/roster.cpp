@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
+#include "teamedit/capmap.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/photo.h"
 #include "teamedit/startup.h"
@@ -20,22 +21,10 @@
 
 namespace {
 
-constexpr char kCapMagic[] = "QUARNELBROOK BASEBALL CAP MAP";
-constexpr int kCapRecords = 48;
 constexpr int kCapWidth = 76;
 constexpr int kCapHeight = 59;
 
-#pragma pack(push, 1)
-struct HatRecord {
-  char abbr[4];
-  int16_t x, y;
-  char unused[4];
-};
-#pragma pack(pop)
-static_assert(sizeof(HatRecord) == 12);
-
-char hathdr[33];
-HatRecord hatrec[kCapRecords];
+capmap::CapMap caps;
 
 // "%d" padded with spaces to at least four characters.
 void StatText(char (&out)[kFieldTextBytes], int value) {
@@ -110,28 +99,20 @@ bool BlankName(const char (&name)[20]) {
 
 void LoadCapMap() {
   FILE* f = OpenFile("ZYRHATS.RSC", "rb", 357);
-  std::memset(hathdr, 0, sizeof hathdr);
-  std::memset(hatrec, 0, sizeof hatrec);
-  size_t got = std::fread(hathdr, 1, sizeof hathdr, f);
-  got += std::fread(hatrec, 1, sizeof hatrec, f);
+  uint8_t bytes[capmap::kBytes];
+  size_t got = std::fread(bytes, 1, sizeof bytes, f);
   std::fclose(f);
-  // mended: a cap map cut short is refused like a wrong one, not half used.
-  if (got != sizeof hathdr + sizeof hatrec ||
-      std::strncmp(hathdr, kCapMagic, sizeof hathdr) != 0)
-    errorexit("Invalid ZYRHATS.RSC");
+  if (!capmap::Parse(bytes, got, caps)) errorexit("Invalid ZYRHATS.RSC");
 }
 
 int ShowCap(std::string_view key, int x, int y) {
-  std::string k(key.substr(0, 3));
-  for (const HatRecord& h : hatrec) {
-    if (std::strncmp(h.abbr, k.c_str(), 3) != 0) continue;
-    hidemouse();
-    if (vbuffer::to_screen(hat_screen, h.x, h.y, x, y, x + kCapWidth - 1, y + kCapHeight - 1) != 0)
-      dialog("Couldn't show virtual hat.");
-    showmouse();
-    return 1;
-  }
-  return 0;
+  const capmap::HatRecord* h = capmap::Find(caps, key);
+  if (h == nullptr) return 0;
+  hidemouse();
+  if (vbuffer::to_screen(hat_screen, h->x, h->y, x, y, x + kCapWidth - 1, y + kCapHeight - 1) != 0)
+    dialog("Couldn't show virtual hat.");
+  showmouse();
+  return 1;
 }
 
 void aligntext(std::string_view s, int x, int y, int align) {
