@@ -168,6 +168,9 @@ void Driver::run_box() {
 }
 
 int Driver::run() {
+  // mended: a run that opens no menu (the button already up) chooses
+  // nothing, whatever an earlier run left here.
+  m.opt1[d] = -1;
   read_pointer();
   while (buttondown() || m.keycntl) {
     if (!m.keycntl) {

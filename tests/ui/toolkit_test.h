@@ -64,6 +64,10 @@ inline std::string click(int x, int y) {
 // Time passed in one step is seen on the next poll that reads the clock.
 inline std::string wait_ms(int ms) { return "wait " + std::to_string(ms) + "\nwait 0\n"; }
 
+// Steps for the polls a routine makes after its last key (a mouse read on
+// the way out) before the host reports, so the script is not exhausted.
+inline const std::string kTail = "wait 0\nwait 0\nwait 0\nwait 0\nwait 0\nwait 0\n";
+
 struct Rect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
