@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ void cell_metrics(const FontSpec& spec, const std::vector<Glyph>& glyphs, int& a
   ascent = spec.cell_height - descent;
 }
 
+__attribute__((format(printf, 2, 3))) void appendf(std::string& s, const char* fmt, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(line, sizeof line, fmt, args);
+  va_end(args);
+  s += line;
+}
+
 std::string bdf(const FontSpec& spec, const std::vector<Glyph>& glyphs) {
   int ascent = 0, descent = 0;
   cell_metrics(spec, glyphs, ascent, descent);
@@ -102,28 +112,23 @@ std::string bdf(const FontSpec& spec, const std::vector<Glyph>& glyphs) {
   for (const Glyph& g : glyphs) max_advance = std::max(max_advance, g.advance);
 
   std::string s;
-  char line[256];
-  auto put = [&](const char* fmt, auto... args) {
-    std::snprintf(line, sizeof line, fmt, args...);
-    s += line;
-  };
-  put("STARTFONT 2.1\n");
-  put("FONT -zyr-%s-medium-r-normal--%d-%d-75-75-%c-%d-iso8859-1\n", spec.name, height,
+  appendf(s, "STARTFONT 2.1\n");
+  appendf(s, "FONT -zyr-%s-medium-r-normal--%d-%d-75-75-%c-%d-iso8859-1\n", spec.name, height,
       height * 10, spec.fixed_width ? 'c' : 'p', max_advance * 10);
-  put("SIZE %d 75 75\n", height);
-  put("FONTBOUNDINGBOX %d %d 0 %d\n", max_advance, height, -descent);
-  put("STARTPROPERTIES 2\n");
-  put("FONT_ASCENT %d\n", ascent);
-  put("FONT_DESCENT %d\n", descent);
-  put("ENDPROPERTIES\n");
-  put("CHARS %d\n", static_cast<int>(glyphs.size()));
+  appendf(s, "SIZE %d 75 75\n", height);
+  appendf(s, "FONTBOUNDINGBOX %d %d 0 %d\n", max_advance, height, -descent);
+  appendf(s, "STARTPROPERTIES 2\n");
+  appendf(s, "FONT_ASCENT %d\n", ascent);
+  appendf(s, "FONT_DESCENT %d\n", descent);
+  appendf(s, "ENDPROPERTIES\n");
+  appendf(s, "CHARS %d\n", static_cast<int>(glyphs.size()));
   for (const Glyph& g : glyphs) {
-    put("STARTCHAR C%03d\n", g.code);
-    put("ENCODING %d\n", g.code);
-    put("SWIDTH %d 0\n", g.advance * 1000 / std::max(1, height));
-    put("DWIDTH %d 0\n", g.advance);
-    put("BBX %d %d 0 %d\n", g.advance, height, -descent);
-    put("BITMAP\n");
+    appendf(s, "STARTCHAR C%03d\n", g.code);
+    appendf(s, "ENCODING %d\n", g.code);
+    appendf(s, "SWIDTH %d 0\n", g.advance * 1000 / std::max(1, height));
+    appendf(s, "DWIDTH %d 0\n", g.advance);
+    appendf(s, "BBX %d %d 0 %d\n", g.advance, height, -descent);
+    appendf(s, "BITMAP\n");
     const int bytes = (g.advance + 7) / 8;
     for (int row = 0; row < height; ++row) {
       std::vector<unsigned char> bits(static_cast<size_t>(bytes), 0);
@@ -135,12 +140,12 @@ std::string bdf(const FontSpec& spec, const std::vector<Glyph>& glyphs) {
           if (g.ink[static_cast<size_t>(gy) * g.width + x]) bits[cx >> 3] |= 0x80 >> (cx & 7);
         }
       }
-      for (unsigned char b : bits) put("%02X", b);
-      put("\n");
+      for (unsigned char b : bits) appendf(s, "%02X", b);
+      appendf(s, "\n");
     }
-    put("ENDCHAR\n");
+    appendf(s, "ENDCHAR\n");
   }
-  put("ENDFONT\n");
+  appendf(s, "ENDFONT\n");
   return s;
 }
 

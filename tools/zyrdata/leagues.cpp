@@ -145,8 +145,13 @@ Bytes league_file(const Databases& db, const LeagueSpec& spec, uint64_t seed) {
         formats::set_field(w.visitor, spec.slots[v]);
         formats::set_field(w.home, spec.slots[h]);
         if (row < spec.played_days) {
-          int vs = rng.range(0, 3) + rng.range(0, 4) + rng.range(0, 4);
-          int hs = rng.range(0, 3) + rng.range(0, 4) + rng.range(0, 5);
+          // One draw per statement: the order of operands is unspecified.
+          int vs = rng.range(0, 3);
+          vs += rng.range(0, 4);
+          vs += rng.range(0, 4);
+          int hs = rng.range(0, 3);
+          hs += rng.range(0, 4);
+          hs += rng.range(0, 5);
           if (vs == hs) (rng.chance(50) ? vs : hs) += 1;
           w.vs = static_cast<int16_t>(vs);
           w.hs = static_cast<int16_t>(hs);

@@ -22,6 +22,16 @@ constexpr const char* kLastEnd[] = {"ley", "ton", "worth", "berg", "ard", "ick",
                                     "by",  "ford", "well", "son",  "ett", "ham", "wick", "more",
                                     "ly",  "stad", "ner",  "kin",  "ville", "cott"};
 
+// Joined syllables never put one letter three times in a row ("Zellly").
+std::string join(std::string a, const char* b) {
+  for (const char* c = b; *c; ++c) {
+    const size_t n = a.size();
+    if (n >= 2 && a[n - 1] == *c && a[n - 2] == *c) continue;
+    a += *c;
+  }
+  return a;
+}
+
 template <typename T, size_t N>
 const char* pick(Rng& rng, const T (&list)[N]) {
   return list[rng.range(0, static_cast<int>(N) - 1)];
@@ -40,9 +50,14 @@ constexpr const char* kNicknames[38] = {
 
 std::string player_name(Rng& rng) {
   for (;;) {
-    std::string first = std::string(pick(rng, kFirstStart)) + pick(rng, kFirstEnd);
-    std::string last =
-        std::string(pick(rng, kLastStart)) + pick(rng, kLastMiddle) + pick(rng, kLastEnd);
+    // One draw per statement: the order of function arguments is unspecified.
+    const char* first_start = pick(rng, kFirstStart);
+    const char* first_end = pick(rng, kFirstEnd);
+    const char* last_start = pick(rng, kLastStart);
+    const char* last_middle = pick(rng, kLastMiddle);
+    const char* last_end = pick(rng, kLastEnd);
+    const std::string first = join(first_start, first_end);
+    const std::string last = join(join(last_start, last_middle), last_end);
     std::string name = first + " " + last;
     if (name.size() <= 19) return name;
   }
