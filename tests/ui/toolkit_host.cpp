@@ -183,7 +183,7 @@ int run(int argc, char** argv) {
   if (cmd == "prompt") {  // prompt DEFAULT LEN
     char text[96] = {};
     std::snprintf(text, sizeof text, "%s", rest[0]);
-    char field[96] = {};
+    char field[96] = "(field)";  // non-empty: prompt fills the last non-empty line
     char line0[] = "Enter Year";
     char* lines[] = {line0, field, const_cast<char*>("")};
     text::set_font(&alertfont);
