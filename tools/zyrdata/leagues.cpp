@@ -30,9 +30,10 @@ struct Place {
   int division = 0;
 };
 
-// A few players of some clubs are on the injured list.
-void add_injuries(BB_TFB& t, Rng& rng) {
-  if (!rng.chance(60)) return;
+// A few players of some clubs are on the injured list; the club in the
+// first slot always has one.
+void add_injuries(BB_TFB& t, Rng& rng, bool always) {
+  if (!rng.chance(60) && !always) return;
   const int hurt = rng.range(1, 3);
   for (int n = 0; n < hurt; ++n) {
     const int out_for = rng.range(1, 30);
@@ -108,7 +109,7 @@ Bytes league_file(const Databases& db, const LeagueSpec& spec, uint64_t seed) {
     td.conference = static_cast<int16_t>(place[spec.slots[i]].conference);
     td.division = static_cast<int16_t>(place[spec.slots[i]].division);
     BB_TFB tfb = team->tfb;
-    add_injuries(tfb, rng);
+    add_injuries(tfb, rng, i == 0);
     blocks.push_back(tfb);
   }
 
