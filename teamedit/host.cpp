@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "platform/trace.h"
 #include "teamedit/boxes.h"
+#include "teamedit/save.h"
 #include "teamedit/state.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
@@ -49,7 +50,11 @@ void terminate() {
     vbuffer::destroy(bat_screen);
     if (useXMS) vbuffer::destroy(pit_screen);
   }
-  // The question about unsaved changes comes here together with saving.
+  if (teamchanged &&
+      ShowAlert({"You have made changes to the", "currently loaded team file.",
+                 "Would you like to save these", "changes before exiting?"},
+                "Leaving ...", "Save|Don't Save") == 0)
+    SaveTeam();
   BUFTYPE = 0;
   if (mousepresent) resetmouse();
   library::close(gxlib);

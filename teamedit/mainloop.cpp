@@ -2,15 +2,19 @@
 
 #include "platform/input.h"
 #include "teamedit/boxes.h"
+#include "teamedit/edit.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/info.h"
 #include "teamedit/injury.h"
+#include "teamedit/legend.h"
 #include "teamedit/lineup_editor.h"
 #include "teamedit/position_editor.h"
 #include "teamedit/relief_editor.h"
 #include "teamedit/report.h"
 #include "teamedit/roster.h"
+#include "teamedit/rotation_data.h"
 #include "teamedit/rotation_editor.h"
+#include "teamedit/save.h"
 #include "teamedit/select.h"
 #include "teamedit/state.h"
 #include "ui/casmutil.h"
@@ -39,19 +43,24 @@ void KeyboardMenu(int menu) {
   mud->keycntl = 0;
 }
 
-// Field editing, deleting, the new team, the report, saving, the legend,
-// the rotation, relief, games and lineup editors, rotation data and the
-// injury report join these tables when they are built.
 void ExtendedKey(int scan) {
   switch (scan) {
+    case kF1: DoCommand(0); break;
     case kF2: aboutTeamEditor(); break;
     case kF3: DoCommand(2); break;
+    case kF4: DoCommand(3); break;
     case kF5: DoCommand(4); break;
+    case kF6: DoCommand(5); break;
     case kF7: mod_rot(); break;
     case kF8: mod_rel(); break;
     case kF9: mod_pos(); break;
     case kF10: DoCommand(1); break;
+    case kF11: RotationDataQuestion(); break;
     case kF12: InternalScope("main"); break;
+    case kDel:
+      if (ShowAlert({"Delete Current Player?"}, "Delete Player", "Delete|Cancel") == 0)
+        DeletePlayer(showbatters ? curbatter : curpitcher);
+      break;
     case kAltF: KeyboardMenu(0); break;
     case kAltE: KeyboardMenu(1); break;
     case kAltH: KeyboardMenu(2); break;
@@ -72,12 +81,15 @@ void FarmRefusedEditor(void (*editor)()) {
 
 void DoCommand(int n) {
   switch (n) {
+    case 0: NewTeam(); break;
     case 1: HelpScreen(); break;
     case 2: ReportQuestion(); break;
+    case 3: SaveTeam(); break;
     case 4: LoadTeam(SelectTeamYear()); break;
+    case 5: ShowLegend(1 - showbatters); break;
     case 6: WantToQuit(); break;
     case 7: aboutTeamEditor(); break;
-    default: break;  // 0 new team, 3 save, 5 legend: with their commands
+    default: break;
   }
   buttonreleased(0);
   buttonreleased(1);
@@ -88,7 +100,9 @@ void handleDDMEvent(int code) {
   int menu = (code & 0xFF) + (mud->menudepth ? mud->totalmenus : 0);
   int item = (code >> 8) & 0xFF;
   switch (menu * 256 + item) {
+    case 0 * 256 + 0: DoCommand(0); break;
     case 0 * 256 + 1: DoCommand(4); break;
+    case 0 * 256 + 2: DoCommand(3); break;
     case 0 * 256 + 4: DoCommand(2); break;
     case 0 * 256 + 6: dosshell(""); break;
     case 0 * 256 + 7: WantToQuit(); break;
@@ -99,6 +113,8 @@ void handleDDMEvent(int code) {
     case 1 * 256 + 4: FarmRefusedEditor(EditLineup); break;
     case 1 * 256 + 5: FarmRefusedEditor(mod_pos); break;
     case 1 * 256 + 6: InjuryReport(); break;
+    case 2 * 256 + 0: ShowLegend(0); break;
+    case 2 * 256 + 1: ShowLegend(1); break;
     case 2 * 256 + 2: HelpScreen(); break;
     case 2 * 256 + 4: aboutTeamEditor(); break;
     default: break;
@@ -111,7 +127,10 @@ void handleMouseEvent() {
   int count = showbatters ? kBatterFields : kPitcherFields;
   for (int i = 0; i < count; ++i) {
     const FIELDRECT& r = fieldrect[i];
-    if (r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2) return;  // edit mode at field i joins here
+    if (r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2) {
+      EditPlayer(i);
+      return;
+    }
   }
 }
 
@@ -167,6 +186,8 @@ void MainLoop() {
       showbatters = 1 - showbatters;
       n = 0;
       continue;
+    } else if (key == 13) {
+      EditPlayer(0);
     } else if (key == 27) {
       WantToQuit();
     }

@@ -1,0 +1,184 @@
+#include "teamedit/save.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/field.h"
+#include "formats/file_io.h"
+#include "formats/tables.h"
+#include "formats/team_database.h"
+#include "platform/dos.h"
+#include "teamedit/boxes.h"
+#include "teamedit/fieldmap.h"
+#include "teamedit/menus.h"
+#include "teamedit/rotation_data.h"
+#include "teamedit/select.h"
+#include "teamedit/startup.h"
+#include "teamedit/state.h"
+#include "teamedit/statmap.h"
+#include "teamedit/textline.h"
+#include "ui/casmutil.h"
+#include "ui/host.h"
+#include "ui/message.h"
+
+namespace {
+
+using formats::Error;
+
+// mended: the save that just failed is not offered again on the way out,
+// where it would fail the same way.
+[[noreturn]] void SaveFailed(const char* text) {
+  teamchanged = 0;
+  errorexit(text);
+}
+
+// OpenFile's fatal check on a file that formats then opens by path.
+std::string CheckedPath(const char* name, const char* mode, int code) {
+  std::fclose(OpenFile(name, mode, code));
+  return dos::resolve(name);
+}
+
+void WriteInPlace() {
+  const char* name = formats::kMajorData;
+  int code = 22;
+  if (leagueteam) {
+    std::snprintf(workbuf, kLineBytes, "LEAGUE_%c.BLR", 'A' + league);
+    name = workbuf;
+    code = 64;
+  } else if (farmteam) {
+    name = formats::kFarmData;
+  }
+  std::string path = CheckedPath(name, "r+b", code);
+  ToFileOrder();
+  Error e = formats::write_team(path, teamoffset, tfb);
+  ToWorkingOrder();
+  if (e == Error::seek_failed || e == Error::invalid_data) SaveFailed("Seek Failed Saving");
+  if (e != Error::none) SaveFailed("Write Failed Saving");
+}
+
+std::vector<uint8_t> ReadWhole(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  formats::File f(path, "rb");
+  if (!f) return bytes;
+  uint8_t chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  return bytes;
+}
+
+// Puts both files back as they were before a failed append: the data file
+// cut back to its old length, the index rewritten with its old bytes.
+void UndoAppend(const std::string& data, int64_t data_length, const std::string& map,
+                const std::vector<uint8_t>& index) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(data, ec) &&
+      std::filesystem::file_size(data, ec) != static_cast<uintmax_t>(data_length))
+    std::filesystem::resize_file(data, static_cast<uintmax_t>(data_length), ec);
+  if (ReadWhole(map) == index) return;
+  formats::File f(map, "r+b");
+  if (f && std::fwrite(index.data(), 1, index.size(), f.get()) == index.size() && f.close()) {
+    formats::report_write(map, 0, static_cast<long>(index.size()));
+    std::filesystem::resize_file(map, index.size(), ec);
+  }
+}
+
+void AppendNewTeam() {
+  std::string data = CheckedPath(formats::kMajorData, "r+b", 22);
+  std::string map = CheckedPath(formats::kMajorIndex, "r+b", 40);
+  // An index whose entries are not all there cannot take one more.
+  BB_MAP_HEADER header;
+  std::vector<BB_MAP_RECORD> entries;
+  if (formats::read_index(map, header, entries) != Error::none) SaveFailed("Seek Failed Saving MAP");
+  int64_t data_length = 0;
+  {
+    formats::File f(data, "rb");
+    if (!f || formats::file_length(f.get(), data_length) != Error::none)
+      SaveFailed("Seek Failed Saving New Team");
+  }
+  std::vector<uint8_t> index = ReadWhole(map);
+  ToFileOrder();
+  int32_t offset = 0;
+  Error e = formats::append_team(data, map, tfb, offset);
+  ToWorkingOrder();
+  if (e != Error::none) {
+    UndoAppend(data, data_length, map, index);
+    if (e == Error::seek_failed || e == Error::invalid_data)
+      SaveFailed("Seek Failed Saving New Team");
+    SaveFailed("Write Failed Saving New Team");
+  }
+  teamoffset = offset;
+}
+
+// The year prompt until it holds a number 0..99.
+int AskYear() {
+  char room[16];
+  std::memset(room, ' ', 15);
+  room[15] = '\0';
+  char line0[] = "Enter a two digit year for", line1[] = "this new team file (00 to 99).",
+       line2[] = "You will not be allowed to", line3[] = "overwrite an existing team file!",
+       line4[] = " ", end[] = "";
+  char* lines[] = {line0, line1, line2, line3, line4, room, end};
+  for (;;) {
+    char year[6] = {};
+    prompt(lines, "Enter Year", year, 5);
+    int value = textline::LeadingNumber(year);
+    if (year[0] != '\0' && value >= 0 && value <= 99) return value;
+  }
+}
+
+}  // namespace
+
+void SaveTeam() {
+  ShowMessage({"Saving edited team file ..."}, "Status", "");
+  if (newteam) CreateRotationData();
+  formats::SortRotation(tfb);
+  if (newteam)
+    AppendNewTeam();
+  else
+    WriteInPlace();
+  teamchanged = 0;
+  newteam = 0;
+  removemessage();
+}
+
+void NewTeam() {
+  std::string abc = SelectFranchise();
+  if (abc.empty()) return;
+  for (;;) {
+    int year = AskYear();
+    std::snprintf(teamfile, sizeof teamfile, "%s%02d", abc.c_str(), year);
+    int32_t offset = 0;
+    if (formats::find_key(CheckedPath(formats::kMajorIndex, "rb", 0), teamfile, offset) !=
+        Error::none)
+      break;
+    ShowAlert({"Team file already exists."}, "ALERT", "Retry");
+  }
+  colorindex = formats::team_code_of_key(abc);
+  std::snprintf(teamtitle, sizeof teamtitle, "%s '%s", formats::teamcity_of(colorindex),
+                teamfile + 3);
+  std::memset(&tfb, 0, sizeof tfb);
+  // kept: a title of 16 characters or more runs on into tname.
+  std::memcpy(&tfb, teamtitle, std::strlen(teamtitle) + 1);
+  formats::set_field(tfb.fname, teamfile);
+  teamcode = static_cast<uint8_t>(colorindex);
+  for (auto& b : tfb.bd) {
+    b.position = 12;
+    b.team = static_cast<signed char>(teamcode);
+  }
+  for (auto& p : tfb.pd) p.team = static_cast<signed char>(teamcode);
+  totalbatters = 24;
+  totalpitchers = 15;
+  actualbatters = actualpitchers = 0;
+  std::memset(batfield, 0, sizeof batfield);
+  std::memset(pitfield, 0, sizeof pitfield);
+  curbatter = curpitcher = 0;
+  teamchanged = 0;
+  newteam = 1;
+  teamloaded = 1;
+  leagueteam = 0;
+  farmteam = 0;
+  SetInjuryItem(false);
+}

@@ -1,0 +1,9 @@
+// Saving the team where it came from, and making a new team for a season.
+#pragma once
+
+// Writes the team back in place (major or farm database, or its league
+// file), or appends a new team to the major database with its index entry.
+void SaveTeam();
+// Asks for a franchise and a two-digit year the major index does not hold
+// yet and makes an empty team of it in memory.
+void NewTeam();
