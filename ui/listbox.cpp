@@ -62,7 +62,7 @@ struct ListBox {
   vbuffer::Buffer under, scratch;
 
   void highlight() const {
-    reversebox(x1 + 22, y1 + sel * lh + 51, x2 - 48, y1 + sel * lh + 64);
+    if (n > 0) reversebox(x1 + 22, y1 + sel * lh + 51, x2 - 48, y1 + sel * lh + 64);
   }
   void item(int i, int y) const {
     text::set_color(15, 0);
@@ -110,7 +110,8 @@ void ListBox::draw(const std::vector<std::string>& title) {
   sy1 = y1 + T * lh + 36;
   sx2 = x2 - 44;
   sy2 = wb - 9;
-  if (vbuffer::create(scratch, BUFTYPE, sx2 - sx1 + 1, sy2 - sy1 + 1) != 0)
+  // An empty list has no rows to scroll (and no room for a copy of them).
+  if (n > 0 && vbuffer::create(scratch, BUFTYPE, sx2 - sx1 + 1, sy2 - sy1 + 1) != 0)
     errorexit("OOM vbuf (scroll)");
 
   last = vis - 1;
