@@ -23,10 +23,8 @@ TEST(StatsKeeperMenus, HotKeysOpenTheThreeMenus) {
 
 TEST(StatsKeeperMenus, AboutAndDescriptionsBoxes) {
   std::string dir = sk::game_dir("menus-info");
-  auto r = sk::run(dir, std::string(sk::kPickA) +
-                            "key A-F\nkey Enter\nkey Enter\n"
-                            "key A-H\nkey Enter\nkey Enter\n" +
-                            sk::kQuit);
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kAbout + "key Enter\n" + sk::kDescriptions +
+                            "key Enter\n" + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   const std::string rule = "_______________________";
   int about = find_line(r,

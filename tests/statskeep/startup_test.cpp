@@ -90,12 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid league resource file (LEAGUE_A.BLR)"},
         FatalCase{"eof-byte", spoil_eof, sk::kPickA, "Invalid league resource file (LEAGUE_A.BLR)"},
         // The league command of the menu, while league A is loaded.
-        FatalCase{"menu-missing", nothing,
-                  std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" + sk::kPickC,
+        FatalCase{"menu-missing", nothing, std::string(sk::kPickA) + sk::kLeagueAgain + sk::kPickC,
                   "There is no 'LEAGUE_C.BLR'"},
         FatalCase{"menu-cancel", nothing,
-                  std::string(sk::kPickA) + "key A-F\nkey Down\nkey Down\nkey Enter\n" +
-                      sk::kCancelLeague,
+                  std::string(sk::kPickA) + sk::kLeagueAgain + sk::kCancelLeague,
                   "No League Specified!"}),
     [](const testing::TestParamInfo<FatalCase>& i) {
       std::string n = i.param.name;
