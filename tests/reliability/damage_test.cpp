@@ -1,0 +1,222 @@
+// Damaged data files: whatever a file holds, both programs end in a clear
+// message (fatal where their rules say so), never in a crash, and change no
+// data file. One row per damage.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "formats/field.h"
+#include "tests/reliability/game.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using damage::League;
+
+struct Row {
+  const char* name;
+  std::function<void(const std::string& dir)> damage;
+  std::vector<std::string> script;
+  std::vector<std::string> expect;        // trace texts, in this order
+  std::vector<std::string> created = {};  // files the run may add
+};
+
+std::string Script(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+// Runs every row in its own directory: the expected texts appear in order,
+// the program ends normally, and only the allowed files are new.
+void RunRows(const char* bin, const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string dir = damage::GameDir(std::string(bin) + "-" + row.name);
+    row.damage(dir);
+    damage::Snapshot before = damage::Take(dir);
+    auto r = scenario::run(scenario::env(bin), dir, {}, Script(row.script));
+    EXPECT_EQ(r.status, 0) << r.trace;
+    int at = 0;
+    for (const std::string& e : row.expect) {
+      int found = scenario::find_line(r, e, at);
+      EXPECT_GE(found, 0) << "missing: " << e << "\n" << r.trace;
+      if (found >= 0) at = found + 1;
+    }
+    EXPECT_FALSE(scenario::has_line(r, "script-exhausted")) << r.trace;
+    EXPECT_EQ(damage::Compare(before, damage::Take(dir), row.created), "");
+  }
+}
+
+void EditLeague(const std::string& dir, const std::function<void(League&)>& f) {
+  League l = damage::ReadLeague(dir + "/LEAGUE_A.BLR");
+  f(l);
+  l.store();
+  damage::WriteLeague(dir + "/LEAGUE_A.BLR", l);
+}
+
+// Slot 0 of LEAGUE_A.BLR (ATL94) and the major database's first record (ATL94).
+void EditLeagueTeam(const std::string& dir, void (*f)(BB_TFB&)) {
+  League l = damage::ReadLeague(dir + "/LEAGUE_A.BLR");
+  damage::EditTeam(dir + "/LEAGUE_A.BLR", l.header.offset[3], f);
+}
+void EditMajorTeam(const std::string& dir, void (*f)(BB_TFB&)) {
+  damage::EditTeam(dir + "/ZYR_94.BTR", 0, f);
+}
+
+void Truncate(const std::string& path, size_t size) {
+  auto b = scenario::read_bytes(path);
+  b.resize(size);
+  scenario::write_bytes(path, b);
+}
+
+// The standings record and the team block of slot 0 as an extract file.
+void WriteExtract(const std::string& dir, const std::string& name) {
+  League l = damage::ReadLeague(dir + "/LEAGUE_A.BLR");
+  auto sd = l.bytes.begin() + l.header.offset[1] + 42;  // ATL94 is the second record
+  auto block = l.bytes.begin() + l.header.offset[3];
+  std::vector<uint8_t> out(sd, sd + 42);
+  out.insert(out.end(), block, block + sizeof(BB_TFB));
+  scenario::write_bytes(dir + "/" + name, out);
+}
+
+// A picture entry whose header promises what its bytes do not hold.
+std::vector<uint8_t> LyingPcx() {
+  std::vector<uint8_t> b(128 + 40, 0);
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 1;  // PCX, version 5, RLE, 1 bit a plane
+  b[8] = 0xFF, b[9] = 0x7F;                 // xmax 32767
+  b[10] = 0xFF, b[11] = 0x7F;               // ymax 32767
+  b[65] = 4;                                // four planes
+  b[66] = 0x00, b[67] = 0x10;               // 4096 bytes a line
+  for (size_t i = 128; i < b.size(); ++i) b[i] = 0xFF;  // runs of 63 and no pixels
+  return b;
+}
+
+void LieInLibrary(const std::string& dir, const std::string& entry) {
+  damage::ReplaceEntry(dir + "/RESOURCE.M01", entry, LyingPcx());
+}
+
+std::string Fatal(const std::string& text) { return "fatal text=\"" + text; }
+
+// Team editor: Load, Atlanta, then a season button (0 ATL94, 1 ATL94_A).
+std::vector<std::string> TeLoad(int season, std::vector<std::string> then) {
+  std::vector<std::string> s = {"key Enter", "key Enter"};
+  for (int i = 0; i < season; ++i) s.push_back("key Tab");
+  s.push_back("key Enter");
+  s.insert(s.end(), then.begin(), then.end());
+  return s;
+}
+const std::vector<std::string> kTeQuit = {"key Esc", "key Enter"};
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(DamagedFiles, TeamEditor) {
+  const std::string scope = "title=\"Internal Scope (main)\"";
+  const std::string cut = "lines=\"Can't read 'ATL94_A' from 'LEAGUE_A.BLR'\"";
+  std::vector<Row> rows = {
+      {"sound", [](auto&) {}, TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       {"buttons=\"ATL94|ATL94_A|Cancel\"", scope, "exec program=\"ZYRGM.EXE\""}},
+      {"league-cut-in-a-block",
+       [](auto& d) {
+         Truncate(d + "/LEAGUE_A.BLR", damage::ReadLeague(d + "/LEAGUE_A.BLR").header.offset[3] + 100);
+       },
+       TeLoad(1, {"key Enter", "key Enter"}), {cut, Fatal("No team loaded.")}},
+      {"league-cut-in-the-front", [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
+       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       {"buttons=\"ATL94|Cancel\"", scope}},
+      {"teamcnt-200", [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
+       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       {"buttons=\"ATL94|Cancel\"", scope}},
+      {"block-offset-past-the-end",
+       [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = 0x7FFFFF00; }); },
+       TeLoad(1, {"key Enter", "key Enter"}), {cut, Fatal("No team loaded.")}},
+      {"block-offset-negative",
+       [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = -9263; }); },
+       TeLoad(1, {"key Enter", "key Enter"}), {cut, Fatal("No team loaded.")}},
+      {"sections-not-back-to-back",  // the blocks said to start at the standings
+       [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = l.header.offset[1]; }); },
+       TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit, {scope}},
+      {"keys-and-names-unterminated",
+       [](auto& d) {
+         EditLeague(d, [](League& l) {
+           std::memcpy(l.data.teamdata[0].fname, "ATL94XYZ", 8);
+           std::memset(l.data.teamdata[0].tname, 'T', 16);
+         });
+         EditLeagueTeam(d, [](BB_TFB& t) {
+           std::memset(t.city, 'C', sizeof t.city);
+           std::memset(t.tname, 'N', sizeof t.tname);
+           std::memcpy(t.fname, "ATL94XYZ", 8);
+           for (auto& b : t.bd) std::memset(b.name, 'B', sizeof b.name);
+           for (auto& p : t.pd) std::memset(p.name, 'P', sizeof p.name);
+         });
+       },
+       TeLoad(1, {"key x", "key F12", "key Enter", "key Tab", "key F12", "key Enter"}) + kTeQuit,
+       {"buttons=\"ATL94|ATL94_A|Cancel\"", "actualbatters=24", "actualpitchers=15"}},
+      {"position-200-team-minus-5",
+       [](auto& d) {
+         EditMajorTeam(d, [](BB_TFB& t) {
+           t.bd[0].team = -5;
+           t.bd[0].position = static_cast<signed char>(200);
+           t.bd[1].position = 100;
+           t.bd[2].position = 13;
+           t.pd[0].team = 120;
+         });
+       },
+       TeLoad(0, {"key x", "key Down", "key Down", "key Tab", "key F12", "key Enter"}) + kTeQuit,
+       {scope}},
+      {"rotation-pitchers-0-and-40",
+       [](auto& d) {
+         EditMajorTeam(d, [](BB_TFB& t) {
+           t.rot[0][0] = 0;
+           t.rot[1][0] = 40;
+           t.rot[2][0] = -32768;
+         });
+       },
+       TeLoad(0, {"key x", "key F7", "key Down", "key Down", "key F12", "key Enter", "key Esc"}) +
+           kTeQuit,
+       {"title=\"Internal Scope (mod_rot)\""}},
+      {"index-entry-past-the-data",
+       [](auto& d) {
+         auto b = scenario::read_bytes(d + "/ZYR_94.MAP");
+         b[40] = 0xF0, b[41] = 0xFF, b[42] = 0xFF, b[43] = 0x7F;  // ATL94 at 2 GB
+         b[30] = 0x30, b[31] = 0x75;                               // 30000 entries
+         scenario::write_bytes(d + "/ZYR_94.MAP", b);
+       },
+       TeLoad(0, {"key Enter", "key Enter"}),
+       {"lines=\"Can't read 'ATL94' from 'ZYR_94.BTR'\"", Fatal("No team loaded.")}},
+      {"field-map-wild",
+       [](auto& d) {
+         std::string text;
+         const char* v[] = {"-32768", "99999999999", "32767", "-5", "700", "abc", "", "12x"};
+         for (int i = 0; i < 220; ++i) text += std::string(v[i % 8]) + "\r\n";
+         scenario::write_file(d + "/TEFIELDS.MAP", text);
+       },
+       TeLoad(0, {"key x", "click 300 300", "key Tab", "key Enter", "key Esc"}) + kTeQuit,
+       {"buttons=\"ATL94|ATL94_A|Cancel\"", "exec program=\"ZYRGM.EXE\""}},
+      {"caps-off-the-sheet",
+       [](auto& d) {
+         auto b = scenario::read_bytes(d + "/ZYRHATS.RSC");
+         for (int k = 0; k < 48; ++k) {
+           uint8_t* rec = b.data() + 33 + 12 * k;
+           rec[4] = 0x00, rec[5] = 0x7D;                    // x 32000
+           rec[6] = static_cast<uint8_t>(k), rec[7] = 0x80;  // y below -32000
+         }
+         scenario::write_bytes(d + "/ZYRHATS.RSC", b);
+       },
+       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit, {scope}},
+      {"menu-resource-empty", [](auto& d) { scenario::write_file(d + "/ZYRTE.DDM", ""); },
+       {"key Enter"}, {Fatal("")}},
+      {"page-picture-lies", [](auto& d) { LieInLibrary(d, "TEBAT.PCX"); }, {"key Enter"},
+       {Fatal("Can't load TEBAT.PCX")}},
+      {"cap-sheet-lies", [](auto& d) { LieInLibrary(d, "HATS.PCX"); }, {"key Enter", "key Enter"},
+       {Fatal("Can't access HATS.PCX")}},
+  };
+  RunRows("ZYRTE_BIN", rows);
+}
+
+}  // namespace
