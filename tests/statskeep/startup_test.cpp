@@ -32,6 +32,18 @@ TEST(StatsKeeperStartup, AsksForALeagueLoadsItAndHandsOverOnQuit) {
   EXPECT_FALSE(has_line(r, "fatal"));
 }
 
+TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds) {
+  std::string dir = scenario::make_game_dir("no-manager");  // no ZYRGM.EXE here
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kQuit + "key Enter\n");
+  EXPECT_EQ(r.status, 0) << r.trace;
+  int failed = find_line(r, "exec-failed program=\"ZYRGM.EXE\"");
+  EXPECT_GE(failed, 0) << r.trace;
+  EXPECT_GT(find_line(r,
+                      "box-open kind=\"dialog\" title=\"** MESSAGE **\" "
+                      "lines=\"Can't execute 'ZYRGM.EXE'\""),
+            failed);
+}
+
 struct FatalCase {
   const char* name;
   std::function<void(const std::string& dir)> prepare;
