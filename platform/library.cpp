@@ -248,7 +248,7 @@ int write(const std::string& path, const std::vector<NewEntry>& entries) {
   for (size_t i = 0; i < entries.size() && ok; ++i) {
     const auto& data = entries[i].data;
     ok = std::fwrite(headers[i].data(), 1, kBlock, f.get()) == kBlock &&
-         std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
+         (data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size());
     size_t pad = round_up(data.size()) - data.size();
     ok = ok && std::fwrite(zeros, 1, pad, f.get()) == pad;
   }

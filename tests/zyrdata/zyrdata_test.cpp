@@ -416,8 +416,8 @@ TEST_F(ZyrData, DatabasesHoldWholeRecordsUnderWellFormedKeys) {
     BB_MAP_HEADER h;
     std::vector<BB_MAP_RECORD> entries;
     ASSERT_EQ(formats::read_index(path(map), h, entries), formats::Error::none);
-    EXPECT_EQ(fs::file_size(path(map)), 32u + 12u * h.records);
-    EXPECT_EQ(fs::file_size(path(btr)), 9263u * h.records);
+    EXPECT_EQ(fs::file_size(path(map)), 32u + 12u * +h.records);
+    EXPECT_EQ(fs::file_size(path(btr)), 9263u * +h.records);
     std::set<std::string> unique;
     for (const BB_MAP_RECORD& e : entries) {
       const std::string key = formats::field_string(e.name);
@@ -430,7 +430,7 @@ TEST_F(ZyrData, DatabasesHoldWholeRecordsUnderWellFormedKeys) {
       ASSERT_EQ(formats::read_team(path(btr), e.offset, t), formats::Error::none);
       const std::string fname = formats::field_string(t.fname);
       EXPECT_TRUE(fname == key || (farm && fname + "_F" == key)) << fname;
-      for (const BATTERDATA& b : t.bd) EXPECT_EQ(b.team, formats::team_code_of_key(key));
+      for (const BATTERDATA& b : t.bd) EXPECT_EQ(+b.team, formats::team_code_of_key(key));
     }
   }
   // Every franchise has seasons; one has more than the year list shows, one
@@ -463,38 +463,38 @@ TEST_F(ZyrData, StatisticsSitAtTheirFileIndices) {
     for (int i = 0; i < 25; ++i) {
       const BATTERDATA& b = t.bd[i];
       if (std::strlen(b.name) <= 2) {
-        EXPECT_EQ(b.pstat[42], -1);
+        EXPECT_EQ(+b.pstat[42], -1);
         continue;
       }
       ++batters;
       dh = dh || b.position == 9;
       with_photo += b.pstat[42] > 0;
-      EXPECT_GE(b.position, 1);
-      EXPECT_LE(b.position, 9);
+      EXPECT_GE(+b.position, 1);
+      EXPECT_LE(+b.position, 9);
       const int ab = b.pstat[11], hits = b.pstat[13];
       ASSERT_GT(ab, 0) << b.name;
-      EXPECT_EQ(b.pstat[22], hits * 1000 / ab) << b.name;  // BAVG
-      EXPECT_GE(b.pstat[25], b.pstat[22]);                 // SAVG
-      EXPECT_LE(b.pstat[14] + b.pstat[15] + b.pstat[16], hits);
+      EXPECT_EQ(+b.pstat[22], hits * 1000 / ab) << b.name;  // BAVG
+      EXPECT_GE(+b.pstat[25], +b.pstat[22]);                 // SAVG
+      EXPECT_LE(+b.pstat[14] + +b.pstat[15] + +b.pstat[16], hits);
       int by_position = 0;
       for (int p = 2; p <= 10; ++p) by_position += b.pstat[p];
-      EXPECT_EQ(by_position, b.pstat[0]) << b.name;  // GP
-      EXPECT_GT(b.pstat[2 + b.position - 1], 0) << b.name;
+      EXPECT_EQ(by_position, +b.pstat[0]) << b.name;  // GP
+      EXPECT_GT(+b.pstat[2 + b.position - 1], 0) << b.name;
     }
     for (int i = 0; i < 15; ++i) {
       const PITCHERDATA& p = t.pd[i];
       if (std::strlen(p.name) <= 2) {
-        EXPECT_EQ(p.pstat[30], -1);
+        EXPECT_EQ(+p.pstat[30], -1);
         continue;
       }
       ++pitchers;
-      EXPECT_GE(p.pstat[3], p.pstat[4]);  // GP >= GS
-      ASSERT_GT(p.pstat[6], 0);
-      EXPECT_EQ(p.pstat[11], p.pstat[17] * 900 / p.pstat[6]) << p.name;  // ERA from ER and IP
+      EXPECT_GE(+p.pstat[3], +p.pstat[4]);  // GP >= GS
+      ASSERT_GT(+p.pstat[6], 0);
+      EXPECT_EQ(+p.pstat[11], +p.pstat[17] * 900 / +p.pstat[6]) << p.name;  // ERA from ER and IP
     }
     dh_teams += dh;
     // The rotation lists every pitcher slot, most starts first.
-    for (int i = 0; i < 14; ++i) EXPECT_GE(t.rot[i][1], t.rot[i + 1][1]);
+    for (int i = 0; i < 14; ++i) EXPECT_GE(+t.rot[i][1], +t.rot[i + 1][1]);
   }
   EXPECT_GT(batters, 1000);
   EXPECT_GT(pitchers, 600);
@@ -538,14 +538,14 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
     BB_LEAGUE_DATA d;
     ASSERT_EQ(formats::read_league_front(path(name), h, d), formats::Error::none);
     EXPECT_TRUE(formats::league_header_valid(h));
-    ASSERT_EQ(d.teamcnt, teams);
+    ASSERT_EQ(+d.teamcnt, teams);
     // The offsets are the section arithmetic, and the file holds every byte.
-    EXPECT_EQ(h.offset[0], 982);
+    EXPECT_EQ(+h.offset[0], 982);
     const int norecs = (h.offset[1] - h.offset[0]) / 11;
-    EXPECT_EQ(h.offset[1], h.offset[0] + 11 * norecs);
-    EXPECT_EQ(h.offset[2], h.offset[1] + 42 * teams);
-    EXPECT_EQ(h.offset[3], h.offset[2] + 81648);
-    EXPECT_EQ(h.offset[4], h.offset[3] + 9263 * teams);
+    EXPECT_EQ(+h.offset[1], +h.offset[0] + 11 * norecs);
+    EXPECT_EQ(+h.offset[2], +h.offset[1] + 42 * teams);
+    EXPECT_EQ(+h.offset[3], +h.offset[2] + 81648);
+    EXPECT_EQ(+h.offset[4], +h.offset[3] + 9263 * teams);
     EXPECT_GE(static_cast<int64_t>(fs::file_size(path(name))), int64_t{h.offset[4]});
     formats::LeagueSections sections;
     formats::File f(path(name), "rb");
@@ -564,8 +564,8 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
       ASSERT_EQ(formats::find_standings(path(name), h, d, key, index, sd), formats::Error::none)
           << key;
       EXPECT_TRUE(standings_seen.insert(index).second);
-      EXPECT_EQ(sd.conference, d.teamdata[i].conference);
-      EXPECT_EQ(sd.division, d.teamdata[i].division);
+      EXPECT_EQ(+sd.conference, +d.teamdata[i].conference);
+      EXPECT_EQ(+sd.division, +d.teamdata[i].division);
       BB_TFB t;
       ASSERT_EQ(formats::read_team_block(path(name), h, i, t), formats::Error::none);
       EXPECT_EQ(formats::field_string(t.fname), key);
@@ -577,7 +577,7 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
   BB_LEAGUE_DATA a, b;
   ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), formats::Error::none);
   ASSERT_EQ(formats::read_league_front(path("LEAGUE_B.BLR"), h, b), formats::Error::none);
-  EXPECT_EQ(a.conferences, 2);
+  EXPECT_EQ(+a.conferences, 2);
   EXPECT_EQ(a.condata[0].divisions, 3);
   EXPECT_EQ(a.condata[1].divisions, 3);
   EXPECT_GE(formats::find_slot_prefix5(a, "ATL94"), 0);
