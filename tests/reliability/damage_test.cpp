@@ -219,4 +219,89 @@ TEST(DamagedFiles, TeamEditor) {
   RunRows("ZYRTE_BIN", rows);
 }
 
+// Stats keeper: league A, then its commands from the keyboard.
+const std::vector<std::string> kSkStart = {"key Enter"};
+const std::vector<std::string> kSkQuit = {"key Esc", "key Enter"};
+// Extract the first slot (ATL94); `answers` close the boxes that follow.
+std::vector<std::string> SkExtract(int answers) {
+  std::vector<std::string> s = {"key A-O", "key Enter", "key Enter"};
+  s.insert(s.end(), answers, "key Enter");
+  return s;
+}
+// Overwrite the first slot from the first .RLD file.
+std::vector<std::string> SkOverwrite(int answers) {
+  std::vector<std::string> s = {"key A-O", "key Down", "key Enter", "key Enter", "key Enter"};
+  s.insert(s.end(), answers, "key Enter");
+  return s;
+}
+// Back up, answering the question and the message. The two keys after it
+// are lost at present (the program then asks for the next ones), so the
+// quit that follows is given twice; a program that keeps them quits at once.
+const std::vector<std::string> kSkBackUp = {"key A-F",   "key Down", "key Enter", "key Enter",
+                                            "key Enter", "key Esc",  "key Enter"};
+
+TEST(DamagedFiles, StatsKeeper) {
+  const std::string invalid = Fatal("Invalid league resource file (LEAGUE_A.BLR)");
+  const std::string shorter = "'LEAGUE_A.BLR' is shorter than its header says.";
+  const auto cut_in_block = [](const std::string& d) {
+    WriteExtract(d, "ATL94.RLD");
+    Truncate(d + "/LEAGUE_A.BLR", damage::ReadLeague(d + "/LEAGUE_A.BLR").header.offset[3] + 100);
+  };
+  std::vector<Row> rows = {
+      {"sound", [](auto&) {}, kSkStart + SkExtract(2) + kSkQuit,
+       {"title=\"Team Extract Completed.\"", "exec program=\"ZYRGM.EXE\""},
+       {"ATL94.RLD"}},
+      {"league-cut-in-a-block", cut_in_block,
+       kSkStart + SkExtract(1) + SkOverwrite(2) + kSkBackUp + kSkQuit,
+       {shorter + "\\nNo file was written.", shorter + "\\nNothing was written.",
+        shorter + "\\nNo back-up was made.", "exec program=\"ZYRGM.EXE\""}},
+      {"league-cut-in-the-front", [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
+       kSkStart + std::vector<std::string>{"key Enter"}, {invalid}},
+      {"teamcnt-200", [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
+       kSkStart + std::vector<std::string>{"key Enter"}, {invalid}},
+      {"offsets-past-the-end",
+       [](auto& d) {
+         WriteExtract(d, "ATL94.RLD");
+         EditLeague(d, [](League& l) { l.header.offset[1] = l.header.offset[3] = 0x7FFFFF00; });
+       },
+       kSkStart + SkExtract(1) + SkOverwrite(2) + kSkBackUp + kSkQuit,
+       {"No file was written.", "Nothing was written.", "No back-up was made."}},
+      {"sections-not-back-to-back",
+       [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[2] += 42; }); },
+       kSkStart + kSkBackUp + kSkQuit,
+       {"'LEAGUE_A.BLR' does not hold its sections back to back.\\nNo back-up was made."}},
+      {"keys-and-names-unterminated",
+       [](auto& d) {
+         EditLeague(d, [](League& l) {
+           std::memcpy(l.data.teamdata[0].fname, "ATL94XYZ", 8);
+           std::memset(l.data.teamdata[0].tname, 'T', 16);
+           std::memcpy(l.bytes.data() + l.header.offset[1] + 42, "ATL94XYZ", 8);
+         });
+       },
+       kSkStart + SkExtract(2) + kSkQuit,
+       {"listbox title=\"Choose a Team to Extract Data\" items=\"2\" answer=\"0\"",
+        "The filename for the Team extracted is 'ATL94XYZ.RLD'", "Team Extract Completed."},
+       {"ATL94XYZ.RLD"}},
+      {"key-naming-a-path",
+       [](auto& d) {
+         EditLeague(d, [](League& l) { std::memcpy(l.data.teamdata[0].fname, "../A94\0", 8); });
+       },
+       kSkStart + SkExtract(1) + kSkQuit, {"The team key '../A94' cannot name an .RLD file."}},
+      {"extract-file-empty", [](auto& d) { scenario::write_file(d + "/ATL94.RLD", ""); },
+       kSkStart + SkOverwrite(1) + kSkQuit,
+       {"'ATL94.RLD' is not a complete team extract file"}},
+      {"extract-file-short",
+       [](auto& d) {
+         WriteExtract(d, "ATL94.RLD");
+         Truncate(d + "/ATL94.RLD", 9304);
+       },
+       kSkStart + SkOverwrite(1) + kSkQuit, {"'ATL94.RLD' is not a complete team extract file"}},
+      {"menu-resource-empty", [](auto& d) { scenario::write_file(d + "/ZYRSK.DDM", ""); },
+       kSkStart + std::vector<std::string>{"key Enter"}, {Fatal("")}},
+      {"background-picture-lies", [](auto& d) { LieInLibrary(d, "LSK2.PCX"); },
+       {"key Enter"}, {Fatal("Can't load LSK2.PCX")}},
+  };
+  RunRows("ZYRSK_BIN", rows);
+}
+
 }  // namespace
