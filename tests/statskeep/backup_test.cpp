@@ -80,8 +80,14 @@ TEST(StatsKeeperBackUp, ALeagueOfNoTeamsGivesTheGridAndSectionZero) {
   l.store_front();
   sk::write_league(dir + "/LEAGUE_C.BLR", l);
 
-  auto r = sk::run(dir, std::string(sk::kPickC) + sk::kBackUp + kYes + sk::kQuit);
+  // The team list is empty: the extract list offers nothing, then the back-up.
+  auto r = sk::run(
+      dir, std::string(sk::kPickC) + sk::kExtract + "key Enter\n" + sk::kBackUp + kYes + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
+  int list =
+      find_line(r, "listbox title=\"Choose a Team to Extract Data\" items=\"0\" answer=\"-1\"");
+  EXPECT_GE(list, 0) << r.trace;
+  EXPECT_EQ(find_line(r, "box-open", list), find_line(r, "title=\"Back Up League ?\""));
   auto bak = scenario::read_bytes(dir + "/LEAGUE_C.BAK");
   EXPECT_EQ(bak.size(), 82630u + 11 * kRecords);
   EXPECT_EQ(bak, l.range(0, 82630 + 11 * kRecords));
