@@ -2,6 +2,9 @@
 // the mouse, the reminder and the deadline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "tests/ui/box_layout.h"
 #include "tests/ui/toolkit_test.h"
 
@@ -237,6 +240,33 @@ TEST_F(MessageBox, ReminderAndDeadline) {
   EXPECT_EQ(results(r, "answer"), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(beeps(r), 1);
   EXPECT_LT(scenario::find_line(r, "beep"), scenario::find_line(r, "box-close"));
+}
+
+TEST_F(MessageBox, MessageDumpGoesToThePrinter) {
+  const std::string bin = dir() + "/bin";
+  std::filesystem::create_directories(bin);
+  scenario::write_file(bin + "/lp", "#!/bin/sh\ncat > \"$(dirname \"$0\")/printed\"\n");
+  std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+  const std::string path = "PATH=" + bin + ":" + std::getenv("PATH");
+  const std::vector<std::string> a = {"alert", "12", "34", "Dump", "Yes|No", "first", "second"};
+
+  auto r = host(dir(), a, "key Tab\nkey C-A-F12\nkey Enter\n", {path});
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_EQ(result(r, "answer"), "1");  // the focus did not move
+  const std::string printed = scenario::read_file(bin + "/printed");
+  const std::string body =
+      "\r\n\r\nXLOC = 12\r\nYLOC = 34\r\n\r\nTITLE: \"Dump\"\r\n\r\n00: \"first\"\r\n01: \"second\"\r\n"
+      "\r\n(End of 2 line message)\r\n\r\nBUTTONS: \"Yes|No\"\r\n\f";
+  ASSERT_GT(printed.size(), body.size());
+  EXPECT_EQ(printed.substr(0, 17), "\r\nMESSAGE DUMP  (");
+  EXPECT_EQ(printed.substr(printed.size() - body.size()), body);
+  EXPECT_EQ(printed.size() - body.size(), 17u + 24u + 1u);  // ctime's 24 characters and ")"
+
+  // The stats keeper's copy has no dump: nothing is printed.
+  std::filesystem::remove(bin + "/printed");
+  auto keeper = host(dir(), a, "key C-A-F12\nkey Enter\n", {path}, true);
+  EXPECT_EQ(result(keeper, "answer"), "0");
+  EXPECT_FALSE(scenario::file_exists(bin + "/printed"));
 }
 
 TEST_F(MessageBox, DialogKeepsTheRestInTheFifthLine) {

@@ -3,9 +3,16 @@
 // from a script and look at the trace and the frame.
 //
 //   toolkit_host COMMAND ARGS...     (in a game directory)
-// The host profile is the team editor's unless TOOLKIT_PROFILE=keeper.
-// Results go to the trace as `host ...` lines; `frame FILE` commands dump
-// the framebuffer (640 x 480 colour indices) for pixel checks.
+// Commands: alert|message X Y TITLE BUTTONS LINE..., nest N, dialog TEXT,
+// prompt DEFAULT LEN, listbox N [ITEM0], menus FILE [KEYMENU], save N,
+// dosshell [COMMAND], memrpt, quit ("\n" in an argument is a newline).
+// The host profile is the team editor's unless TOOLKIT_PROFILE=keeper (the
+// profile is a constant fixed before main runs, so it comes from the
+// environment). HOST_NOMOUSE, HOST_NOISY, HOST_CONVENTIONAL, HOST_LEFT,
+// HOST_TIMER=S and HOST_TITLE=T set the matching host globals or one-shots.
+// Results go to the trace as `host KEY="..."` lines; frame.bin, after.bin
+// (and a few others) are the framebuffer's 640 x 480 colour indices at fixed
+// moments, for pixel checks.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
