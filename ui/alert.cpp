@@ -152,6 +152,7 @@ int blinkbutton(int x1, int y1, int x2, int y2) {
 
 int _blinkbutton(int n) {
   const int k = _currentmessage;
+  if (!_msg || n < 0 || n >= _msg->bcount[k]) return 0;
   return blinkbutton(_msg->bx1[k][n], _msg->by1[k][n], _msg->bx2[k][n], _msg->by2[k][n]);
 }
 
