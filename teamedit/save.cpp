@@ -28,12 +28,6 @@ namespace {
 
 using formats::Error;
 
-// mended: the save that just failed is not offered again on the way out,
-// where it would fail the same way.
-[[noreturn]] void SaveFailed(const char* text) {
-  teamchanged = 0;
-  errorexit(text);
-}
 
 // OpenFile's fatal check on a file that formats then opens by path.
 std::string CheckedPath(const char* name, const char* mode, int code) {
@@ -55,8 +49,8 @@ void WriteInPlace() {
   ToFileOrder();
   Error e = formats::write_team(path, teamoffset, tfb);
   ToWorkingOrder();
-  if (e == Error::seek_failed || e == Error::invalid_data) SaveFailed("Seek Failed Saving");
-  if (e != Error::none) SaveFailed("Write Failed Saving");
+  if (e == Error::seek_failed || e == Error::invalid_data) errorexit("Seek Failed Saving");
+  if (e != Error::none) errorexit("Write Failed Saving");
 }
 
 std::vector<uint8_t> ReadWhole(const std::string& path) {
@@ -91,12 +85,12 @@ void AppendNewTeam() {
   // An index whose entries are not all there cannot take one more.
   BB_MAP_HEADER header;
   std::vector<BB_MAP_RECORD> entries;
-  if (formats::read_index(map, header, entries) != Error::none) SaveFailed("Seek Failed Saving MAP");
+  if (formats::read_index(map, header, entries) != Error::none) errorexit("Seek Failed Saving MAP");
   int64_t data_length = 0;
   {
     formats::File f(data, "rb");
     if (!f || formats::file_length(f.get(), data_length) != Error::none)
-      SaveFailed("Seek Failed Saving New Team");
+      errorexit("Seek Failed Saving New Team");
   }
   std::vector<uint8_t> index = ReadWhole(map);
   ToFileOrder();
@@ -106,8 +100,8 @@ void AppendNewTeam() {
   if (e != Error::none) {
     UndoAppend(data, data_length, map, index);
     if (e == Error::seek_failed || e == Error::invalid_data)
-      SaveFailed("Seek Failed Saving New Team");
-    SaveFailed("Write Failed Saving New Team");
+      errorexit("Seek Failed Saving New Team");
+    errorexit("Write Failed Saving New Team");
   }
   teamoffset = offset;
 }
@@ -135,11 +129,13 @@ void SaveTeam() {
   ShowMessage({"Saving edited team file ..."}, "Status", "");
   if (newteam) CreateRotationData();
   formats::SortRotation(tfb);
+  // mended: a save that fails ends the program, and the way out then does
+  // not offer the same save again (it would fail the same way).
+  teamchanged = 0;
   if (newteam)
     AppendNewTeam();
   else
     WriteInPlace();
-  teamchanged = 0;
   newteam = 0;
   removemessage();
 }
