@@ -2,6 +2,9 @@
 // player, the record checked in the data file after F4 saved it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "tests/teamedit/bytes.h"
 #include "tests/teamedit/run.h"
 
@@ -122,6 +125,89 @@ TEST(EditMode, PitcherGridAndAClickOnAField) {
   bytes::Bytes b = EditAndSave(dir, keys);
   EXPECT_EQ(bytes::Text(b, bytes::Pitcher(kAtl94, 0), 20), "Zitcher 0");
   EXPECT_EQ(bytes::PitcherStat(b, kAtl94, 0, map.pit[1]), 66);
+}
+
+// Del and "Delete": the rows below move up; the current row is then checked
+// by typing a name over it in edit mode.
+TEST(Delete, BatterRowsMoveUp) {
+  struct Case {
+    int row;      // of the fixture's 10 batters
+    int current;  // the row edit mode then names
+  } cases[] = {{2, 2}, {9, 8}};
+  for (const Case& c : cases) {
+    std::string dir = te::FixtureDir("delete-batter-" + std::to_string(c.row));
+    bytes::Bytes before = scenario::read_bytes(dir + "/ZYR_94.BTR");
+    bytes::StatMap map = bytes::ReadStatMap(dir);
+    bytes::Bytes b = EditAndSave(dir, Keys(Repeat("key Down", c.row),
+                                           {"key Del", "key Enter", "key Enter", "type Q",
+                                            "key Enter", "key Esc"}));
+    for (int k = 0; k < 9; ++k) {
+      int old = k < c.row ? k : k + 1;
+      std::string name = "Batter " + std::to_string(old);
+      if (k == c.current) name[0] = 'Q';
+      EXPECT_EQ(BatterName(b, k), name) << c.row << " " << k;
+      EXPECT_EQ(bytes::BatterStat(b, kAtl94, k, map.bat[1]), 1000 + 50 * old + map.bat[1]);
+    }
+    EXPECT_EQ(BatterName(b, 9), "");
+    EXPECT_EQ(bytes::BatterStat(b, kAtl94, 9, 42), -1);  // photo number of an empty slot
+    // Lineups, rotation and the team blocks after them are untouched.
+    EXPECT_TRUE(std::equal(b.begin() + 8705, b.begin() + 9263, before.begin() + 8705));
+  }
+}
+
+TEST(Delete, PitcherFromAFullStaff) {
+  std::string dir = te::FixtureDir("delete-pitcher");
+  BB_TFB t = bytes::TidyTeam("ATL94", 10, 15, 7);
+  for (int n = 0; n < 6; ++n)
+    for (int k = 0; k < 9; ++k) {
+      int16_t entry[2] = {static_cast<int16_t>(k), static_cast<int16_t>(1 + k)};
+      std::memcpy(reinterpret_cast<char*>(&t) + offsetof(BB_TFB, lineup) + 36 * n + 4 * k, entry, 4);
+    }
+  for (int i = 0; i < 15; ++i) {  // already in order, so the save keeps it
+    int16_t entry[3] = {static_cast<int16_t>(i + 1), static_cast<int16_t>(15 - i), 2};
+    std::memcpy(reinterpret_cast<char*>(&t) + offsetof(BB_TFB, rot) + 6 * i, entry, 6);
+  }
+  fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
+  bytes::Bytes before = scenario::read_bytes(dir + "/ZYR_94.BTR");
+  bytes::Bytes b = EditAndSave(dir, {"key Tab", "key Del", "key Enter"});
+  for (int k = 0; k < 14; ++k)
+    EXPECT_EQ(bytes::Text(b, bytes::Pitcher(kAtl94, k), 20), "Pitcher " + std::to_string(k + 1));
+  const size_t last = bytes::Pitcher(kAtl94, 14);
+  EXPECT_EQ(b[last + 20], 7);  // the team byte of the team's first batter
+  EXPECT_EQ(bytes::PitcherStat(b, kAtl94, 14, 30), -1);
+  for (size_t i = 0; i < 191; ++i) {
+    if (i != 20 && i != 29 + 60 && i != 29 + 61) {
+      EXPECT_EQ(b[last + i], 0) << i;
+    }
+  }
+  EXPECT_TRUE(std::equal(b.begin() + 8705, b.begin() + 9263, before.begin() + 8705));
+}
+
+// Refused without a word: a blank row, and the only player of a page.
+TEST(Delete, RefusedSilently) {
+  struct Case {
+    const char* name;
+    int batters, pitchers;
+    std::vector<std::string> keys;
+  } cases[] = {{"blank-row", 10, 8, Repeat("key Down", 10)},
+               {"only-batter", 1, 3, {}},
+               {"only-pitcher", 3, 1, {"key Tab"}}};
+  for (const Case& c : cases) {
+    std::string dir = te::FixtureDir(std::string("delete-refused-") + c.name);
+    fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR",
+                           {bytes::TidyTeam("ATL94", c.batters, c.pitchers, 0)});
+    auto r = te::Run(dir, Keys(Keys(te::LoadTeam(0, 0), c.keys),
+                               {"key Del", "key Enter", "key Esc", "key Enter"}));
+    ASSERT_EQ(r.status, 0) << r.trace;
+    EXPECT_NE(te::BoxLine(r, "Delete Player")
+                  .find("lines=\"Delete Current Player?\" buttons=\"Delete|Cancel\""),
+              std::string::npos)
+        << c.name;
+    EXPECT_EQ(scenario::find_line(r, "box-open", scenario::find_line(r, "Delete Player") + 1),
+              scenario::find_line(r, "title=\"Exit Program\""))
+        << c.name << r.trace;  // no message, and no "Leaving ..." question
+    EXPECT_FALSE(has_line(r, "title=\"Leaving ...\"")) << c.name;
+  }
 }
 
 }  // namespace
