@@ -210,7 +210,20 @@ TEST(DamagedFiles, TeamEditor) {
        },
        TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit, {scope}},
       {"menu-resource-empty", [](auto& d) { scenario::write_file(d + "/ZYRTE.DDM", ""); },
-       {"key Enter"}, {Fatal("")}},
+       {"key Enter"}, {Fatal("Invalid DDM Resource.")}},
+      {"photo-unreadable",  // kept: a photo that is there but cannot be read is fatal
+       [](auto& d) {
+         BB_TFB t;
+         std::memcpy(&t, scenario::read_bytes(d + "/ZYR_94.BTR").data(), sizeof t);
+         int16_t number;
+         std::memcpy(&number, reinterpret_cast<const char*>(&t.bd[0]) +
+                                  offsetof(BATTERDATA, pstat) + 2 * formats::kBatterPhotoStat,
+                     2);
+         char name[16];
+         std::snprintf(name, sizeof name, "PP%06d.GIF", number);
+         damage::ReplaceEntry(d + "/RESOURCE.M04", name, {'G', 'I', 'F', '8', '9', 'a', 1, 0});
+       },
+       TeLoad(0, {"key x", "key Enter"}), {Fatal("Can't access PP")}},
       {"page-picture-lies", [](auto& d) { LieInLibrary(d, "TEBAT.PCX"); }, {"key Enter"},
        {Fatal("Can't load TEBAT.PCX")}},
       {"cap-sheet-lies", [](auto& d) { LieInLibrary(d, "HATS.PCX"); }, {"key Enter", "key Enter"},
@@ -297,7 +310,7 @@ TEST(DamagedFiles, StatsKeeper) {
        },
        kSkStart + SkOverwrite(1) + kSkQuit, {"'ATL94.RLD' is not a complete team extract file"}},
       {"menu-resource-empty", [](auto& d) { scenario::write_file(d + "/ZYRSK.DDM", ""); },
-       kSkStart + std::vector<std::string>{"key Enter"}, {Fatal("")}},
+       kSkStart + std::vector<std::string>{"key Enter"}, {Fatal("Invalid DDM Resource.")}},
       {"background-picture-lies", [](auto& d) { LieInLibrary(d, "LSK2.PCX"); },
        {"key Enter"}, {Fatal("Can't load LSK2.PCX")}},
   };
