@@ -81,8 +81,10 @@ TEST(EditMode, PositionTexts) {
   keys = Keys(keys, Repeat("key Del", 4));
   keys = Keys(keys, {"key Enter", "key Esc", "key Down"});  // row 3: no position name
   keys = Keys(keys, to_position);
-  keys = Keys(keys, {"type zz", "key Enter", "key Esc"});
+  keys = Keys(keys, {"type zz", "key Enter", "type xyz", "key Enter", "key Esc"});  // and field 5
   bytes::Bytes b = EditAndSave(dir, keys);
+  bytes::StatMap map = bytes::ReadStatMap(dir);
+  EXPECT_EQ(bytes::BatterStat(b, kAtl94, 3, map.bat[0]), 0);  // a statistic typed as text
   EXPECT_EQ(BatterName(b, 1), "xatter 1");  // the name is never upper-cased
   EXPECT_EQ(b[bytes::Batter(kAtl94, 1) + 23], 9);   // "dh" is DH
   EXPECT_EQ(b[bytes::Batter(kAtl94, 2) + 23], 12);  // blank is the empty position
