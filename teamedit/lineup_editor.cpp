@@ -29,24 +29,26 @@ constexpr int kShiftTab = 15, kHome = 71, kUp = 72, kEnd = 79, kDown = 80, kAltF
 constexpr const char* kHeads = "B  GP  AB  HR RBI  BAVG  LAVG  RAVG  SAVG  FPCT  SB";
 
 const char* const kButtonText[kButtons] = {
-    "Catcher",     "1st Base",     "2nd Base",    "3rd Base",          "Short Stop",
-    "Left Field",  "Center Field", "Right Field", "Designated Hitter", "Lineup Help",
+    "Catcher",     "1st Base",      "2nd Base",    "3rd Base",          "Short Stop",
+    "Left Field",  "Center Field",  "Right Field", "Designated Hitter", "Lineup Help",
     "Delete Last", "Accept Lineup", "Cancel"};
 
 lineup::Working working;  // the lineup being edited, shared by the four functions
 
 // The selection screen.
-int L = 8;                 // lineup length
-int F = 0;                 // filled entries 0..F-1
+int L = 8;  // lineup length
+int F = 0;  // filled entries 0..F-1
 std::vector<int> eligible;
-int S = 0;                 // focus: 0 eligible list, 1 starting lineup, 2 buttons
-int cursor[3] = {};        // eligible row, lineup entry, button
+int S = 0;           // focus: 0 eligible list, 1 starting lineup, 2 buttons
+int cursor[3] = {};  // eligible row, lineup entry, button
 int selentry = -1, selpos = -1;
 bool redraw = false;
 bool focus_shown = false;
 buttondata buttons[kButtons];
 
-int Length() { return lineup::Length(tfb, actualbatters); }
+int Length() {
+  return lineup::Length(tfb, actualbatters);
+}
 
 void Cyan() {
   text::set_face(0);
@@ -195,17 +197,28 @@ int Key(int key, bool accepted) {
     }
   } else if (key == 0) {
     switch (input::read_key()) {
-      case kShiftTab: S = S == 0 ? 2 : S - 1; break;
-      case kUp: Move(-1); break;
-      case kDown: Move(1); break;
-      case kHome: cursor[0] = cursor[1] = cursor[2] = 0; break;
+      case kShiftTab:
+        S = S == 0 ? 2 : S - 1;
+        break;
+      case kUp:
+        Move(-1);
+        break;
+      case kDown:
+        Move(1);
+        break;
+      case kHome:
+        cursor[0] = cursor[1] = cursor[2] = 0;
+        break;
       case kEnd: {
         const int last[3] = {static_cast<int>(eligible.size()) - 1, F - 1, kButtons - 1};
         cursor[S] = last[S] < 0 ? 0 : last[S];
         break;
       }
-      case kAltF10: memrpt(); break;
-      default: break;
+      case kAltF10:
+        memrpt();
+        break;
+      default:
+        break;
     }
   }
   return -1;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kCodes = 12;  // counted codes 1..11
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kBatterSlots; }
+bool ValidSlot(int slot) {
+  return slot >= 0 && slot < kBatterSlots;
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ Working Load(const BB_TFB& t, int n) {
     const int slot = t.lineup[n][k][0];
     w.player[k] = ValidSlot(slot) ? slot : -1;
     const int code = t.lineup[n][k][1];
-    if (code != 0) std::snprintf(w.posname[k], sizeof w.posname[k], "%s", formats::posname_of(code));
+    if (code != 0)
+      std::snprintf(w.posname[k], sizeof w.posname[k], "%s", formats::posname_of(code));
   }
   return w;
 }

@@ -65,12 +65,23 @@ void RunListEditor(const ListEditor& e) {
       return;
     } else if (key == 0) {
       switch (input::read_key()) {
-        case kHome: n = 0; break;
-        case kUp: n = n == 0 ? count - 1 : n - 1; break;
-        case kDown: n = n >= count - 1 ? 0 : n + 1; break;
-        case kEnd: n = count - 1; break;
-        case kF12: InternalScope(e.scope); break;
-        default: break;
+        case kHome:
+          n = 0;
+          break;
+        case kUp:
+          n = n == 0 ? count - 1 : n - 1;
+          break;
+        case kDown:
+          n = n >= count - 1 ? 0 : n + 1;
+          break;
+        case kEnd:
+          n = count - 1;
+          break;
+        case kF12:
+          InternalScope(e.scope);
+          break;
+        default:
+          break;
       }
       if (n < 0) n = 0;  // an empty list keeps row 0
     }
@@ -115,7 +126,9 @@ void BoxText(const char* s, int x, int y) {
   text::put_string(s, x, y);
 }
 
-void BoxTextCentred(const char* s, int y) { BoxText(s, 320 - text::string_width(s) / 2, y); }
+void BoxTextCentred(const char* s, int y) {
+  BoxText(s, 320 - text::string_width(s) / 2, y);
+}
 
 void DrawListBox(const RedBox& b) {
   screen::set_fill_style(screen::kFillSolid, 4, false);

@@ -15,11 +15,13 @@ namespace {
 
 constexpr RedBox kBox{66, 40, 574, 472, 419};
 constexpr int kRows = 24;
-constexpr int kColumns = 9;    // C, 1B, 2B, 3B, SS, LF, CF, RF, DH
+constexpr int kColumns = 9;     // C, 1B, 2B, 3B, SS, LF, CF, RF, DH
 constexpr int kFirstIndex = 2;  // file indices 2..10
 constexpr int kEnter = 13, kUp = 72, kDown = 80;
 
-int Listed() { return actualbatters; }
+int Listed() {
+  return actualbatters;
+}
 
 void DrawList() {
   hidemouse();
@@ -30,8 +32,8 @@ void DrawList() {
     for (int c = 0; c < kColumns; ++c) g[c] = BatterStat(i, kFirstIndex + c);
     char line[96];
     std::snprintf(line, sizeof line, "%-20s %3d %3d %3d %3d %3d %3d %3d %3d %3d",
-                  formats::field_string(tfb.bd[i].name).c_str(), g[0], g[1], g[2], g[3], g[4],
-                  g[5], g[6], g[7], g[8]);
+                  formats::field_string(tfb.bd[i].name).c_str(), g[0], g[1], g[2], g[3], g[4], g[5],
+                  g[6], g[7], g[8]);
     text::put_string(line, 106, 62 + 14 * i);
   }
   showmouse();

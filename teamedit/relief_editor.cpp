@@ -21,7 +21,9 @@ constexpr int kFileIndex[kColumns] = {3, 4, 12, 2};  // GP, GS, GF, SV
 constexpr int kFieldX[kColumns] = {349, 381, 413, 445};
 constexpr int kEnter = 13, kUp = 72, kDown = 80;
 
-int Listed() { return actualpitchers; }
+int Listed() {
+  return actualpitchers;
+}
 
 void DrawList() {
   hidemouse();

@@ -17,7 +17,9 @@ constexpr int kEntries = 15;
 constexpr int kFields = 2 * kEntries;  // GS and AG of every entry
 constexpr int kEnter = 13, kUp = 72, kDown = 80;
 
-int Listed() { return actualpitchers; }
+int Listed() {
+  return actualpitchers;
+}
 
 // mended: an entry whose pitcher number lies outside 1..15 names nobody, so
 // its row shows no name instead of reading outside the pitcher slots.

@@ -54,10 +54,14 @@ bool mask_allows(char mask, char c) {
   const unsigned char u = static_cast<unsigned char>(c);
   if (c == ' ') return true;
   switch (mask) {
-    case '9': return c >= '0' && c <= '9';
-    case 'A': return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    case 'X': return u >= 32 && u != 127;
-    default: return false;
+    case '9':
+      return c >= '0' && c <= '9';
+    case 'A':
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    case 'X':
+      return u >= 32 && u != 127;
+    default:
+      return false;
   }
 }
 
@@ -69,13 +73,26 @@ int fieldedit_key(FieldEdit& e, int key, int scan) {
         (scan >= kF1 && scan <= kF10))
       return scan;
     switch (scan) {
-      case kHome: e.pos = 0; break;
-      case kEnd: e.pos = n; break;
-      case kLeft: if (e.pos > 0) --e.pos; break;
-      case kRight: if (e.pos < n) ++e.pos; break;
-      case kIns: e.insert = !e.insert; break;
-      case kDel: if (e.pos < n) RemoveAt(e, e.pos); break;
-      default: break;
+      case kHome:
+        e.pos = 0;
+        break;
+      case kEnd:
+        e.pos = n;
+        break;
+      case kLeft:
+        if (e.pos > 0) --e.pos;
+        break;
+      case kRight:
+        if (e.pos < n) ++e.pos;
+        break;
+      case kIns:
+        e.insert = !e.insert;
+        break;
+      case kDel:
+        if (e.pos < n) RemoveAt(e, e.pos);
+        break;
+      default:
+        break;
     }
     return 0;
   }

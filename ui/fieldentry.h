@@ -13,8 +13,8 @@ bool mask_allows(char mask, char c);
 struct FieldEdit {
   std::string text;  // always as long as the mask
   std::string mask;
-  int pos = 0;           // cursor 0..length (length: after the last character)
-  bool insert = false;   // overwrite mode first
+  int pos = 0;          // cursor 0..length (length: after the last character)
+  bool insert = false;  // overwrite mode first
 };
 
 // Applies one key (an ASCII code, or 0 with the scan code in `scan`) and

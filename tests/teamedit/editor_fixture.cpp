@@ -50,16 +50,21 @@ std::vector<std::string> Open(const std::vector<std::string>& then) {
   return s;
 }
 
-std::vector<std::string> Quit() { return {"key Esc", "key Enter"}; }
-std::vector<std::string> SaveAndQuit() { return {"key Esc", "key Enter", "key Enter"}; }
+std::vector<std::string> Quit() {
+  return {"key Esc", "key Enter"};
+}
+std::vector<std::string> SaveAndQuit() {
+  return {"key Esc", "key Enter", "key Enter"};
+}
 
 namespace {
 const std::vector<std::string> kPause(6, "wait 1");
 }
 
 std::vector<std::string> Click(int x, int y) {
-  return Concat({"move " + std::to_string(x) + " " + std::to_string(y), "press", "wait 1", "release"},
-                kPause);
+  return Concat(
+      {"move " + std::to_string(x) + " " + std::to_string(y), "press", "wait 1", "release"},
+      kPause);
 }
 
 std::vector<std::string> EditMenu(int item) {

@@ -23,7 +23,7 @@ std::string Dir(const std::string& name, const BB_TFB& team);
 
 // Script lines.
 std::vector<std::string> Open(const std::vector<std::string>& then);  // load, then these
-std::vector<std::string> Quit();        // Esc, "Yes" (and nothing to save)
+std::vector<std::string> Quit();         // Esc, "Yes" (and nothing to save)
 std::vector<std::string> SaveAndQuit();  // Esc, "Yes", "Save"
 // A click held across two polls (the editors look for a button that is
 // down, as a real click is for many polls), then pauses enough for the

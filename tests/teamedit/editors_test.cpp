@@ -48,10 +48,10 @@ TEST(ListEditors, HighlightMovesAndWraps) {
     SCOPED_TRACE(e.key);
     std::string dir = edfix::Dir(std::string("nav-") + e.key, TeamFor(e));
     const int mid = e.top + 14 * 3 + 7;
-    auto script = edfix::Open({"shot page.png", std::string("key ") + e.key, "shot open.png",
-                               "key End", "shot end.png", "key Down", "shot down.png", "key Up",
-                               "shot up.png", "key Down", "key Down", "shot one.png", "key Home",
-                               "shot home.png"});
+    auto script =
+        edfix::Open({"shot page.png", std::string("key ") + e.key, "shot open.png", "key End",
+                     "shot end.png", "key Down", "shot down.png", "key Up", "shot up.png",
+                     "key Down", "key Down", "shot one.png", "key Home", "shot home.png"});
     script = Concat(script, Click(e.bar_x + 40, mid));
     script.push_back("shot click.png");
     script = Concat(script, Click(e.bar_x + 40, e.cap_y));
@@ -106,7 +106,9 @@ void ReliefValues(BB_TFB& t) {
   t.pd[0].pstat[3] = 9;   // GP
   t.pd[0].pstat[2] = 12;  // SV
 }
-void GamesValues(BB_TFB& t) { t.bd[0].pstat[6] = 145; }  // SS
+void GamesValues(BB_TFB& t) {
+  t.bd[0].pstat[6] = 145;
+}  // SS
 
 // End, edit mode, nine Enters from C to DH of the last listed batter (and
 // on to C of the first), four more to SS.
@@ -126,9 +128,9 @@ const Typed kTyped[] = {
      RotationValues},
     // From SV of slot 15 Enter goes to GP of slot 1.
     {"relief", kRelief,
-     Concat(Click(300, 340), {"key Enter", "key Enter", "key Enter", "key Enter", "key Enter",
-                              "type 09", "key Enter", "key Enter", "key Enter", "type 12",
-                              "key Enter", "key Esc", "key Esc"}),
+     Concat(Click(300, 340),
+            {"key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "type 09",
+             "key Enter", "key Enter", "key Enter", "type 12", "key Enter", "key Esc", "key Esc"}),
      ReliefValues},
     // From DH of the last listed batter Enter goes to C of the first.
     {"games", kGames, GamesTyping(), GamesValues},
@@ -174,8 +176,8 @@ TEST(ListEditors, BadPitcherNumbersAndFarmTeams) {
   team.rot[1][0] = 99;
   team.rot[2][0] = 0;
   std::string bad_dir = edfix::Dir("rot-bad", team);
-  auto bad = te::Run(bad_dir, Concat(edfix::Open({"key F7", "shot rot.png", "key Esc"}),
-                                     edfix::Quit()));
+  auto bad =
+      te::Run(bad_dir, Concat(edfix::Open({"key F7", "shot rot.png", "key Esc"}), edfix::Quit()));
   ASSERT_EQ(bad.status, 0) << bad.trace;
   auto shot = scenario::load_png(bad_dir + "/rot.png");
   const uint32_t red = shot.at(165, 140);

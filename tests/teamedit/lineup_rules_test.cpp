@@ -1,9 +1,10 @@
 // The lineup editor's rules without its screen.
+#include "teamedit/lineup_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "teamedit/lineup_rules.h"
 #include "tests/teamedit/fixture.h"
 
 namespace {
@@ -49,19 +50,31 @@ TEST(LineupRules, Judgement) {
     std::vector<std::string> messages;  // each joined by "|"
   } cases[] = {
       {"legal eight", {0, 1, 2, 3, 4, 5, 6, 7}, -1, 8, {}},
-      {"two catchers, no shortstop", {0, 1, 2, 3, 8, 5, 6, 7}, -1, 8,
+      {"two catchers, no shortstop",
+       {0, 1, 2, 3, 8, 5, 6, 7},
+       -1,
+       8,
        {kCoverage + "0 SS|and|2 C |"}},
-      {"a DH team without a DH", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 9, 9,
+      {"a DH team without a DH",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8},
+       9,
+       9,
        {"You have selected to use|'Designated Hitters' in your|pregame setup; therefore, you|"
         "must include a 'Designated|Hitter' in this lineup.|",
         kCoverage + "0 DH|and|2 C |"}},
-      {"a DH in an eight-man lineup", {0, 1, 2, 3, 4, 5, 6, 9}, 9, 8,
+      {"a DH in an eight-man lineup",
+       {0, 1, 2, 3, 4, 5, 6, 9},
+       9,
+       8,
        {"You have selected not to use|'Designated Hitters' in your|pregame setup; therefore, all|"
         "'Designated Hitters' must be|removed from this lineup.|",
         kCoverage + "0 RF|and|1 DH|"}},
       // An eight-entry lineup of a team that now uses a DH: entry 9 is empty
       // and counts as nobody.
-      {"empty entry below the length", {0, 1, 2, 3, 4, 5, 6, 7}, 9, 9,
+      {"empty entry below the length",
+       {0, 1, 2, 3, 4, 5, 6, 7},
+       9,
+       9,
        {"You have selected to use|'Designated Hitters' in your|pregame setup; therefore, you|"
         "must include a 'Designated|Hitter' in this lineup.|",
         kCoverage + "0 DH|and|"}},
@@ -87,7 +100,7 @@ TEST(LineupRules, PositionsOutsideTheTableCountNowhere) {
 
 TEST(LineupRules, EligibleBatters) {
   BB_TFB t = Team();
-  std::strcpy(t.bd[3].name, "3rd");      // not a letter first: never eligible
+  std::strcpy(t.bd[3].name, "3rd");  // not a letter first: never eligible
   t.bd[20].name[0] = static_cast<char>(200);
   t.bd[9].position = 9;
   lineup::Working w = Players({0, 5, 7});

@@ -35,12 +35,20 @@ Script Lineup(int k) {
   return s;
 }
 
-Script Keys(const std::string& key, int times) { return Script(times, "key " + key); }
+Script Keys(const std::string& key, int times) {
+  return Script(times, "key " + key);
+}
 
 // Buttons of the selection screen by number (0 Catcher .. 12 Cancel).
-Script Button(int i) { return Click(570, (i < 9 ? 52 : 82) + 20 * i + 9); }
-Script EligibleRow(int r) { return Click(30, 57 + 11 * r); }
-Script Entry(int k) { return Click(40, 363 + 11 * k); }
+Script Button(int i) {
+  return Click(570, (i < 9 ? 52 : 82) + 20 * i + 9);
+}
+Script EligibleRow(int r) {
+  return Click(30, 57 + 11 * r);
+}
+Script Entry(int k) {
+  return Click(40, 363 + 11 * k);
+}
 const int kDeleteLast = 10, kAccept = 11, kCancel = 12;
 
 scenario::Result RunLoaded(const std::string& dir, const Script& s) {
@@ -74,7 +82,8 @@ TEST(Lineup, ChoiceAndNeverSetLineups) {
 // Re-Enter goes back to the choice without storing anything.
 TEST(Lineup, NineRowsWithADesignatedHitterAndReEnter) {
   BB_TFB team = Team(true);
-  edfix::SetLineup(team, 0, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {9, 9}});
+  edfix::SetLineup(team, 0,
+                   {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {9, 9}});
   std::string dir = edfix::Dir("lineup-nine", team);
   Script s = Concat(Lineup(1), {"shot nine.png"});
   s = Concat(s, Button(kAccept));
@@ -86,9 +95,10 @@ TEST(Lineup, NineRowsWithADesignatedHitterAndReEnter) {
   auto nine = scenario::load_png(dir + "/nine.png");
   const uint32_t black = nine.at(15, 30);
   EXPECT_GT(edfix::PixelsOtherThan(nine, black, 30, 448, 55, 457), 0);
-  int confirm = find_line(r, "lines=\"You have chosen your lineup #1.\\nDo you want to ACCEPT "
-                             "this\\nlineup, or would you like to\\nRE-ENTER your lineup?\" "
-                             "buttons=\"Accept|Re-Enter\"");
+  int confirm = find_line(r,
+                          "lines=\"You have chosen your lineup #1.\\nDo you want to ACCEPT "
+                          "this\\nlineup, or would you like to\\nRE-ENTER your lineup?\" "
+                          "buttons=\"Accept|Re-Enter\"");
   ASSERT_GE(confirm, 0) << r.trace;
   EXPECT_GE(find_line(r, "title=\"Edit Lineup\"", confirm), 0);
   EXPECT_FALSE(has_line(r, "ILLEGAL"));
@@ -133,13 +143,16 @@ TEST(Lineup, AcceptRefusals) {
   } cases[] = {
       {"seven of eight", false, Keys("Enter", 7), {kIncomplete}},
       // 0 1 2 3, then 5 6 7 and the second catcher 8.
-      {"two catchers, no shortstop", false,
+      {"two catchers, no shortstop",
+       false,
        Concat(Keys("Enter", 4), {"key Down", "key Enter", "key Enter", "key Enter", "key Enter"}),
        {"lines=\"** ILLEGAL LINEUP **\\nYou have not covered all of the\\npositions.  You have "
         "assigned:\\n \\n0 SS\\nand\\n2 C \" buttons=\"OK\"",
         kIncomplete}},
       // Nine without the DH: 0..7 and the second catcher.
-      {"DH team without a DH", true, Keys("Enter", 9),
+      {"DH team without a DH",
+       true,
+       Keys("Enter", 9),
        {"lines=\"You have selected to use\\n'Designated Hitters' in your\\npregame setup; "
         "therefore, you\\nmust include a 'Designated\\nHitter' in this lineup.\"",
         "lines=\"** ILLEGAL LINEUP **\\nYou have not covered all of the\\npositions.  You have "
@@ -148,9 +161,9 @@ TEST(Lineup, AcceptRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string dir = edfix::Dir(std::string("lineup-refuse-") + (c.dh ? "dh" : "") +
-                                     std::to_string(c.adding.size()),
-                                 Team(c.dh));
+    std::string dir = edfix::Dir(
+        std::string("lineup-refuse-") + (c.dh ? "dh" : "") + std::to_string(c.adding.size()),
+        Team(c.dh));
     Script s = Concat(Lineup(2), c.adding);
     s = Concat(s, Button(kAccept));
     s = Concat(s, Keys("Enter", static_cast<int>(c.messages.size())));
@@ -174,27 +187,28 @@ TEST(Lineup, AcceptRefusals) {
 TEST(Lineup, PositionButtons) {
   std::string dir = edfix::Dir("lineup-positions", Team());
   Script s = Lineup(1);
-  s = Concat(s, Entry(1));         // batter 1, 1B ...
-  s = Concat(s, Button(4));        // ... plays short stop
+  s = Concat(s, Entry(1));   // batter 1, 1B ...
+  s = Concat(s, Button(4));  // ... plays short stop
   s = Concat(s, {"key Tab", "key Down", "key Down", "key Enter", "key Tab", "key Enter"});
-  s = Concat(s, Button(5));        // nothing chosen
+  s = Concat(s, Button(5));  // nothing chosen
   s = Concat(s, {"key Enter"});
-  s = Concat(s, Entry(7));         // batter 7, RF ...
+  s = Concat(s, Entry(7));  // batter 7, RF ...
   s = Concat(s, Button(kDeleteLast));
-  s = Concat(s, Button(0));        // ... is gone: no catcher
+  s = Concat(s, Button(0));  // ... is gone: no catcher
   s = Concat(s, {"key Enter"});
   s = Concat(s, Button(kCancel));
   auto r = RunLoaded(dir, Concat(s, edfix::SaveAndQuit()));
   ASSERT_EQ(r.status, 0) << r.trace;
-  const std::string refusal = "lines=\"You must select a player\\nto fill the position, "
-                              "then\\nselect the position.\"";
+  const std::string refusal =
+      "lines=\"You must select a player\\nto fill the position, "
+      "then\\nselect the position.\"";
   int first = find_line(r, refusal);
   ASSERT_GE(first, 0) << r.trace;
   EXPECT_GE(find_line(r, refusal, first + 1), 0);
   BB_TFB saved = edfix::SavedTeam(dir);
-  EXPECT_EQ(int{saved.bd[1].position}, 5);  // short stop, after Cancel
-  EXPECT_EQ(int{saved.bd[2].position}, 1);  // catcher, from the keyboard
-  EXPECT_EQ(int{saved.bd[7].position}, 8);  // unchanged
+  EXPECT_EQ(int{saved.bd[1].position}, 5);   // short stop, after Cancel
+  EXPECT_EQ(int{saved.bd[2].position}, 1);   // catcher, from the keyboard
+  EXPECT_EQ(int{saved.bd[7].position}, 8);   // unchanged
   EXPECT_EQ(int{saved.lineup[0][1][1]}, 2);  // the lineup was cancelled
   EXPECT_EQ(int{saved.lineup[0][7][0]}, 7);
 }
