@@ -189,6 +189,28 @@ TEST(DamagedFiles, TeamEditor) {
        },
        TeLoad(0, {"key Enter", "key Enter"}),
        {"lines=\"Can't read 'ATL94' from 'ZYR_94.BTR'\"", Fatal("No team loaded.")}},
+      {"lineup-naming-batter-99",
+       [](auto& d) {
+         EditMajorTeam(d, [](BB_TFB& t) {
+           const int16_t entries[9][2] = {{99, 1},  {-7, 2},  {24, 200}, {0, -1}, {1, 5},
+                                          {2, 6},   {3, 7},   {4, 8},    {-32768, 9}};
+           std::memcpy(t.lineup[0], entries, sizeof entries);
+         });
+       },
+       TeLoad(0, {"key x", "key A-E", "key Down", "key Down", "key Down", "key Down", "key Enter",
+                  "wait 1", "wait 1", "wait 1", "key Enter", "wait 1", "key Esc"}) +
+           kTeQuit + std::vector<std::string>{"key Tab", "key Enter"},
+       {"title=\"Edit Lineup\"", "exec program=\"ZYRGM.EXE\""}},
+      {"legend-short-and-odd",  // kept: a line over 254 characters reads as two
+       [](auto& d) {
+         std::string text = std::string(300, 'L') + "\n" + std::string("AB\0CD,x\n", 9) +
+                            ",,,,\r\n" + std::string(90, ',');
+         scenario::write_file(d + "/LEGEND.SYS", text);
+       },
+       TeLoad(0, {"key x", "key F6"}) + std::vector<std::string>(50, "key Enter") +
+           std::vector<std::string>{"key Esc"} + kTeQuit,
+       {"lines=\"Unexpected EOF\"", "listbox title=\"Batter Data Legend\" items=\"5\" answer=\"-1\"",
+        "exec program=\"ZYRGM.EXE\""}},
       {"field-map-wild",
        [](auto& d) {
          std::string text;
