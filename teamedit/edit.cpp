@@ -1,7 +1,6 @@
 #include "teamedit/edit.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -119,8 +118,10 @@ void EditPlayer(int field) {
   for (;;) {
     if (i > last) i = 0;
     const FIELDRECT& r = fieldrect[i];
+    std::string padded(fields[i], strnlen(fields[i], kFieldTextBytes - 1));
+    if (static_cast<int>(padded.size()) < FieldWidth(i)) padded.resize(FieldWidth(i), ' ');
     char entry[kFieldTextBytes] = {};
-    std::snprintf(entry, sizeof entry, "%-*s", FieldWidth(i), fields[i]);
+    std::memcpy(entry, padded.data(), padded.size());
     std::string mask(std::strlen(entry), 'X');
     text::set_color(15, batters ? 4 : 1);
     int key;
