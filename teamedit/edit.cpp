@@ -22,7 +22,9 @@ constexpr int kEnter = 13, kEsc = 27, kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 
 // The strip under the hint, saved while edit mode runs.
 constexpr int kStripX1 = 93, kStripY1 = 396, kStripX2 = 545, kStripY2 = 419;
 
-int FieldWidth(int i) { return i == 0 ? 18 : 4; }
+int FieldWidth(int i) {
+  return i == 0 ? 18 : 4;
+}
 
 void TrimTrailing(char* s) {
   size_t n = std::strlen(s);
@@ -33,7 +35,9 @@ void UpperCase(char* s) {
   for (; *s; ++s) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
 }
 
-int16_t StatValue(const char* s) { return static_cast<int16_t>(textline::LeadingNumber(s)); }
+int16_t StatValue(const char* s) {
+  return static_cast<int16_t>(textline::LeadingNumber(s));
+}
 
 void DrawHint() {
   hidemouse();
@@ -49,14 +53,16 @@ void DrawHint() {
 // (54 batters, 44 pitchers): the identity row 0..4, then rows of ten.
 int NextField(int i, int key, int last) {
   switch (key) {
-    case kEnter: return i + 1;
+    case kEnter:
+      return i + 1;
     case kUp:
       if (i == 0) return last - 9;
       return i < 15 ? 0 : i - 10;
     case kDown:
       if (i < 5) return 5;
       return i + 10 > last ? 0 : i + 10;
-    default: return i;
+    default:
+      return i;
   }
 }
 
@@ -70,7 +76,9 @@ bool SameText(const char* entry, const char* field) {
 
 }  // namespace
 
-int PositionCode(const char* text) { return formats::position_code(text); }
+int PositionCode(const char* text) {
+  return formats::position_code(text);
+}
 
 void StoreBatterFields() {
   TrimTrailing(batfield[0]);
@@ -100,7 +108,7 @@ void StorePitcherFields() {
 void EditPlayer(int field) {
   const bool batters = showbatters != 0;
   const int last = batters ? kBatterFields - 1 : kPitcherFields - 1;
-  char (*fields)[kFieldTextBytes] = batters ? batfield : pitfield;
+  char(*fields)[kFieldTextBytes] = batters ? batfield : pitfield;
 
   while (buttondown()) {
   }

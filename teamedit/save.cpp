@@ -28,7 +28,6 @@ namespace {
 
 using formats::Error;
 
-
 // OpenFile's fatal check on a file that formats then opens by path.
 std::string CheckedPath(const char* name, const char* mode, int code) {
   std::fclose(OpenFile(name, mode, code));
@@ -59,7 +58,8 @@ std::vector<uint8_t> ReadWhole(const std::string& path) {
   if (!f) return bytes;
   uint8_t chunk[4096];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
   return bytes;
 }
 

@@ -62,8 +62,12 @@ int Int16(const Bytes& b, size_t offset) {
   return v;
 }
 
-size_t Batter(size_t record, int slot) { return record + offsetof(BB_TFB, bd) + 232 * slot; }
-size_t Pitcher(size_t record, int slot) { return record + offsetof(BB_TFB, pd) + 191 * slot; }
+size_t Batter(size_t record, int slot) {
+  return record + offsetof(BB_TFB, bd) + 232 * slot;
+}
+size_t Pitcher(size_t record, int slot) {
+  return record + offsetof(BB_TFB, pd) + 191 * slot;
+}
 
 int BatterStat(const Bytes& b, size_t record, int slot, int file_index) {
   return Int16(b, Batter(record, slot) + offsetof(BATTERDATA, pstat) + 2 * file_index);

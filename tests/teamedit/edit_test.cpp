@@ -40,14 +40,14 @@ std::string BatterName(const bytes::Bytes& b, int slot) {
 TEST(EditMode, TypingAndTheGrid) {
   std::string dir = te::FixtureDir("edit-grid");
   bytes::StatMap map = bytes::ReadStatMap(dir);
-  std::vector<std::string> keys = {"key Enter", "type Zed",  // field 0
-                                   "key Enter", "key Enter", "type ab",  // field 2, bats
-                                   "key Enter", "key Up",  // 3 -> 0
-                                   "type Q",    "key Down"};  // 0 -> 5
-  keys = Keys(keys, Repeat("key Enter", 5));                 // 10
-  keys = Keys(keys, {"key Down", "type 0077", "key Up",      // 10 -> 20 -> 10
-                     "type 0055", "key Enter"});             // 11
-  keys = Keys(keys, Repeat("key Down", 4));                  // 51
+  std::vector<std::string> keys = {"key Enter", "type Zed",                        // field 0
+                                   "key Enter", "key Enter", "type ab",            // field 2, bats
+                                   "key Enter", "key Up",                          // 3 -> 0
+                                   "type Q",    "key Down"};                       // 0 -> 5
+  keys = Keys(keys, Repeat("key Enter", 5));                                       // 10
+  keys = Keys(keys, {"key Down", "type 0077", "key Up",                            // 10 -> 20 -> 10
+                     "type 0055", "key Enter"});                                   // 11
+  keys = Keys(keys, Repeat("key Down", 4));                                        // 51
   keys = Keys(keys, {"key Enter", "key Down", "type W", "key Enter", "key Esc"});  // 52 -> 0
   bytes::Bytes b = EditAndSave(dir, keys);
   EXPECT_EQ(BatterName(b, 0), "Wedter 0");  // Up from 3 and Down from 52 both reach the name
@@ -85,10 +85,10 @@ TEST(EditMode, PositionTexts) {
   bytes::Bytes b = EditAndSave(dir, keys);
   bytes::StatMap map = bytes::ReadStatMap(dir);
   EXPECT_EQ(bytes::BatterStat(b, kAtl94, 3, map.bat[0]), 0);  // a statistic typed as text
-  EXPECT_EQ(BatterName(b, 1), "xatter 1");  // the name is never upper-cased
-  EXPECT_EQ(b[bytes::Batter(kAtl94, 1) + 23], 9);   // "dh" is DH
-  EXPECT_EQ(b[bytes::Batter(kAtl94, 2) + 23], 12);  // blank is the empty position
-  EXPECT_EQ(b[bytes::Batter(kAtl94, 3) + 23], 1);   // stored as 0, shown (and kept) as "C"
+  EXPECT_EQ(BatterName(b, 1), "xatter 1");                    // the name is never upper-cased
+  EXPECT_EQ(b[bytes::Batter(kAtl94, 1) + 23], 9);             // "dh" is DH
+  EXPECT_EQ(b[bytes::Batter(kAtl94, 2) + 23], 12);            // blank is the empty position
+  EXPECT_EQ(b[bytes::Batter(kAtl94, 3) + 23], 1);  // stored as 0, shown (and kept) as "C"
 }
 
 // A statistic retyped as it stands is no change; "012" for 12 is one.
@@ -117,12 +117,12 @@ TEST(EditMode, PitcherGridAndAClickOnAField) {
   bytes::StatMap map = bytes::ReadStatMap(dir);
   bytes::Rect f6 = bytes::ReadFieldMap(dir)[6];
   // The pointer rests on the field for a few polls around the press.
-  std::string at = "move " + std::to_string((f6.x1 + f6.x2) / 2) + " " +
-                   std::to_string((f6.y1 + f6.y2) / 2);
+  std::string at =
+      "move " + std::to_string((f6.x1 + f6.x2) / 2) + " " + std::to_string((f6.y1 + f6.y2) / 2);
   std::vector<std::string> keys = {"key Tab", "key Enter", "key Down"};  // 0 -> 5
-  keys = Keys(keys, Repeat("key Down", 3));                               // 35
-  keys = Keys(keys, Repeat("key Enter", 5));                              // 40
-  keys = Keys(keys, {"key Down", "type Z", "key Enter", "key Esc",         // 40 -> 0
+  keys = Keys(keys, Repeat("key Down", 3));                              // 35
+  keys = Keys(keys, Repeat("key Enter", 5));                             // 40
+  keys = Keys(keys, {"key Down", "type Z", "key Enter", "key Esc",       // 40 -> 0
                      at, at, "press", at, at, "release", "type 0066", "key Enter", "key Esc"});
   bytes::Bytes b = EditAndSave(dir, keys);
   EXPECT_EQ(bytes::Text(b, bytes::Pitcher(kAtl94, 0), 20), "Zitcher 0");
@@ -140,9 +140,9 @@ TEST(Delete, BatterRowsMoveUp) {
     std::string dir = te::FixtureDir("delete-batter-" + std::to_string(c.row));
     bytes::Bytes before = scenario::read_bytes(dir + "/ZYR_94.BTR");
     bytes::StatMap map = bytes::ReadStatMap(dir);
-    bytes::Bytes b = EditAndSave(dir, Keys(Repeat("key Down", c.row),
-                                           {"key Del", "key Enter", "key Enter", "type Q",
-                                            "key Enter", "key Esc"}));
+    bytes::Bytes b = EditAndSave(
+        dir, Keys(Repeat("key Down", c.row),
+                  {"key Del", "key Enter", "key Enter", "type Q", "key Enter", "key Esc"}));
     for (int k = 0; k < 9; ++k) {
       int old = k < c.row ? k : k + 1;
       std::string name = "Batter " + std::to_string(old);
@@ -163,7 +163,8 @@ TEST(Delete, PitcherFromAFullStaff) {
   for (int n = 0; n < 6; ++n)
     for (int k = 0; k < 9; ++k) {
       int16_t entry[2] = {static_cast<int16_t>(k), static_cast<int16_t>(1 + k)};
-      std::memcpy(reinterpret_cast<char*>(&t) + offsetof(BB_TFB, lineup) + 36 * n + 4 * k, entry, 4);
+      std::memcpy(reinterpret_cast<char*>(&t) + offsetof(BB_TFB, lineup) + 36 * n + 4 * k, entry,
+                  4);
     }
   for (int i = 0; i < 15; ++i) {  // already in order, so the save keeps it
     int16_t entry[3] = {static_cast<int16_t>(i + 1), static_cast<int16_t>(15 - i), 2};

@@ -33,16 +33,16 @@ const std::string kPitcherList = "listbox title=\"Pitcher Data Legend\" items=\"
 // F6 shows the legend of the page shown; the items of menu 2 choose by item.
 TEST(Legend, EachPageAndTheMenuItems) {
   std::string dir = te::FixtureDir("legend-pages");
-  std::vector<std::string> keys = {"key F6", "key Esc", "key Tab", "key F6", "key Esc",
-                                   "key A-H", "key Enter"};
+  std::vector<std::string> keys = {"key F6",  "key Esc", "key Tab",  "key F6",
+                                   "key Esc", "key A-H", "key Enter"};
   keys = Keys(keys, kSettle);
   keys = Keys(keys, {"key Esc", "key A-H", "key Down", "key Enter"});
   keys = Keys(keys, kSettle);
   keys = Keys(keys, {"key Esc", "key Esc", "key Enter"});
   auto r = te::Run(dir, Keys(te::LoadTeam(0, 0), keys));
   ASSERT_EQ(r.status, 0) << r.trace;
-  EXPECT_EQ(Lists(r), (std::vector<std::string>{kBatterList, kPitcherList, kBatterList,
-                                                kPitcherList}))
+  EXPECT_EQ(Lists(r),
+            (std::vector<std::string>{kBatterList, kPitcherList, kBatterList, kPitcherList}))
       << r.trace;
   EXPECT_TRUE(has_line(r, "menu answer=\"2\""));    // menu 2, item 0, on the pitcher page
   EXPECT_TRUE(has_line(r, "menu answer=\"258\""));  // menu 2, item 1

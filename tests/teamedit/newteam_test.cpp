@@ -31,8 +31,8 @@ const std::vector<std::string> kNewAtlanta = {"key Tab", "key Enter", "key Enter
 
 TEST(NewTeam, FirstSaveAppendsLaterSavesWriteInPlace) {
   std::string dir = te::FixtureDir("new-twice");
-  auto r = te::Run(dir, Keys(kNewAtlanta, {"type 7", "key Enter", "key F4", "key F4", "key Esc",
-                                           "key Enter"}));
+  auto r = te::Run(
+      dir, Keys(kNewAtlanta, {"type 7", "key Enter", "key F4", "key F4", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   const std::string write = "file-write name=\"ZYR_94.BTR\" offset=\"" +
                             std::to_string(kMajorBytes) + "\" length=\"9263\"";

@@ -83,12 +83,13 @@ TEST(Save, LeavingQuestion) {
   } cases[] = {{"save", {"key Enter"}, true}, {"dont", {"key Tab", "key Enter"}, false}};
   for (const Case& c : cases) {
     std::string dir = te::FixtureDir(std::string("save-leaving-") + c.name);
-    std::vector<std::string> files = {"ZYR_94.BTR", "ZYR_94.MAP",   "ZYR_94FS.BTR", "ZYR_94FS.MAP",
-                                      "LEAGUE_A.BLR", "LEAGUE_B.BLR", "LEAGUE_C.BLR", "LEAGUE_D.BLR"};
+    std::vector<std::string> files = {"ZYR_94.BTR",   "ZYR_94.MAP",   "ZYR_94FS.BTR",
+                                      "ZYR_94FS.MAP", "LEAGUE_A.BLR", "LEAGUE_B.BLR",
+                                      "LEAGUE_C.BLR", "LEAGUE_D.BLR"};
     std::vector<bytes::Bytes> before;
     for (const auto& f : files) before.push_back(Read(dir, f));
-    auto r = te::Run(dir, Keys(Keys(Keys(te::LoadTeam(0, 0), kEdit), {"key Esc", "key Enter"}),
-                               c.answer));
+    auto r = te::Run(
+        dir, Keys(Keys(Keys(te::LoadTeam(0, 0), kEdit), {"key Esc", "key Enter"}), c.answer));
     ASSERT_EQ(r.status, 0) << r.trace;
     EXPECT_NE(te::BoxLine(r, "Leaving ...")
                   .find("lines=\"You have made changes to the\\ncurrently loaded team file.\\n"
@@ -136,7 +137,8 @@ TEST(Save, FailedAppendIsFatalAndLeavesTheIndex) {
     std::string dir = te::FixtureDir(std::string("save-fail-") + c.name);
     c.spoil(dir);
     bytes::Bytes index = Read(dir, "ZYR_94.MAP");
-    bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(dir + "/ZYR_94.BTR"));
+    bool regular =
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir + "/ZYR_94.BTR"));
     bytes::Bytes data = regular ? Read(dir, "ZYR_94.BTR") : bytes::Bytes();
     // "New", Atlanta, year 7, a name for batter 0, F4, then the fatal box.
     auto r = te::Run(dir, {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
@@ -163,7 +165,8 @@ std::string RotationDir(const std::string& name) {
   BB_TFB t = bytes::TidyTeam("ATL94", 10, 4, 0);
   const int16_t gs[] = {3, 9, 9, 1};
   for (int p = 0; p < 4; ++p)
-    std::memcpy(reinterpret_cast<char*>(&t.pd[p]) + offsetof(PITCHERDATA, pstat) + 2 * 4, &gs[p], 2);
+    std::memcpy(reinterpret_cast<char*>(&t.pd[p]) + offsetof(PITCHERDATA, pstat) + 2 * 4, &gs[p],
+                2);
   for (int i = 0; i < 15; ++i) {
     int16_t entry[3] = {static_cast<int16_t>(15 - i), static_cast<int16_t>(20 - i), 7};
     std::memcpy(reinterpret_cast<char*>(&t) + offsetof(BB_TFB, rot) + 6 * i, entry, 6);
@@ -174,8 +177,8 @@ std::string RotationDir(const std::string& name) {
 
 TEST(Rotation, CreatedFromGamesStartedAndSavedInOrder) {
   std::string dir = RotationDir("rotation-create");
-  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0), {"key F11", "key Enter", "key F4", "key Esc",
-                                                   "key Enter"}));
+  auto r = te::Run(
+      dir, Keys(te::LoadTeam(0, 0), {"key F11", "key Enter", "key F4", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_NE(te::BoxLine(r, "Create Rotation Data")
                 .find("lines=\"If you already have rotation data,\\nthis process will destroy it, "
@@ -198,8 +201,8 @@ TEST(Rotation, CreatedFromGamesStartedAndSavedInOrder) {
 TEST(Rotation, DontCreateChangesNothing) {
   std::string dir = RotationDir("rotation-dont");
   bytes::Bytes before = scenario::read_bytes(dir + "/ZYR_94.BTR");
-  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0), {"key F11", "key Tab", "key Enter", "key Esc",
-                                                   "key Enter"}));
+  auto r = te::Run(
+      dir, Keys(te::LoadTeam(0, 0), {"key F11", "key Tab", "key Enter", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_NE(te::BoxLine(r, "Create Rotation Data"), "");
   EXPECT_FALSE(has_line(r, "title=\"Leaving ...\""));  // the team is not marked changed
