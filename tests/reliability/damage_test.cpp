@@ -3,6 +3,7 @@
 // data file. One row per damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,19 @@ std::string Script(const std::vector<std::string>& lines) {
   return s;
 }
 
+// What lies beside the game directory, but the run's own script and trace.
+std::vector<std::string> Beside(const std::string& dir) {
+  const fs::path game(dir);
+  const std::string own = game.filename().string() + ".run";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(game.parent_path())) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(own, 0) != 0) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Runs every row in its own directory: the expected texts appear in order,
 // the program ends normally, and only the allowed files are new.
 void RunRows(const char* bin, const std::vector<Row>& rows) {
@@ -38,7 +52,9 @@ void RunRows(const char* bin, const std::vector<Row>& rows) {
     std::string dir = damage::GameDir(std::string(bin) + "-" + row.name);
     row.damage(dir);
     damage::Snapshot before = damage::Take(dir);
+    const std::vector<std::string> beside = Beside(dir);
     auto r = scenario::run(scenario::env(bin), dir, {}, Script(row.script));
+    EXPECT_EQ(Beside(dir), beside) << "a file was written outside the game directory";
     EXPECT_EQ(r.status, 0) << r.trace;
     int at = 0;
     for (const std::string& e : row.expect) {
@@ -76,21 +92,22 @@ void Truncate(const std::string& path, size_t size) {
 // The standings record and the team block of slot 0 as an extract file.
 void WriteExtract(const std::string& dir, const std::string& name) {
   League l = damage::ReadLeague(dir + "/LEAGUE_A.BLR");
-  auto sd = l.bytes.begin() + l.header.offset[1] + 42;  // ATL94 is the second record
-  auto block = l.bytes.begin() + l.header.offset[3];
-  std::vector<uint8_t> out(sd, sd + 42);
-  out.insert(out.end(), block, block + sizeof(BB_TFB));
+  std::vector<uint8_t> out(sizeof(STANDINGS) + sizeof(BB_TFB));
+  // ATL94's standings are the second record
+  std::memcpy(out.data(), l.bytes.data() + l.header.offset[1] + sizeof(STANDINGS),
+              sizeof(STANDINGS));
+  std::memcpy(out.data() + sizeof(STANDINGS), l.bytes.data() + l.header.offset[3], sizeof(BB_TFB));
   scenario::write_bytes(dir + "/" + name, out);
 }
 
 // A picture entry whose header promises what its bytes do not hold.
 std::vector<uint8_t> LyingPcx() {
   std::vector<uint8_t> b(128 + 40, 0);
-  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 1;  // PCX, version 5, RLE, 1 bit a plane
-  b[8] = 0xFF, b[9] = 0x7F;                 // xmax 32767
-  b[10] = 0xFF, b[11] = 0x7F;               // ymax 32767
-  b[65] = 4;                                // four planes
-  b[66] = 0x00, b[67] = 0x10;               // 4096 bytes a line
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 1;              // PCX, version 5, RLE, 1 bit a plane
+  b[8] = 0xFF, b[9] = 0x7F;                             // xmax 32767
+  b[10] = 0xFF, b[11] = 0x7F;                           // ymax 32767
+  b[65] = 4;                                            // four planes
+  b[66] = 0x00, b[67] = 0x10;                           // 4096 bytes a line
   for (size_t i = 128; i < b.size(); ++i) b[i] = 0xFF;  // runs of 63 and no pixels
   return b;
 }
@@ -99,7 +116,9 @@ void LieInLibrary(const std::string& dir, const std::string& entry) {
   damage::ReplaceEntry(dir + "/RESOURCE.M01", entry, LyingPcx());
 }
 
-std::string Fatal(const std::string& text) { return "fatal text=\"" + text; }
+std::string Fatal(const std::string& text) {
+  return "fatal text=\"" + text;
+}
 
 // Team editor: Load, Atlanta, then a season button (0 ATL94, 1 ATL94_A).
 std::vector<std::string> TeLoad(int season, std::vector<std::string> then) {
@@ -119,28 +138,37 @@ TEST(DamagedFiles, TeamEditor) {
   const std::string scope = "title=\"Internal Scope (main)\"";
   const std::string cut = "lines=\"Can't read 'ATL94_A' from 'LEAGUE_A.BLR'\"";
   std::vector<Row> rows = {
-      {"sound", [](auto&) {}, TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit,
+      {"sound",
+       [](auto&) {},
+       TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|ATL94_A|Cancel\"", scope, "exec program=\"ZYRGM.EXE\""}},
       {"league-cut-in-a-block",
        [](auto& d) {
-         Truncate(d + "/LEAGUE_A.BLR", damage::ReadLeague(d + "/LEAGUE_A.BLR").header.offset[3] + 100);
+         Truncate(d + "/LEAGUE_A.BLR",
+                  damage::ReadLeague(d + "/LEAGUE_A.BLR").header.offset[3] + 100);
        },
-       TeLoad(1, {"key Enter", "key Enter"}), {cut, Fatal("No team loaded.")}},
-      {"league-cut-in-the-front", [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
+       TeLoad(1, {"key Enter", "key Enter"}),
+       {cut, Fatal("No team loaded.")}},
+      {"league-cut-in-the-front",
+       [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
        TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|Cancel\"", scope}},
-      {"teamcnt-200", [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
+      {"teamcnt-200",
+       [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
        TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|Cancel\"", scope}},
       {"block-offset-past-the-end",
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = 0x7FFFFF00; }); },
-       TeLoad(1, {"key Enter", "key Enter"}), {cut, Fatal("No team loaded.")}},
+       TeLoad(1, {"key Enter", "key Enter"}),
+       {cut, Fatal("No team loaded.")}},
       {"block-offset-negative",
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = -9263; }); },
-       TeLoad(1, {"key Enter", "key Enter"}), {cut, Fatal("No team loaded.")}},
+       TeLoad(1, {"key Enter", "key Enter"}),
+       {cut, Fatal("No team loaded.")}},
       {"sections-not-back-to-back",  // the blocks said to start at the standings
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = l.header.offset[1]; }); },
-       TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit, {scope}},
+       TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       {scope}},
       {"keys-and-names-unterminated",
        [](auto& d) {
          EditLeague(d, [](League& l) {
@@ -184,7 +212,7 @@ TEST(DamagedFiles, TeamEditor) {
        [](auto& d) {
          auto b = scenario::read_bytes(d + "/ZYR_94.MAP");
          b[40] = 0xF0, b[41] = 0xFF, b[42] = 0xFF, b[43] = 0x7F;  // ATL94 at 2 GB
-         b[30] = 0x30, b[31] = 0x75;                               // 30000 entries
+         b[30] = 0x30, b[31] = 0x75;                              // 30000 entries
          scenario::write_bytes(d + "/ZYR_94.MAP", b);
        },
        TeLoad(0, {"key Enter", "key Enter"}),
@@ -192,8 +220,8 @@ TEST(DamagedFiles, TeamEditor) {
       {"lineup-naming-batter-99",
        [](auto& d) {
          EditMajorTeam(d, [](BB_TFB& t) {
-           const int16_t entries[9][2] = {{99, 1},  {-7, 2},  {24, 200}, {0, -1}, {1, 5},
-                                          {2, 6},   {3, 7},   {4, 8},    {-32768, 9}};
+           const int16_t entries[9][2] = {{99, 1}, {-7, 2}, {24, 200}, {0, -1},    {1, 5},
+                                          {2, 6},  {3, 7},  {4, 8},    {-32768, 9}};
            std::memcpy(t.lineup[0], entries, sizeof entries);
          });
        },
@@ -209,7 +237,8 @@ TEST(DamagedFiles, TeamEditor) {
        },
        TeLoad(0, {"key x", "key F6"}) + std::vector<std::string>(50, "key Enter") +
            std::vector<std::string>{"key Esc"} + kTeQuit,
-       {"lines=\"Unexpected EOF\"", "listbox title=\"Batter Data Legend\" items=\"5\" answer=\"-1\"",
+       {"lines=\"Unexpected EOF\"",
+        "listbox title=\"Batter Data Legend\" items=\"5\" answer=\"-1\"",
         "exec program=\"ZYRGM.EXE\""}},
       {"field-map-wild",
        [](auto& d) {
@@ -225,30 +254,39 @@ TEST(DamagedFiles, TeamEditor) {
          auto b = scenario::read_bytes(d + "/ZYRHATS.RSC");
          for (int k = 0; k < 48; ++k) {
            uint8_t* rec = b.data() + 33 + 12 * k;
-           rec[4] = 0x00, rec[5] = 0x7D;                    // x 32000
+           rec[4] = 0x00, rec[5] = 0x7D;                     // x 32000
            rec[6] = static_cast<uint8_t>(k), rec[7] = 0x80;  // y below -32000
          }
          scenario::write_bytes(d + "/ZYRHATS.RSC", b);
        },
-       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit, {scope}},
-      {"menu-resource-empty", [](auto& d) { scenario::write_file(d + "/ZYRTE.DDM", ""); },
-       {"key Enter"}, {Fatal("Invalid DDM Resource.")}},
+       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       {scope}},
+      {"menu-resource-empty",
+       [](auto& d) { scenario::write_file(d + "/ZYRTE.DDM", ""); },
+       {"key Enter"},
+       {Fatal("Invalid DDM Resource.")}},
       {"photo-unreadable",  // kept: a photo that is there but cannot be read is fatal
        [](auto& d) {
          BB_TFB t;
          std::memcpy(&t, scenario::read_bytes(d + "/ZYR_94.BTR").data(), sizeof t);
          int16_t number;
-         std::memcpy(&number, reinterpret_cast<const char*>(&t.bd[0]) +
-                                  offsetof(BATTERDATA, pstat) + 2 * formats::kBatterPhotoStat,
+         std::memcpy(&number,
+                     reinterpret_cast<const char*>(&t.bd[0]) + offsetof(BATTERDATA, pstat) +
+                         2 * formats::kBatterPhotoStat,
                      2);
          char name[16];
          std::snprintf(name, sizeof name, "PP%06d.GIF", number);
          damage::ReplaceEntry(d + "/RESOURCE.M04", name, {'G', 'I', 'F', '8', '9', 'a', 1, 0});
        },
-       TeLoad(0, {"key x", "key Enter"}), {Fatal("Can't access PP")}},
-      {"page-picture-lies", [](auto& d) { LieInLibrary(d, "TEBAT.PCX"); }, {"key Enter"},
+       TeLoad(0, {"key x", "key Enter"}),
+       {Fatal("Can't access PP")}},
+      {"page-picture-lies",
+       [](auto& d) { LieInLibrary(d, "TEBAT.PCX"); },
+       {"key Enter"},
        {Fatal("Can't load TEBAT.PCX")}},
-      {"cap-sheet-lies", [](auto& d) { LieInLibrary(d, "HATS.PCX"); }, {"key Enter", "key Enter"},
+      {"cap-sheet-lies",
+       [](auto& d) { LieInLibrary(d, "HATS.PCX"); },
+       {"key Enter", "key Enter"},
        {Fatal("Can't access HATS.PCX")}},
   };
   RunRows("ZYRTE_BIN", rows);
@@ -283,17 +321,24 @@ TEST(DamagedFiles, StatsKeeper) {
     Truncate(d + "/LEAGUE_A.BLR", damage::ReadLeague(d + "/LEAGUE_A.BLR").header.offset[3] + 100);
   };
   std::vector<Row> rows = {
-      {"sound", [](auto&) {}, kSkStart + SkExtract(2) + kSkQuit,
+      {"sound",
+       [](auto&) {},
+       kSkStart + SkExtract(2) + kSkQuit,
        {"title=\"Team Extract Completed.\"", "exec program=\"ZYRGM.EXE\""},
        {"ATL94.RLD"}},
-      {"league-cut-in-a-block", cut_in_block,
+      {"league-cut-in-a-block",
+       cut_in_block,
        kSkStart + SkExtract(1) + SkOverwrite(2) + kSkBackUp + kSkQuit,
        {shorter + "\\nNo file was written.", shorter + "\\nNothing was written.",
         shorter + "\\nNo back-up was made.", "exec program=\"ZYRGM.EXE\""}},
-      {"league-cut-in-the-front", [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
-       kSkStart + std::vector<std::string>{"key Enter"}, {invalid}},
-      {"teamcnt-200", [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
-       kSkStart + std::vector<std::string>{"key Enter"}, {invalid}},
+      {"league-cut-in-the-front",
+       [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
+       kSkStart + std::vector<std::string>{"key Enter"},
+       {invalid}},
+      {"teamcnt-200",
+       [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
+       kSkStart + std::vector<std::string>{"key Enter"},
+       {invalid}},
       {"offsets-past-the-end",
        [](auto& d) {
          WriteExtract(d, "ATL94.RLD");
@@ -321,8 +366,10 @@ TEST(DamagedFiles, StatsKeeper) {
        [](auto& d) {
          EditLeague(d, [](League& l) { std::memcpy(l.data.teamdata[0].fname, "../A94\0", 8); });
        },
-       kSkStart + SkExtract(1) + kSkQuit, {"The team key '../A94' cannot name an .RLD file."}},
-      {"extract-file-empty", [](auto& d) { scenario::write_file(d + "/ATL94.RLD", ""); },
+       kSkStart + SkExtract(1) + kSkQuit,
+       {"The team key '../A94' cannot name an .RLD file."}},
+      {"extract-file-empty",
+       [](auto& d) { scenario::write_file(d + "/ATL94.RLD", ""); },
        kSkStart + SkOverwrite(1) + kSkQuit,
        {"'ATL94.RLD' is not a complete team extract file"}},
       {"extract-file-short",
@@ -330,11 +377,16 @@ TEST(DamagedFiles, StatsKeeper) {
          WriteExtract(d, "ATL94.RLD");
          Truncate(d + "/ATL94.RLD", 9304);
        },
-       kSkStart + SkOverwrite(1) + kSkQuit, {"'ATL94.RLD' is not a complete team extract file"}},
-      {"menu-resource-empty", [](auto& d) { scenario::write_file(d + "/ZYRSK.DDM", ""); },
-       kSkStart + std::vector<std::string>{"key Enter"}, {Fatal("Invalid DDM Resource.")}},
-      {"background-picture-lies", [](auto& d) { LieInLibrary(d, "LSK2.PCX"); },
-       {"key Enter"}, {Fatal("Can't load LSK2.PCX")}},
+       kSkStart + SkOverwrite(1) + kSkQuit,
+       {"'ATL94.RLD' is not a complete team extract file"}},
+      {"menu-resource-empty",
+       [](auto& d) { scenario::write_file(d + "/ZYRSK.DDM", ""); },
+       kSkStart + std::vector<std::string>{"key Enter"},
+       {Fatal("Invalid DDM Resource.")}},
+      {"background-picture-lies",
+       [](auto& d) { LieInLibrary(d, "LSK2.PCX"); },
+       {"key Enter"},
+       {Fatal("Can't load LSK2.PCX")}},
   };
   RunRows("ZYRSK_BIN", rows);
 }

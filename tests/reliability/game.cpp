@@ -35,8 +35,8 @@ BB_TFB RecordOf(const std::string& dir, const std::string& key) {
 std::string GameDir(const std::string& name) {
   std::string dir = scenario::make_game_dir(name);
   const BB_TFB teams[2] = {RecordOf(dir, "ATL94"), RecordOf(dir, "BAL94")};
-  for (const char* f : {"ZYR_94FS.MAP", "ZYR_94FS.BTR", "LEAGUE_B.BLR", "LEAGUE_C.BLR",
-                        "LEAGUE_D.BLR"})
+  for (const char* f :
+       {"ZYR_94FS.MAP", "ZYR_94FS.BTR", "LEAGUE_B.BLR", "LEAGUE_C.BLR", "LEAGUE_D.BLR"})
     fs::remove(dir + "/" + f);
 
   std::vector<uint8_t> map, btr;
