@@ -49,6 +49,29 @@ bool writes_fit(FILE* fp, int record, const std::vector<int>& slots) {
   return true;
 }
 
+// Writes a standings record (record < 0: none) and one block per slot into
+// the open league file, stopping at the first failure.
+formats::Error write_slot(FILE* fp, int record, const STANDINGS& standings,
+                          const std::vector<int>& slots, const std::vector<const BB_TFB*>& blocks) {
+  formats::Error e = formats::Error::none;
+  if (record >= 0) e = formats::write_standings(fp, leagueresource, lrhdr, record, standings);
+  for (size_t i = 0; i < slots.size() && e == formats::Error::none; ++i)
+    e = formats::write_team_block(fp, leagueresource, lrhdr, slots[i], *blocks[i]);
+  return e;
+}
+
+// Puts the slot's old records back after a failed overwrite; false when
+// that fails too.
+bool restore_slot(int record, const STANDINGS& held, const std::vector<int>& slots,
+                  const std::vector<BB_TFB>& old) {
+  FILE* fp = dos::open(leagueresource, "r+b");
+  if (!fp) return false;
+  std::vector<const BB_TFB*> blocks;
+  for (const BB_TFB& block : old) blocks.push_back(&block);
+  formats::Error e = write_slot(fp, record, held, slots, blocks);
+  return std::fclose(fp) == 0 && e == formats::Error::none;
+}
+
 }  // namespace
 
 void Overwrite() {
@@ -103,20 +126,26 @@ void Overwrite() {
            "'.\nNothing was written.");
     return;
   }
+  // The slot's old blocks, to be put back should a write fail.
+  std::vector<BB_TFB> old(slots.size());
+  for (size_t i = 0; i < slots.size() && e == formats::Error::none; ++i)
+    e = formats::read_team_block(league.get(), lrhdr, slots[i], old[i]);
   if (e != formats::Error::none || !writes_fit(league.get(), record, slots)) {
     notice(std::string("'") + leagueresource + "' is shorter than its header says.\n" +
            "Nothing was written.");
     return;
   }
 
-  if (record >= 0) e = formats::write_standings(league.get(), leagueresource, lrhdr, record, sd);
-  for (size_t i = 0; i < slots.size() && e == formats::Error::none; ++i)
-    e = formats::write_team_block(league.get(), leagueresource, lrhdr, slots[i], tfb);
+  e = write_slot(league.get(), record, sd, slots, std::vector<const BB_TFB*>(slots.size(), &tfb));
   if (std::fclose(league.release()) != 0 && e == formats::Error::none)
     e = formats::Error::write_failed;
   if (e != formats::Error::none) {
+    // mended: a failed write (a torn record included) is undone by writing
+    // the slot's old records back, so the team is never left half replaced.
+    bool restored = restore_slot(record, held, slots, old);
     notice(std::string("Writing '") + leagueresource + "' failed (" + formats::error_text(e) +
-           ").\nThe team may be only partly replaced.");
+           ").\n" +
+           (restored ? "The team was left as it was." : "The team may be only partly replaced."));
     return;
   }
   const char* done[] = {"Team Data from RLD replaces existing Team.", ""};

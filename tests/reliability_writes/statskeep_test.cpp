@@ -1,0 +1,179 @@
+// The stats keeper meeting a write that fails: extract, overwrite and
+// back-up tell the user, never show success, and leave every file whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "formats/field.h"
+#include "tests/reliability_writes/inject.h"
+#include "tests/statskeep/league_bytes.h"
+#include "tests/statskeep/run.h"
+
+using scenario::has_line;
+
+namespace {
+
+constexpr int kSlot = 2;
+
+struct Case {
+  const char* name;
+  wf::Fault fault;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string Describe(const Case& c, const wf::Outcome& out) {
+  return std::string(c.name) + "\ninjected: " + out.injected + "\n" + out.run.trace;
+}
+
+wf::Outcome RunSk(const std::string& dir, const std::string& script, const wf::Fault& fault) {
+  return wf::run(scenario::env("ZYRSK_BIN"), dir, script, fault);
+}
+
+// ---- extract ---------------------------------------------------------------
+
+class ExtractFails : public testing::TestWithParam<Case> {};
+
+// The extract file is made whole under another name: a failure at any step
+// keeps the earlier extract of the same name as it was.
+TEST_P(ExtractFails, KeepsTheEarlierFile) {
+  const Case& c = GetParam();
+  std::string dir = sk::game_dir(std::string("wf-extract-") + c.name);
+  const std::string key = sk::read_league(dir + "/LEAGUE_A.BLR").keys[kSlot];
+  const std::string file = key.substr(0, key.find(' ')) + ".RLD";
+  scenario::write_file(dir + "/" + file, std::string(9305, 'e'));
+  wf::Snapshot before = wf::snapshot(dir);
+
+  auto out = RunSk(dir,
+                   std::string(sk::kPickA) + sk::kExtract + sk::downs(kSlot) +
+                       "key Enter\nkey Enter\nkey Enter\n" + sk::kQuit,
+                   c.fault);
+  const std::string why = Describe(c, out);
+  ASSERT_NE(out.injected, "") << why;
+  EXPECT_EQ(out.run.status, 0) << why;
+  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find("Writing '" + file + "' failed"),
+            std::string::npos)
+      << why;
+  EXPECT_FALSE(has_line(out.run, "Team Extract Completed.")) << why;
+  EXPECT_FALSE(has_line(out.run, "file-write name=\"" + file + "\"")) << why;
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ExtractFails,
+                         testing::Values(Case{"standings", {"*.RLD*", "fwrite", 1}},
+                                         Case{"block", {"*.RLD*", "fwrite", 2}},
+                                         Case{"torn_block", {"*.RLD*", "fwrite", 2, 4000}},
+                                         Case{"close", {"*.RLD*", "fclose", 1}},
+                                         Case{"rename", {"*.RLD", "rename", 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- overwrite -------------------------------------------------------------
+
+// League A with slot kSlot and its standings record keyed ABC94, and an
+// extract ABC93.RLD unlike anything in the league.
+void PrepareOverwrite(const std::string& dir) {
+  sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
+  int j = l.standings_of(l.keys[kSlot]);
+  ASSERT_GE(j, 0);
+  formats::set_field(l.data.teamdata[kSlot].fname, "ABC94");
+  l.store_front();
+  std::memset(l.bytes.data() + l.standings_at(j), 0, 16);
+  std::memcpy(l.bytes.data() + l.standings_at(j), "ABC94", 5);
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+  std::vector<uint8_t> rld(9305);
+  for (size_t i = 0; i < rld.size(); ++i) rld[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::memset(rld.data(), 0, 16);
+  std::memcpy(rld.data(), "ABC93", 5);
+  scenario::write_bytes(dir + "/ABC93.RLD", rld);
+}
+
+class OverwriteFails : public testing::TestWithParam<Case> {};
+
+// The standings record is written first, then the team block: whichever
+// write fails, the slot keeps both of its old records and the user is told
+// which file could not be written.
+TEST_P(OverwriteFails, LeavesTheSlotAsItWas) {
+  const Case& c = GetParam();
+  std::string dir = sk::game_dir(std::string("wf-overwrite-") + c.name);
+  PrepareOverwrite(dir);
+  wf::Snapshot before = wf::snapshot(dir);
+
+  // The slot, the file, "YES", then the message.
+  auto out = RunSk(dir,
+                   std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
+                       "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit,
+                   c.fault);
+  const std::string why = Describe(c, out);
+  ASSERT_NE(out.injected, "") << why;
+  EXPECT_EQ(out.run.status, 0) << why;
+  const std::string said = wf::box_lines(out.run, "** MESSAGE **");
+  EXPECT_NE(said.find("Writing 'LEAGUE_A.BLR' failed"), std::string::npos) << why;
+  EXPECT_NE(said.find("The team was left as it was."), std::string::npos) << why;
+  EXPECT_FALSE(has_line(out.run, "Team Overwrite Completed.")) << why;
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OverwriteFails,
+    testing::Values(Case{"standings", {"LEAGUE_A.BLR", "fwrite", 1}},
+                    Case{"torn_standings", {"LEAGUE_A.BLR", "fwrite", 1, 20}},
+                    Case{"block", {"LEAGUE_A.BLR", "fwrite", 2}},
+                    Case{"torn_block", {"LEAGUE_A.BLR", "fwrite", 2, 5000}},
+                    Case{"block_flush", {"LEAGUE_A.BLR", "fflush", 2}},
+                    // The first close is the league's load at the league choice.
+                    Case{"close", {"LEAGUE_A.BLR", "fclose", 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// When the disk keeps failing, the old records cannot be put back either:
+// the user is told the team may be partly replaced, and success is not shown.
+TEST(OverwriteFailsForGood, SaysTheTeamMayBePartlyReplaced) {
+  std::string dir = sk::game_dir("wf-overwrite-sticky");
+  PrepareOverwrite(dir);
+  auto out = RunSk(dir,
+                   std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
+                       "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit,
+                   {"LEAGUE_A.BLR", "fwrite", 2, 0, true});
+  ASSERT_NE(out.injected, "") << out.run.trace;
+  const std::string said = wf::box_lines(out.run, "** MESSAGE **");
+  EXPECT_NE(said.find("Writing 'LEAGUE_A.BLR' failed"), std::string::npos) << out.run.trace;
+  EXPECT_NE(said.find("partly replaced"), std::string::npos) << out.run.trace;
+  EXPECT_FALSE(has_line(out.run, "Team Overwrite Completed."));
+}
+
+// ---- back-up ---------------------------------------------------------------
+
+class BackUpFails : public testing::TestWithParam<Case> {};
+
+// The back-up is copied under another name; a failure part way keeps the
+// earlier back-up, leaves no partial copy, and is reported.
+TEST_P(BackUpFails, KeepsTheEarlierBackUp) {
+  const Case& c = GetParam();
+  std::string dir = sk::game_dir(std::string("wf-backup-") + c.name);
+  scenario::write_file(dir + "/LEAGUE_A.BAK", "an earlier back-up");
+  wf::Snapshot before = wf::snapshot(dir);
+
+  auto out = RunSk(
+      dir, std::string(sk::kPickA) + sk::kBackUp + "key Enter\nkey Enter\n" + sk::kQuit, c.fault);
+  const std::string why = Describe(c, out);
+  ASSERT_NE(out.injected, "") << why;
+  EXPECT_EQ(out.run.status, 0) << why;
+  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find("Writing 'LEAGUE_A.BAK' failed"),
+            std::string::npos)
+      << why;
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
+}
+
+// The copy is header, league data, then the sections with records: the
+// third write is the first section, the sixth the team blocks.
+INSTANTIATE_TEST_SUITE_P(Steps, BackUpFails,
+                         testing::Values(Case{"header", {"*.BAK*", "fwrite", 1}},
+                                         Case{"first_section", {"*.BAK*", "fwrite", 3}},
+                                         Case{"torn_blocks", {"*.BAK*", "fwrite", 6, 10000}},
+                                         Case{"flush", {"*.BAK*", "fflush", 4}},
+                                         Case{"close", {"*.BAK*", "fclose", 1}},
+                                         Case{"rename", {"*.BAK", "rename", 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
