@@ -24,10 +24,10 @@ void invert(int x1, int y1, int x2, int y2) {
 }
 
 // Waits for a key, or a click that chooses a button (then Enter is pushed
-// back and n becomes that button). The reminder beeps every so often; the
-// deadline, when set, pushes Enter back.
-void wait_for_choice(int& n, long long deadline) {
-  long long reminder = dos::wall_seconds() + 30;
+// back and n becomes that button). The reminder beeps every so often (it is
+// the alert's, so a key does not put it off); the deadline, when set, pushes
+// Enter back.
+void wait_for_choice(int& n, long long& reminder, long long deadline) {
   const int k = _currentmessage;
   while (!input::key_waiting()) {
     const long long now = dos::wall_seconds();
@@ -82,13 +82,14 @@ int run_alert(const char* kind, int x, int y, const char* const* lines, const ch
   const int k = _currentmessage;
   setmouserange(_msg->MSGx1[k], _msg->MSGy1[k], _msg->MSGx2[k] - 5, _msg->MSGy2[k] - 5);
   input::flush_keys();
+  long long reminder = dos::wall_seconds() + 30;
   const long long deadline = _msg_TIMER ? dos::wall_seconds() + _msg_TIMER : 0;
   const int last = _msg->bcount[k] - 1;
 
   int n = 0;
   for (bool done = false; !done;) {
     focus(n);
-    if (mousepresent) wait_for_choice(n, deadline);
+    if (mousepresent) wait_for_choice(n, reminder, deadline);
     const int key = input::read_key();
     focus(n);
     if (key == kEnter || key == ' ') break;

@@ -230,6 +230,8 @@ TEST_F(MessageBox, ReminderAndDeadline) {
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + "key Enter\n")), 1);
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + wait_ms(9000) + "key Enter\n")), 1);
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + wait_ms(11000) + "key Enter\n")), 2);  // every 10 s
+  // A key does not put the reminder off: it is due 30 s after the box opened.
+  EXPECT_EQ(beeps(host(dir(), a, wait_ms(20000) + "key Tab\n" + wait_ms(11000) + "key Enter\n")), 1);
   // Without a mouse there is no reminder.
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + "key Enter\n", {"HOST_NOMOUSE=1"})), 0);
 
