@@ -1,5 +1,6 @@
 #include "tests/teamedit/fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/league_file.h"
@@ -24,7 +25,7 @@ void Append(std::vector<uint8_t>& out, const T& v) {
 BB_TFB Team(const std::string& key, int batters, int pitchers, int code) {
   BB_TFB t;
   std::memset(&t, 0, sizeof t);
-  std::strncpy(t.fname, key.c_str(), sizeof t.fname);
+  std::memcpy(t.fname, key.data(), std::min(key.size(), sizeof t.fname));
   std::strncpy(t.city, "Fixture", sizeof t.city);
   for (int b = 0; b < batters; ++b) {
     BATTERDATA& d = t.bd[b];

@@ -2,11 +2,14 @@
 // against the game's own pictures, fonts, field map and stat order map.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
+#include "formats/field.h"
 #include "formats/tables.h"
+#include "formats/team_database.h"
 #include "platform/backend.h"
+#include "platform/gif.h"
 #include "platform/library.h"
 #include "platform/pcx.h"
 #include "platform/screen.h"
@@ -136,9 +139,11 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
   auto shadow = Ink(tfont, "Atlanta '94", 322, 437, 1);
   ASSERT_FALSE(title.empty());
   for (auto [x, y] : title) ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titlecolor[0])) << x << "," << y;
-  for (auto [x, y] : shadow)
-    if (std::find(title.begin(), title.end(), std::pair{x, y}) == title.end())
+  for (auto [x, y] : shadow) {
+    if (std::find(title.begin(), title.end(), std::pair{x, y}) == title.end()) {
       ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titleshadow[0])) << x << "," << y;
+    }
+  }
 
   // Every field: the text of its statistic in yellow on black inside its box,
   // and the caption the map gives it above.
@@ -178,6 +183,93 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
   pcx::Image pit = g.Picture("TEPIT.PCX");
   EXPECT_EQ(pshot.at(638, 27), g.Rgb(pit.px[1 * pit.width + 638]));
   EXPECT_NE(pshot.rgb, shot.rgb);
+}
+
+// The sample game's ATL94: batter 0 has photo 1080 in RESOURCE.M04 (and a
+// different picture of that name in PHOTOS), batter 2 has 1081 only in
+// PHOTOS, batter 3 has 1082 nowhere.
+TEST(Page, PhotoFromTheLibraryElseThePhotosFolderElseTheNoPhotoBox) {
+  std::string dir = scenario::make_game_dir("page-photo");
+  auto r = te::Run(dir, {"key Enter", "key Enter", "key Tab", "key Tab", "key Tab", "key Enter",
+                         "key x", "shot p0.png", "key Down", "key Down", "shot p2.png", "key Down",
+                         "shot p3.png", "key Esc", "key Enter"},
+                   {"nogm"});
+  ASSERT_EQ(r.status, 0) << r.trace;
+  ASSERT_TRUE(scenario::has_line(r, "(ZYR_94.BTR)")) << r.trace;
+  int32_t offset = -1;
+  BB_TFB t;
+  ASSERT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL94", offset), formats::Error::none);
+  ASSERT_EQ(formats::read_team(dir + "/ZYR_94.BTR", offset, t), formats::Error::none);
+  for (auto [b, photo] : {std::pair{0, 1080}, {2, 1081}, {3, 1082}}) {
+    int16_t v;
+    std::memcpy(&v, reinterpret_cast<const char*>(&t.bd[b]) + offsetof(BATTERDATA, pstat) + 84, 2);
+    ASSERT_EQ(v, photo) << "batter " << b;
+  }
+  Game g(dir);
+  auto m04 = scenario::read_bytes(dir + "/RESOURCE.M04");
+  std::vector<library::Entry> photos;
+  ASSERT_EQ(library::parse(m04.data(), m04.size(), photos), 0);
+  auto decode = [&](const std::vector<uint8_t>& bytes) {
+    gif::Image img;
+    EXPECT_EQ(gif::decode(bytes.data(), bytes.size(), g.pal, img), 0);
+    EXPECT_EQ(img.width, 56);
+    EXPECT_EQ(img.height, 62);
+    return img;
+  };
+  auto from_library = [&](const std::string& name) {
+    for (const auto& e : photos)
+      if (e.name == name)
+        return decode({m04.begin() + e.offset, m04.begin() + e.offset + e.size});
+    ADD_FAILURE() << name;
+    return gif::Image{};
+  };
+  // The picture at (23, 51)-(78, 112) under a black outline (23, 51)-(78, 113).
+  auto photo_mismatches = [&](const scenario::Png& shot, const gif::Image& img) {
+    int wrong = 0;
+    for (int y = 51; y <= 113; ++y)
+      for (int x = 23; x <= 78; ++x) {
+        bool edge = x == 23 || x == 78 || y == 51 || y == 113;
+        uint32_t want = edge ? g.Rgb(0) : g.Rgb(img.px[(y - 51) * img.width + (x - 23)]);
+        wrong += shot.at(x, y) != want;
+      }
+    return wrong;
+  };
+  gif::Image lib1080 = from_library("PP001080.GIF");
+  gif::Image dir1080 = decode(scenario::read_bytes(dir + "/PHOTOS/PP001080.GIF"));
+  gif::Image dir1081 = decode(scenario::read_bytes(dir + "/PHOTOS/PP001081.GIF"));
+  ASSERT_NE(lib1080.px, dir1080.px);
+  auto p0 = scenario::load_png(dir + "/p0.png"), p2 = scenario::load_png(dir + "/p2.png"),
+       p3 = scenario::load_png(dir + "/p3.png");
+  EXPECT_EQ(photo_mismatches(p0, lib1080), 0);
+  EXPECT_EQ(photo_mismatches(p2, dir1081), 0);
+
+  // No photo: the grey box (8, 33)-(95, 129) with its two white lines.
+  text::Font efont = g.Font("EFONT.SYS");
+  auto ink = Ink(efont, "No Photo", 51, 59, 1), more = Ink(efont, "On File", 51, 89, 1);
+  ink.insert(ink.end(), more.begin(), more.end());
+  int wrong = 0;
+  for (int y = 33; y <= 129; ++y)
+    for (int x = 8; x <= 95; ++x) {
+      bool text = std::find(ink.begin(), ink.end(), std::pair{x, y}) != ink.end();
+      wrong += p3.at(x, y) != g.Rgb(text ? 15 : 8);
+    }
+  EXPECT_EQ(wrong, 0);
+
+  // The name plate (98, 34)-(630, 68): grey, the name centred on 360 at
+  // y 36 in the club's title colour over its shadow at +2.
+  text::Font tfont = g.Font("PIOFNT.SYS");
+  std::string name = formats::field_string(t.bd[0].name);
+  auto title = Ink(tfont, name, 360, 36, 1), shadow = Ink(tfont, name, 362, 38, 1);
+  ASSERT_FALSE(title.empty());
+  wrong = 0;
+  for (int y = 34; y <= 68; ++y)
+    for (int x = 98; x <= 630; ++x) {
+      bool t = std::find(title.begin(), title.end(), std::pair{x, y}) != title.end();
+      bool s = std::find(shadow.begin(), shadow.end(), std::pair{x, y}) != shadow.end();
+      uint32_t want = g.Rgb(t ? formats::titlecolor[0] : s ? formats::titleshadow[0] : 7);
+      wrong += p0.at(x, y) != want;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
