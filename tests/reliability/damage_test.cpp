@@ -240,6 +240,44 @@ TEST(DamagedFiles, TeamEditor) {
        {"lines=\"Unexpected EOF\"",
         "listbox title=\"Batter Data Legend\" items=\"5\" answer=\"-1\"",
         "exec program=\"ZYRGM.EXE\""}},
+      {"index-empty",
+       [](auto& d) { scenario::write_file(d + "/ZYR_94.MAP", ""); },
+       {"key Enter", "key Enter", "key Enter", "key Esc", "key Enter"},
+       {"lines=\"No years for that team.\"", Fatal("No team loaded."),
+        "exec program=\"ZYRTE.EXE\""}},
+      {"index-count-negative",
+       [](auto& d) {
+         auto b = scenario::read_bytes(d + "/ZYR_94.MAP");
+         b[30] = 0xFF, b[31] = 0xFF;
+         scenario::write_bytes(d + "/ZYR_94.MAP", b);
+       },
+       {"key Enter", "key Enter", "key Enter", "key Esc", "key Enter"},
+       {"lines=\"No years for that team.\"", Fatal("No team loaded.")}},
+      {"data-file-empty",
+       [](auto& d) { scenario::write_file(d + "/ZYR_94.BTR", ""); },
+       TeLoad(0, {"key Enter", "key Enter"}),
+       {"lines=\"Can't read 'ATL94' from 'ZYR_94.BTR'\"", Fatal("No team loaded.")}},
+      {"league-is-a-directory",
+       [](auto& d) {
+         fs::remove(d + "/LEAGUE_A.BLR");
+         fs::create_directory(d + "/LEAGUE_A.BLR");
+       },
+       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       {"buttons=\"ATL94|Cancel\"", scope}},
+      {"font-is-junk",
+       [](auto& d) {
+         damage::ReplaceEntry(d + "/RESOURCE.M01", "EFONT.SYS", {'S', 'T', 'A', 'R', 'T', 'F'});
+       },
+       {"key Enter"},
+       {Fatal("txLibFont (3) ")}},
+      {"picture-library-cut",
+       [](auto& d) { Truncate(d + "/RESOURCE.M01", 30000); },
+       {"key Enter"},
+       {Fatal("txLibFont (1) ")}},
+      {"photo-library-junk",
+       [](auto& d) { scenario::write_file(d + "/RESOURCE.M04", std::string(5000, 'x')); },
+       {"key Enter"},
+       {Fatal("No 'RESOURCE.M04'")}},
       {"field-map-wild",
        [](auto& d) {
          std::string text;
@@ -379,6 +417,21 @@ TEST(DamagedFiles, StatsKeeper) {
        },
        kSkStart + SkOverwrite(1) + kSkQuit,
        {"'ATL94.RLD' is not a complete team extract file"}},
+      {"league-is-a-directory",
+       [](auto& d) {
+         fs::remove(d + "/LEAGUE_A.BLR");
+         fs::create_directory(d + "/LEAGUE_A.BLR");
+       },
+       kSkStart + std::vector<std::string>{"key Enter"},
+       {Fatal("Can't open 'LEAGUE_A.BLR:r+b:6'")}},
+      {"picture-library-cut",
+       [](auto& d) { Truncate(d + "/RESOURCE.M01", 30000); },
+       {"key Enter"},
+       {Fatal("txLibFont (")}},
+      {"extract-file-is-a-directory",
+       [](auto& d) { fs::create_directory(d + "/ATL94.RLD"); },
+       kSkStart + SkOverwrite(0) + kSkQuit,
+       {"listbox title=\"Choose a Team SLOT to Overwrite Data\"", "exec program"}},
       {"menu-resource-empty",
        [](auto& d) { scenario::write_file(d + "/ZYRSK.DDM", ""); },
        kSkStart + std::vector<std::string>{"key Enter"},
