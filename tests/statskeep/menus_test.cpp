@@ -75,4 +75,17 @@ TEST(StatsKeeperMenus, AClickAtRow22OpensTheMenuDriverAndAtRow23DoesNothing) {
   EXPECT_TRUE(has_line(bar, "menu answer=\"-1\""));
 }
 
+// A press on the bar away from any menu, held over many polls: the loop
+// waits for the release instead of running the menu driver again.
+TEST(StatsKeeperMenus, APressHeldOnTheBarRunsTheMenuDriverOnce) {
+  std::string dir = sk::game_dir("menus-hold");
+  std::string hold = "move 300 22\npress\n";
+  for (int i = 0; i < 30; ++i) hold += "wait 1\n";
+  auto r = sk::run(dir, std::string(sk::kPickA) + hold + "release\nwait 1\n" + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  int n = 0;
+  for (const auto& line : r.lines) n += line.rfind("menu answer", 0) == 0;
+  EXPECT_EQ(n, 1) << r.trace;
+}
+
 }  // namespace

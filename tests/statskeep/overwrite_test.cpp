@@ -2,7 +2,9 @@
 // of the same club, and nothing else in the league file changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "formats/field.h"
 #include "tests/statskeep/league_bytes.h"
@@ -178,6 +180,47 @@ TEST(StatsKeeperOverwrite, ASecondOverwriteWritesOnlyTheBlock) {
                       second),
             second + 2);
   EXPECT_EQ(find_line(r, "length=\"42\"", second), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two slots carry one key (in other letter case) and so do two standings
+// records: the extract takes the first standings record and the last slot's
+// block; the overwrite replaces the first standings record and every block.
+TEST(StatsKeeperOverwrite, AKeyOfTwoSlotsTakesTheLastBlockAndWritesEvery) {
+  std::string dir = sk::game_dir("overwrite-two-slots");
+  sk::LeagueBytes l = prepare_league(dir);
+  const int first = l.standings_of("ABC94");
+  const int second = l.standings_of(l.keys[5]);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  formats::set_field(l.data.teamdata[5].fname, "abc94");
+  l.store_front();
+  std::memset(l.bytes.data() + l.standings_at(second), 0, 16);
+  std::memcpy(l.bytes.data() + l.standings_at(second), "abc94", 5);
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+  const int j = std::min(first, second);  // the first in section order
+
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kExtract + "key Enter\nkey Enter\nkey Enter\n" +
+                            sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  std::vector<uint8_t> want = l.range(l.standings_at(j), 42);
+  std::vector<uint8_t> block = l.range(l.block_at(5), 9263);
+  want.insert(want.end(), block.begin(), block.end());
+  EXPECT_EQ(scenario::read_bytes(dir + "/ABC94.RLD"), want);
+
+  std::filesystem::remove(dir + "/ABC94.RLD");
+  const std::vector<uint8_t> rld = extract_bytes();
+  scenario::write_bytes(dir + "/ABC93.RLD", rld);
+  r = sk::run(dir, overwrite_script("key Enter\nkey Enter\nkey Enter\n"));
+  EXPECT_EQ(r.status, 0) << r.trace;
+  std::vector<uint8_t> after = l.bytes;
+  std::memcpy(after.data() + l.standings_at(j), rld.data(), 42);
+  std::memcpy(after.data() + l.block_at(0), rld.data() + 42, 9263);
+  std::memcpy(after.data() + l.block_at(5), rld.data() + 42, 9263);
+  EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), after);
 }
 
 }  // namespace
