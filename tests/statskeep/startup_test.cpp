@@ -44,6 +44,35 @@ TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds)
             failed);
 }
 
+// A "HATS.PCX" whose palette cannot be read: a message on the start-up
+// palette (not on the black one the screen is built under), then the program
+// goes on.
+TEST(StatsKeeperStartup, AnUnreadablePaletteIsReportedAndTheProgramGoesOn) {
+  std::string dir = sk::game_dir("no-palette");
+  std::vector<uint8_t> lib = scenario::read_bytes(dir + "/RESOURCE.M01");
+  const std::string name = "HATS.PCX";
+  size_t at = 0;
+  while (at + 1024 <= lib.size() && std::string(reinterpret_cast<char*>(&lib[at])) != name)
+    at += 512;
+  ASSERT_LT(at + 1024, lib.size());
+  lib[at + 512] = 0;  // no PCX signature: the entry is there but not a picture
+  scenario::write_bytes(dir + "/RESOURCE.M01", lib);
+  const std::string shot = dir + "/box.png";
+
+  auto r = sk::run(dir, "shot " + shot + "\nkey Enter\n" + sk::kPickA + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  int box = find_line(r,
+                      "box-open kind=\"dialog\" title=\"** MESSAGE **\" "
+                      "lines=\"Can't retrieve palette.(HATS.PCX)\" buttons=\"OK\"");
+  EXPECT_GE(box, 0) << r.trace;
+  EXPECT_GT(find_line(r, kLeagueBox), box);
+  EXPECT_FALSE(has_line(r, "fatal"));
+  scenario::Png png = scenario::load_png(shot);
+  size_t lit = 0;
+  for (uint8_t v : png.rgb) lit += v != 0;
+  EXPECT_GT(lit, png.rgb.size() / 10);
+}
+
 struct FatalCase {
   const char* name;
   std::function<void(const std::string& dir)> prepare;
