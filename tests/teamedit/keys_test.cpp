@@ -67,8 +67,6 @@ TEST(Keys, BoxesOfTheFunctionKeys) {
   EXPECT_NE(te::BoxLine(r, "Exit Program"), "");
 }
 
-// Not passing yet: the press on the bar does not reach the menu driver in
-// this script; see the hand-over notes.
 TEST(Keys, MenuBarOpensAboveRowTwenty) {
   std::string dir = te::FixtureDir("keys-bar");
   // Every poll takes one script line, so the moves hold the pointer (and the
@@ -98,6 +96,43 @@ TEST(Keys, MenusFromTheKeyboardDispatch) {
   EXPECT_GE(scenario::find_line(r, "title=\"HELP\"", help), 0);
   int none = scenario::find_line(r, "menu answer=\"-1\"", help);
   EXPECT_GE(scenario::find_line(r, "menu answer=\"-1\"", none + 1), 0);
+}
+
+// Menu 1 items 0 and 1 show row 0 of their page, as Tab does; menu 2 item 4
+// is the about box and menu 0 item 7 the exit question.
+TEST(Keys, MenuItemsOfThePagesAndTheExit) {
+  std::string dir = te::FixtureDir("keys-menu-pages");
+  const std::vector<std::string> settle = {"wait 1", "wait 1", "wait 1", "wait 1"};
+  auto menu = [&](const char* alt, int downs) {
+    std::vector<std::string> s = {alt};
+    for (int i = 0; i < downs; ++i) s.push_back("key Down");
+    s.push_back("key Enter");
+    return Keys(s, settle);
+  };
+  auto script = Keys(te::LoadTeam(0, 0), {"shot b0.png", "key Down", "shot b1.png", "key Tab",
+                                          "shot tab.png", "key Down", "shot p1.png"});
+  script = Keys(script, menu("key A-E", 1));  // menu 1 item 1 from pitcher row 1
+  script = Keys(script, {"shot m1.png", "key Down", "key Down"});
+  script = Keys(script, menu("key A-E", 0));  // menu 1 item 0 from pitcher row 2
+  script = Keys(script, {"shot m0.png", "key Down"});
+  script = Keys(script, menu("key A-H", 3));  // menu 2 item 4, past the rule
+  script = Keys(script, {"key Enter"});
+  script = Keys(script, menu("key A-F", 5));  // menu 0 item 7
+  script = Keys(script, {"key Enter"});
+  auto r = te::Run(dir, script);
+  ASSERT_EQ(r.status, 0) << r.trace;
+  Shots s{dir};
+  EXPECT_FALSE(s.same("tab.png", "p1.png"));
+  EXPECT_TRUE(s.same("tab.png", "m1.png")) << "menu 1 item 1 shows pitcher row 0";
+  EXPECT_TRUE(s.same("b0.png", "m0.png")) << "menu 1 item 0 shows batter row 0";
+  EXPECT_FALSE(s.same("b0.png", "b1.png"));
+  int about = scenario::find_line(r, "menu answer=\"1026\"");
+  ASSERT_GE(about, 0) << r.trace;
+  EXPECT_EQ(scenario::find_line(r, "box-open", about), scenario::find_line(r, "title=\"About ...\"", about));
+  int quit = scenario::find_line(r, "menu answer=\"1792\"", about);
+  ASSERT_GE(quit, 0) << r.trace;
+  EXPECT_EQ(scenario::find_line(r, "box-open", quit), scenario::find_line(r, "title=\"Exit Program\"", quit));
+  EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\"", quit), 0);
 }
 
 // Down from item 5 of menu 1 reaches the injury report only when it is
