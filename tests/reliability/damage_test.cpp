@@ -21,8 +21,9 @@ struct Row {
   const char* name;
   std::function<void(const std::string& dir)> damage;
   std::vector<std::string> script;
-  std::vector<std::string> expect;        // trace texts, in this order
-  std::vector<std::string> created = {};  // files the run may add
+  std::vector<std::string> expect;                              // trace texts, in this order
+  std::vector<std::string> created = {};                        // files the run may add
+  std::function<void(const std::string& dir)> after = nullptr;  // further checks
 };
 
 std::string Script(const std::vector<std::string>& lines) {
@@ -64,6 +65,7 @@ void RunRows(const char* bin, const std::vector<Row>& rows) {
     }
     EXPECT_FALSE(scenario::has_line(r, "script-exhausted")) << r.trace;
     EXPECT_EQ(damage::Compare(before, damage::Take(dir), row.created), "");
+    if (row.after) row.after(dir);
   }
 }
 
@@ -240,6 +242,33 @@ TEST(DamagedFiles, TeamEditor) {
        {"lines=\"Unexpected EOF\"",
         "listbox title=\"Batter Data Legend\" items=\"5\" answer=\"-1\"",
         "exec program=\"ZYRGM.EXE\""}},
+      {"report-of-a-damaged-record",
+       [](auto& d) {
+         EditMajorTeam(d, [](BB_TFB& t) {
+           std::memset(t.city, 'C', sizeof t.city);
+           for (auto& b : t.bd) {
+             std::memset(b.name, 'B', sizeof b.name);
+             b.position = static_cast<signed char>(200);
+             b.team = -5;
+           }
+           for (auto& p : t.pd) std::memset(p.name, 'P', sizeof p.name);
+           for (auto& l : t.lineup)
+             for (auto& e : l) e[0] = 99, e[1] = -3;
+           for (auto& r : t.rot) r[0] = 40;
+         });
+       },
+       TeLoad(0, {"key x", "key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
+       {"title=\"MESSAGE\" lines=\"'ATL94.TXT'\\nhas been created.\"", "exec program"},
+       {"ATL94.TXT"},
+       [](const std::string& d) {
+         std::string text = scenario::read_file(d + "/ATL94.TXT");
+         EXPECT_NE(text.find(std::string(20, 'B')), std::string::npos) << text;
+         EXPECT_EQ(text.find(std::string(21, 'B')), std::string::npos) << text;
+       }},
+      {"report-key-naming-a-path",
+       [](auto& d) { EditMajorTeam(d, [](BB_TFB& t) { formats::set_field(t.fname, "ATL/../"); }); },
+       TeLoad(0, {"key x", "key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
+       {"lines=\"Can't create report file:\\nthe team key is not a plain file name.\""}},
       {"index-empty",
        [](auto& d) { scenario::write_file(d + "/ZYR_94.MAP", ""); },
        {"key Enter", "key Enter", "key Enter", "key Esc", "key Enter"},
