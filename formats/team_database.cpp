@@ -1,6 +1,8 @@
 #include "formats/team_database.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "formats/field.h"
 
@@ -13,6 +15,27 @@ Error read_whole(FILE* fp, std::vector<uint8_t>& bytes) {
   if (Error e = file_length(fp, length); e != Error::none) return e;
   bytes.resize(static_cast<std::size_t>(length));
   return read_at(fp, 0, bytes.data(), bytes.size());
+}
+
+// Undoes a failed append: both files cut back to their old lengths (which
+// needs no room on the disk), then the old bytes written back over whatever
+// of the index's old length the append may have touched (its header, and
+// the entry's place when the index ran on past its last entry).
+void undo_append(const std::string& data_path, int64_t data_length, const std::string& map_path,
+                 const std::vector<uint8_t>& index, int64_t entry_at, bool header_touched) {
+  std::error_code ec;
+  std::filesystem::resize_file(data_path, static_cast<std::uintmax_t>(data_length), ec);
+  std::filesystem::resize_file(map_path, index.size(), ec);
+  const int64_t old_length = static_cast<int64_t>(index.size());
+  const bool entry_inside = entry_at >= 0 && entry_at < old_length;
+  if (!header_touched && !entry_inside) return;
+  File map(map_path, "r+b");
+  if (!map) return;
+  if (entry_inside) {
+    int64_t n = std::min<int64_t>(sizeof(BB_MAP_RECORD), old_length - entry_at);
+    write_at(map.get(), map_path, entry_at, index.data() + entry_at, static_cast<std::size_t>(n));
+  }
+  if (header_touched) write_at(map.get(), map_path, 0, index.data(), sizeof(BB_MAP_HEADER));
 }
 
 }  // namespace
@@ -91,8 +114,16 @@ Error write_team(const std::string& data_path, int64_t offset, const BB_TFB& tfb
   if (Error e = file_length(f.get(), length); e != Error::none) return e;
   if (offset < 0) return Error::seek_failed;
   if (offset + static_cast<int64_t>(sizeof tfb) > length) return Error::invalid_data;
-  if (Error e = write_at(f.get(), data_path, offset, &tfb, sizeof tfb); e != Error::none) return e;
-  return f.close() ? Error::none : Error::write_failed;
+  BB_TFB old;
+  if (Error e = read_at(f.get(), offset, &old, sizeof old); e != Error::none) return e;
+  Error e = write_at(f.get(), data_path, offset, &tfb, sizeof tfb);
+  if (f.close() && e == Error::none) return Error::none;
+  // mended: a write that fails (a torn record included) is undone by writing
+  // the old record back through a fresh handle, so the file never keeps a
+  // half-written record when the disk lets the old one be put back.
+  File again(data_path, "r+b");
+  if (again) write_at(again.get(), data_path, offset, &old, sizeof old);
+  return e == Error::none ? Error::write_failed : e;
 }
 
 Error append_team(const std::string& data_path, const std::string& map_path, const BB_TFB& tfb,
@@ -112,22 +143,27 @@ Error append_team(const std::string& data_path, const std::string& map_path, con
   int64_t length = 0;
   if (Error e = file_length(data.get(), length); e != Error::none) return e;
   if (length > INT32_MAX - static_cast<int64_t>(sizeof tfb)) return Error::invalid_data;
-  if (Error e = write_at(data.get(), data_path, length, &tfb, sizeof tfb); e != Error::none)
-    return e;
-  if (!data.close()) return Error::write_failed;
+  Error e = write_at(data.get(), data_path, length, &tfb, sizeof tfb);
+  if (!data.close() && e == Error::none) e = Error::write_failed;
 
   BB_MAP_RECORD entry;
   std::memset(&entry, 0, sizeof entry);
   set_field(entry.name, field_string(tfb.fname));
   entry.offset = static_cast<int32_t>(length);
-  if (Error e =
-          write_at(map.get(), map_path, map_entry_position(header.records), &entry, sizeof entry);
-      e != Error::none)
+  // -1: the index was not touched.
+  const int64_t entry_at = e == Error::none ? map_entry_position(header.records) : -1;
+  if (e == Error::none) e = write_at(map.get(), map_path, entry_at, &entry, sizeof entry);
+  const bool header_touched = e == Error::none;
+  if (header_touched) {
+    ++header.records;
+    e = write_at(map.get(), map_path, 0, &header, sizeof header);
+  }
+  if (!map.close() && e == Error::none) e = Error::write_failed;
+  if (e != Error::none) {
+    // mended: a failed append leaves both files as they were.
+    undo_append(data_path, length, map_path, bytes, entry_at, header_touched);
     return e;
-  ++header.records;
-  if (Error e = write_at(map.get(), map_path, 0, &header, sizeof header); e != Error::none)
-    return e;
-  if (!map.close()) return Error::write_failed;
+  }
   new_offset = entry.offset;
   return Error::none;
 }
