@@ -92,11 +92,12 @@ int EditNumber(int& value, int width, int x, int y) {
   char textbuf[16];
   std::snprintf(textbuf, sizeof textbuf, "%*d", width, value);
   const std::string mask(std::strlen(textbuf), '9');
+  // Hidden once for all the calls: the pointer is shown once afterwards.
+  hidemouse();
+  text::set_face(0);
+  text::set_color(4, 15);
   int key;
   do {
-    hidemouse();
-    text::set_face(0);
-    text::set_color(4, 15);
     key = fieldentry(textbuf, mask.c_str(), x, y, '|', '_');
   } while (key != kEnter && key != kEscape && key != kUp && key != kDown);
   text::set_color(15, 4);
