@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReportFails,
 struct SaveCase {
   Case c;
   int year;  // the ATL94 year button: 0 major, 2 farm, 3 league A
+  // How the save is asked for: F4, or "Save" in the question on the way out.
+  std::vector<std::string> save = {"key F4"};
 };
 
 void PrintTo(const SaveCase& s, std::ostream* os) {
@@ -93,16 +95,19 @@ TEST_P(SaveFails, NamesTheFileAndKeepsTheRecord) {
   wf::Snapshot before = wf::snapshot(dir);
 
   // Edit batter 0's name, F4, then the fatal box.
-  auto out = RunTe(dir,
-                   Then(te::LoadTeam(0, GetParam().year),
-                        {"key Enter", "type Zed", "key Enter", "key Esc", "key F4", "key Enter"}),
-                   c.fault);
+  auto out = RunTe(
+      dir,
+      Then(te::LoadTeam(0, GetParam().year), Then({"key Enter", "type Zed", "key Enter", "key Esc"},
+                                                  Then(GetParam().save, {"key Enter"}))),
+      c.fault);
   const std::string why = Describe(c, out);
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
   const std::string fatal = Fatal(out.run);
   EXPECT_NE(fatal.find("Write Failed Saving"), std::string::npos) << why;
-  EXPECT_FALSE(has_line(out.run, "title=\"Leaving ...\"")) << why;
+  // The way out does not offer the failed save again.
+  int fatal_at = scenario::find_line(out.run, "fatal text=");
+  EXPECT_EQ(scenario::find_line(out.run, "title=\"Leaving ...\"", fatal_at), -1) << why;
   EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
 }
 
@@ -113,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{{"farm", {"ZYR_94FS.BTR", "fwrite", 1}}, 2},
                     SaveCase{{"farm_flush", {"ZYR_94FS.BTR", "fflush", 1}}, 2},
                     SaveCase{{"league", {"LEAGUE_A.BLR", "fwrite", 1}}, 3},
-                    SaveCase{{"league_torn", {"LEAGUE_A.BLR", "fwrite", 1, 100}}, 3}),
+                    SaveCase{{"league_torn", {"LEAGUE_A.BLR", "fwrite", 1, 100}}, 3},
+                    SaveCase{{"leaving", {"ZYR_94.BTR", "fwrite", 1, 4000}},
+                             0,
+                             {"key Esc", "key Enter", "key Enter"}}),
     [](const auto& info) { return std::string(info.param.c.name); });
 
 // ---- new team --------------------------------------------------------------
