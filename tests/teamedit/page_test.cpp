@@ -98,6 +98,20 @@ std::vector<std::pair<int, int>> Ink(const text::Font& f, const std::string& s, 
   return ink;
 }
 
+// Pixels of field box i that differ from `text` in yellow on black.
+int FieldMismatches(const Game& g, const scenario::Png& shot, const text::Font& f, int i,
+                    const std::string& text) {
+  const Box& b = g.fields[i];
+  auto ink = Ink(f, text, b.x1 + 1, b.y1, 0);
+  int wrong = 0;
+  for (int y = b.y1; y <= b.y2; ++y)
+    for (int x = b.x1; x <= b.x2; ++x) {
+      bool want = std::find(ink.begin(), ink.end(), std::pair{x, y}) != ink.end();
+      wrong += shot.at(x, y) != g.Rgb(want ? 14 : 0);
+    }
+  return wrong;
+}
+
 TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
   std::string dir = te::FixtureDir("page-batter");
   auto script = te::LoadTeam(0, 0);  // ATL94
@@ -269,6 +283,69 @@ TEST(Page, PhotoFromTheLibraryElseThePhotosFolderElseTheNoPhotoBox) {
       uint32_t want = g.Rgb(t ? formats::titlecolor[0] : s ? formats::titleshadow[0] : 7);
       wrong += p0.at(x, y) != want;
     }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Position 0 shows "C" without counting as a change; -1 and five digits show
+// as they are; the blank 25th row shows only the club and "-1  ".
+TEST(Page, OddValuesAndTheBlankRow) {
+  std::string dir = te::FixtureDir("page-odd");
+  BB_TFB t = fixture::Team("ATL94", 4, 3, 0);
+  t.bd[0].position = 0;
+  const int16_t minus = -1, big = 12345;
+  char* stats = reinterpret_cast<char*>(&t.bd[0]) + offsetof(BATTERDATA, pstat);
+  std::memcpy(stats + 2 * 0, &minus, 2);  // GP
+  std::memcpy(stats + 2 * 1, &big, 2);    // AB
+  fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
+  auto script = te::LoadTeam(0, 0);
+  script.insert(script.end(), {"shot b0.png", "key Up", "shot b24.png", "key Esc", "key Enter"});
+  auto r = te::Run(dir, script);
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_EQ(te::BoxLine(r, "Leaving ..."), "") << "the position mended on show is no change";
+  EXPECT_TRUE(scenario::has_line(r, "exec program=\"ZYRGM.EXE\""));
+  Game g(dir);
+  text::Font efont = g.Font("EFONT.SYS");
+  auto field_of = [&](int file) {
+    for (size_t j = 0; j < g.batmap.size(); ++j)
+      if (g.batmap[j].second == file) return 5 + static_cast<int>(j);
+    ADD_FAILURE() << file;
+    return 0;
+  };
+  auto b0 = scenario::load_png(dir + "/b0.png");
+  EXPECT_EQ(FieldMismatches(g, b0, efont, 4, "C"), 0);
+  EXPECT_EQ(FieldMismatches(g, b0, efont, field_of(0), "-1  "), 0);
+  EXPECT_EQ(FieldMismatches(g, b0, efont, field_of(1), "12345"), 0);
+  auto b24 = scenario::load_png(dir + "/b24.png");
+  for (int i = 0; i < 55; ++i) {
+    std::string want = i == 1 ? "ATL " : i == field_of(42) ? "-1  " : "";
+    EXPECT_EQ(FieldMismatches(g, b24, efont, i, want), 0) << "field " << i;
+  }
+}
+
+// A club without a cap record (here ATL's record names only "AT") is told on
+// every redraw; the cap area keeps the page background.
+TEST(Page, MissingCapIsToldOnEveryRedraw) {
+  std::string dir = te::FixtureDir("page-nocap");
+  auto rsc = scenario::read_bytes(dir + "/ZYRHATS.RSC");
+  for (int k = 0; k < 48; ++k)
+    if (std::memcmp(&rsc[33 + 12 * k], "ATL", 3) == 0) rsc[33 + 12 * k + 2] = 0;
+  scenario::write_bytes(dir + "/ZYRHATS.RSC", rsc);
+  auto script = te::LoadTeam(0, 0);
+  // Each redraw's box takes an Enter.
+  script.insert(script.end(),
+                {"key Enter", "key Down", "key Enter", "shot b1.png", "key Esc", "key Enter"});
+  auto r = te::Run(dir, script);
+  ASSERT_EQ(r.status, 0) << r.trace;
+  const std::string box = "lines=\"No hat found for 'ZYR_94.BTR'\"";
+  int first = scenario::find_line(r, box);
+  ASSERT_GE(first, 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, box, first + 1), 0) << r.trace;
+  Game g(dir);
+  pcx::Image bat = g.Picture("TEBAT.PCX");
+  auto shot = scenario::load_png(dir + "/b1.png");
+  int wrong = 0;
+  for (int y = 413; y < 472; ++y)
+    for (int x = 8; x < 84; ++x) wrong += shot.at(x, y) != g.Rgb(bat.px[(y - 26) * bat.width + x]);
   EXPECT_EQ(wrong, 0);
 }
 
