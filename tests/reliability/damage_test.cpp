@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "formats/field.h"
 #include "tests/reliability/game.h"
@@ -134,6 +135,9 @@ const std::vector<std::string> kTeQuit = {"key Esc", "key Enter"};
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+void operator+=(std::vector<std::string>& a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
 }
 
 TEST(DamagedFiles, TeamEditor) {
@@ -471,6 +475,44 @@ TEST(DamagedFiles, StatsKeeper) {
        {Fatal("Can't load LSK2.PCX")}},
   };
   RunRows("ZYRSK_BIN", rows);
+}
+
+// Records of random bytes (the key kept, and every name begun with letters
+// so that both pages are full) met by every view: both pages row by row,
+// the four editors, the report, the legend.
+TEST(DamagedFiles, RandomRecordsMeetEveryView) {
+  std::vector<std::string> script = TeLoad(0, {"key x"});
+  script.insert(script.end(), 26, "key Down");
+  script.push_back("key Tab");
+  script.insert(script.end(), 16, "key Down");
+  for (const char* editor : {"key F7", "key F8", "key F9"}) script += {editor, "key Esc"};
+  script += {"key A-E", "key Down", "key Down", "key Down",  "key Down", "key Enter",
+             "wait 1",  "wait 1",   "wait 1",   "key Enter", "wait 1",   "key Esc"};
+  script +=
+      {"key F3", "key Tab", "key Enter", "key Enter", "key F6", "key Esc", "key F12", "key Enter"};
+  script += {"key Esc", "key Enter", "key Tab", "key Enter"};  // the leaving question if asked
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string dir = damage::GameDir("random-" + std::to_string(seed));
+    auto bytes = scenario::read_bytes(dir + "/ZYR_94.BTR");
+    std::mt19937 rng(seed);
+    for (size_t i = offsetof(BB_TFB, bd); i < sizeof(BB_TFB); ++i)
+      bytes[i] = static_cast<uint8_t>(rng());
+    for (int k = 0; k < 24; ++k)
+      std::memcpy(&bytes[offsetof(BB_TFB, bd) + k * sizeof(BATTERDATA)], "Abe", 3);
+    for (int k = 0; k < 15; ++k)
+      std::memcpy(&bytes[offsetof(BB_TFB, pd) + k * sizeof(PITCHERDATA)], "Pip", 3);
+    scenario::write_bytes(dir + "/ZYR_94.BTR", bytes);
+    damage::Snapshot before = damage::Take(dir);
+    auto r = scenario::run(scenario::env("ZYRTE_BIN"), dir, {}, Script(script));
+    EXPECT_EQ(r.status, 0) << r.trace;
+    EXPECT_TRUE(scenario::has_line(r,
+                                   "title=\"Internal Scope (main)\" lines=\"totalpitchers=15  "
+                                   "actualpitchers=15\\ntotalbatters=25  actualbatters=24"))
+        << r.trace;
+    EXPECT_TRUE(scenario::has_line(r, "exec program=\"ZYRGM.EXE\""));
+    EXPECT_EQ(damage::Compare(before, damage::Take(dir), {"ATL94.TXT"}), "");
+  }
 }
 
 }  // namespace
