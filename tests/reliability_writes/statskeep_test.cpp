@@ -2,6 +2,7 @@
 // back-up tell the user, never show success, and leave every file whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/field.h"
@@ -71,13 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExtractFails,
 
 // ---- overwrite -------------------------------------------------------------
 
-// League A with slot kSlot and its standings record keyed ABC94, and an
-// extract ABC93.RLD unlike anything in the league.
-void PrepareOverwrite(const std::string& dir) {
+// League A with slot kSlot and its standings record keyed ABC94 (and slot
+// `twin` too, when given), and an extract ABC93.RLD unlike anything in the
+// league.
+void PrepareOverwrite(const std::string& dir, int twin = -1) {
   sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
   int j = l.standings_of(l.keys[kSlot]);
   ASSERT_GE(j, 0);
   formats::set_field(l.data.teamdata[kSlot].fname, "ABC94");
+  if (twin >= 0) formats::set_field(l.data.teamdata[twin].fname, "ABC94");
   l.store_front();
   std::memset(l.bytes.data() + l.standings_at(j), 0, 16);
   std::memcpy(l.bytes.data() + l.standings_at(j), "ABC94", 5);
@@ -125,6 +128,31 @@ INSTANTIATE_TEST_SUITE_P(
                     // The first close is the league's load at the league choice.
                     Case{"close", {"LEAGUE_A.BLR", "fclose", 2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A key held by two slots: the overwrite writes the standings record and
+// both blocks; when the second block fails, all three are put back.
+TEST(OverwriteFailsOnATwinSlot, PutsBackEveryRecord) {
+  std::string dir = sk::game_dir("wf-overwrite-twin");
+  PrepareOverwrite(dir, kSlot + 2);
+  wf::Snapshot before = wf::snapshot(dir);
+  auto out = RunSk(dir,
+                   std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
+                       "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit,
+                   {"LEAGUE_A.BLR", "fwrite", 3, 6000});
+  ASSERT_NE(out.injected, "") << out.run.trace;
+  // Two records written and the third torn, then all three put back: five
+  // writes that went through.
+  EXPECT_EQ(std::count_if(out.run.lines.begin(), out.run.lines.end(),
+                          [](const std::string& l) {
+                            return l.rfind("file-write name=\"LEAGUE_A.BLR\"", 0) == 0;
+                          }),
+            5)
+      << out.run.trace;
+  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find("The team was left as it was."),
+            std::string::npos)
+      << out.run.trace;
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{});
+}
 
 // When the disk keeps failing, the old records cannot be put back either:
 // the user is told the team may be partly replaced, and success is not shown.
