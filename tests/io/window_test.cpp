@@ -9,12 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "tests/support/scenario.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,12 +55,20 @@ std::string output_of(const std::string& command) {
 
 class Display {
  public:
+  // The server picks a free display number and writes it to a pipe once it
+  // takes connections, so that test runs side by side never share one.
   Display() {
-    for (number_ = 90; number_ < 190; ++number_)
-      if (!fs::exists("/tmp/.X" + std::to_string(number_) + "-lock")) break;
-    name_ = ":" + std::to_string(number_);
-    pid_ = spawn({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-    ready_ = wait_for([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number_)); });
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                  "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ready_ = !number.empty();
+    name_ = ":" + number;
   }
   ~Display() {
     if (pid_ > 0) {
@@ -73,20 +78,22 @@ class Display {
   }
   bool ready() const { return ready_; }
   // Runs an xdotool command line on this display.
-  std::string xdotool(const std::string& args) const {
-    return output_of("DISPLAY=" + name_ + " timeout 15 xdotool " + args + " 2>/dev/null");
+  std::string xdotool(const std::string& args) const { return run("xdotool " + args); }
+  // A program's command line on this display; its standard output.
+  std::string run(const std::string& command) const {
+    return output_of("DISPLAY=" + name_ + " timeout 15 " + command + " 2>/dev/null");
   }
   const std::string& name() const { return name_; }
 
  private:
-  int number_ = 0;
   std::string name_;
   pid_t pid_ = -1;
   bool ready_ = false;
 };
 
 TEST(Window, KeyAndClickArriveInFrameCoordinates) {
-  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  if (!on_path("Xvfb") || !on_path("xdotool") || !on_path("import"))
+    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
   Display display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
 
@@ -108,6 +115,23 @@ TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   display.xdotool("key F11 a alt+f shift+Tab");
   display.xdotool("mousemove --window " + window + " 200 100 click 1");
   bool arrived = wait_for([&] { return traced("probe-click"); });
+
+  // Our pointer, drawn at the window's scale over the yellow block at
+  // (100, 50) while the driver shows it: its black tip covers (100, 50),
+  // its white inside (101, 52). Hidden, the block shows again.
+  const std::string shot = dir + "/window.png";
+  auto pixel = [&](int x, int y) {
+    display.run("import -window " + window + " '" + shot + "'");
+    scenario::Png png = scenario::load_png(shot);
+    return png.width == 1280 && png.height == 960 ? png.at(x, y) : 0xdeadu;
+  };
+  bool pointer_drawn = wait_for([&] { return pixel(200, 100) == 0x000000u; });
+  EXPECT_TRUE(pointer_drawn) << std::hex << pixel(200, 100);
+  EXPECT_EQ(pixel(203, 105), 0xffffffu);
+  EXPECT_EQ(pixel(216, 100), 0xffff55u);  // the block beside the tip
+  display.xdotool("key h");
+  bool pointer_gone = wait_for([&] { return pixel(200, 100) == 0xffff55u; });
+  EXPECT_TRUE(pointer_gone) << std::hex << pixel(200, 100);
   display.xdotool("key q");
   int status = -1;
   if (!wait_for([&] { return waitpid(probe, &status, WNOHANG) == probe; })) {
