@@ -2,6 +2,8 @@
 // what each source gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -87,6 +89,40 @@ TEST(Select, CancelInTheSeasonQuestionKeepsTheTeam) {
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "actualbatters=12"));
   EXPECT_FALSE(has_line(r, "fatal"));
+}
+
+// Loading tidies the record: the roster ends at the first name of two
+// characters or fewer, the rows after it (and row 24) are blank but for the
+// team byte and photo -1, and every player gets batter 0's team byte. A save
+// right after the load writes the tidied record.
+TEST(Select, LoadingTidiesTheRecord) {
+  std::string dir = te::FixtureDir("select-tidy");
+  BB_TFB t = fixture::Team("ATL94", 8, 4, 0);
+  t.bd[0].team = 5;
+  std::strcpy(t.bd[3].name, "AB");
+  std::strcpy(t.bd[24].name, "Extra Man");
+  fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
+  auto script = te::LoadTeam(kAtlanta, 0);
+  script.insert(script.end(), {"key F12", "key Enter", "key F4", "wait 1", "wait 1", "key Esc",
+                               "key Enter"});
+  auto r = te::Run(dir, script);
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_TRUE(has_line(r, "actualpitchers=4\\ntotalbatters=25  actualbatters=3")) << r.trace;
+  EXPECT_EQ(te::BoxLine(r, "Leaving ..."), "") << "the tidying is no change";
+  auto bytes = scenario::read_bytes(dir + "/ZYR_94.BTR");
+  ASSERT_EQ(bytes.size(), sizeof(BB_TFB));
+  BB_TFB saved;
+  std::memcpy(&saved, bytes.data(), sizeof saved);
+  for (int b = 0; b < 25; ++b) EXPECT_EQ(saved.bd[b].team, 5) << "batter " << b;
+  for (int p = 0; p < 15; ++p) EXPECT_EQ(saved.pd[p].team, 5) << "pitcher " << p;
+  EXPECT_EQ(std::memcmp(saved.bd[2].name, "Batter 2", 9), 0);
+  for (int b = 3; b < 25; ++b) {
+    BATTERDATA blank{};
+    blank.team = 5;
+    const int16_t none = -1;
+    std::memcpy(reinterpret_cast<char*>(&blank) + offsetof(BATTERDATA, pstat) + 2 * 42, &none, 2);
+    EXPECT_EQ(std::memcmp(&saved.bd[b], &blank, sizeof blank), 0) << "batter " << b;
+  }
 }
 
 }  // namespace
