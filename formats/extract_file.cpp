@@ -31,7 +31,7 @@ Error write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& 
   File f(temp, "wb");
   if (!f) return Error::cannot_open;
   bool ok = std::fwrite(&sd, sizeof sd, 1, f.get()) == 1 &&
-            std::fwrite(&tfb, sizeof tfb, 1, f.get()) == 1 && f.close();
+            std::fwrite(&tfb, sizeof tfb, 1, f.get()) == 1 && sync(f.get()) && f.close();
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     f.close();
     std::remove(temp.c_str());

@@ -1,5 +1,7 @@
 #include "formats/file_io.h"
 
+#include <unistd.h>
+
 #include <limits>
 #include <utility>
 
@@ -73,9 +75,15 @@ Error read_at(FILE* fp, int64_t offset, void* buf, std::size_t len) {
 Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* buf,
                std::size_t len) {
   if (!seek(fp, offset)) return Error::seek_failed;
-  if (std::fwrite(buf, 1, len, fp) != len || std::fflush(fp) != 0) return Error::write_failed;
+  if (std::fwrite(buf, 1, len, fp) != len || !sync(fp)) return Error::write_failed;
   report_write(name, static_cast<long>(offset), static_cast<long>(len));
   return Error::none;
+}
+
+bool sync(FILE* fp) {
+  // mended: a flush only hands the bytes to the system; a failure the disk
+  // reports later would otherwise pass as a write that worked.
+  return std::fflush(fp) == 0 && ::fsync(fileno(fp)) == 0;
 }
 
 Error file_length(FILE* fp, int64_t& length) {

@@ -57,9 +57,13 @@ class File {
 // case buf may hold a part of them: callers read into a scratch buffer and
 // copy only on Error::none.
 Error read_at(FILE* fp, int64_t offset, void* buf, std::size_t len);
-// Writes len bytes at offset and flushes, then reports it to the observer
-// under `name`. A negative or too large offset is seek_failed.
+// Writes len bytes at offset and hands them to the disk (see sync), then
+// reports it to the observer under `name`. A negative or too large offset is
+// seek_failed.
 Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* buf, std::size_t len);
+// Flushes the stream and waits until the system has the bytes on the disk,
+// so that an error the disk reports late is seen here; false on failure.
+bool sync(FILE* fp);
 // The file's length in bytes (positions at the end).
 Error file_length(FILE* fp, int64_t& length);
 

@@ -3,7 +3,7 @@
 //
 //   ZYR_FAIL_WRITE_MATCH  pattern for the base name of the file (fnmatch,
 //                         letter case ignored); nothing fails when unset
-//   ZYR_FAIL_WRITE_OP     fwrite (default), fflush, fclose or rename
+//   ZYR_FAIL_WRITE_OP     fwrite (default), fflush, fsync, fclose or rename
 //   ZYR_FAIL_WRITE_AT     which call of that kind on a matching file fails
 //                         (1 = the first; default 1)
 //   ZYR_FAIL_WRITE_KEEP   fwrite only: how many bytes of the failing call
@@ -16,8 +16,9 @@
 // The programs write through stdio, so the stdio calls are the ones taken
 // over; glibc's own buffer flushes do not pass through write(2) by name.
 // Buffered bytes of a failing flush or close are dropped, as a full disk
-// would drop them; flushes and closes of streams only read are not counted. A rename is matched on
-// its new name.
+// would drop them; flushes and closes of streams only read are not counted.
+// A failing fsync (EIO) keeps what was handed over, as a disk that reports
+// its failure late does. A rename is matched on its new name.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -30,8 +31,8 @@
 #include <string.h>
 #include <unistd.h>
 
-enum op { OP_FWRITE, OP_FFLUSH, OP_FCLOSE, OP_RENAME };
-static const char* const op_names[] = {"fwrite", "fflush", "fclose", "rename"};
+enum op { OP_FWRITE, OP_FFLUSH, OP_FSYNC, OP_FCLOSE, OP_RENAME };
+static const char* const op_names[] = {"fwrite", "fflush", "fsync", "fclose", "rename"};
 
 static int calls;  // matching calls of the chosen kind so far
 
@@ -70,6 +71,16 @@ static int should_fail(enum op op, const char* name) {
   return 1;
 }
 
+// The path a descriptor was opened on; NULL when it has none.
+static const char* fd_name(int fd, char* buf, size_t size) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, buf, size - 1);
+  if (n <= 0) return NULL;
+  buf[n] = '\0';
+  return buf;
+}
+
 // The path a stream was opened on (it may have been opened by descriptor);
 // NULL for a stream without a file or, with writing_only, one only read.
 static const char* stream_name(FILE* fp, char* buf, size_t size, int writing_only) {
@@ -77,12 +88,7 @@ static const char* stream_name(FILE* fp, char* buf, size_t size, int writing_onl
   int fd = fileno(fp);
   if (fd < 0) return NULL;
   if (writing_only && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) return NULL;
-  char link[64];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  ssize_t n = readlink(link, buf, size - 1);
-  if (n <= 0) return NULL;
-  buf[n] = '\0';
-  return buf;
+  return fd_name(fd, buf, size);
 }
 
 #define REAL(name, type) ((type)dlsym(RTLD_NEXT, name))
@@ -111,6 +117,15 @@ int fflush(FILE* fp) {
   __fpurge(fp);
   errno = ENOSPC;
   return EOF;
+}
+
+// The bytes already handed over stay; the disk reports a failure late.
+int fsync(int fd) {
+  int (*real)(int) = REAL("fsync", int (*)(int));
+  char buf[PATH_MAX];
+  if (!should_fail(OP_FSYNC, fd_name(fd, buf, sizeof buf))) return real(fd);
+  errno = EIO;
+  return -1;
 }
 
 int fclose(FILE* fp) {

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExtractFails,
                          testing::Values(Case{"standings", {"*.RLD*", "fwrite", 1}},
                                          Case{"block", {"*.RLD*", "fwrite", 2}},
                                          Case{"torn_block", {"*.RLD*", "fwrite", 2, 4000}},
+                                         Case{"sync", {"*.RLD*", "fsync", 1}},
                                          Case{"close", {"*.RLD*", "fclose", 1}},
                                          Case{"rename", {"*.RLD", "rename", 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -125,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"block", {"LEAGUE_A.BLR", "fwrite", 2}},
                     Case{"torn_block", {"LEAGUE_A.BLR", "fwrite", 2, 5000}},
                     Case{"block_flush", {"LEAGUE_A.BLR", "fflush", 2}},
+                    Case{"block_sync", {"LEAGUE_A.BLR", "fsync", 2}},
                     // The first close is the league's load at the league choice.
                     Case{"close", {"LEAGUE_A.BLR", "fclose", 2}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -200,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, BackUpFails,
                                          Case{"first_section", {"*.BAK*", "fwrite", 3}},
                                          Case{"torn_blocks", {"*.BAK*", "fwrite", 6, 10000}},
                                          Case{"flush", {"*.BAK*", "fflush", 4}},
+                                         Case{"sync", {"*.BAK*", "fsync", 5}},
                                          Case{"close", {"*.BAK*", "fclose", 1}},
                                          Case{"rename", {"*.BAK", "rename", 1}}),
                          [](const auto& info) { return std::string(info.param.name); });

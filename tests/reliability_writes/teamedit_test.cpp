@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{{"major_torn", {"ZYR_94.BTR", "fwrite", 1, 4000}}, 0},
                     SaveCase{{"farm", {"ZYR_94FS.BTR", "fwrite", 1}}, 2},
                     SaveCase{{"farm_flush", {"ZYR_94FS.BTR", "fflush", 1}}, 2},
+                    SaveCase{{"major_sync", {"ZYR_94.BTR", "fsync", 1}}, 0},
                     SaveCase{{"league", {"LEAGUE_A.BLR", "fwrite", 1}}, 3},
                     SaveCase{{"league_torn", {"LEAGUE_A.BLR", "fwrite", 1, 100}}, 3},
                     SaveCase{{"leaving", {"ZYR_94.BTR", "fwrite", 1, 4000}},
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"entry", {"ZYR_94.MAP", "fwrite", 1}},
                     Case{"torn_entry", {"ZYR_94.MAP", "fwrite", 1, 10}},
                     Case{"header", {"ZYR_94.MAP", "fwrite", 2}},
+                    Case{"header_sync", {"ZYR_94.MAP", "fsync", 2}},
                     // The disk stays full: the index cannot be rewritten,
                     // only cut back.
                     Case{"entry_for_good", {"ZYR_94.MAP", "fwrite", 1, 10, true}},
