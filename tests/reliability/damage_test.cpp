@@ -256,9 +256,14 @@ TEST(DamagedFiles, TeamEditor) {
              b.team = -5;
            }
            for (auto& p : t.pd) std::memset(p.name, 'P', sizeof p.name);
-           for (auto& l : t.lineup)
+           // The arrays lie unaligned in the packed record: filled through bytes.
+           int16_t lineup[6][9][2], rot[15][3];
+           for (auto& l : lineup)
              for (auto& e : l) e[0] = 99, e[1] = -3;
-           for (auto& r : t.rot) r[0] = 40;
+           std::memcpy(t.lineup, lineup, sizeof lineup);
+           std::memcpy(rot, t.rot, sizeof rot);
+           for (auto& r : rot) r[0] = 40;
+           std::memcpy(t.rot, rot, sizeof rot);
          });
        },
        TeLoad(0, {"key x", "key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
