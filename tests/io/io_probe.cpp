@@ -1,8 +1,11 @@
 // A small program on the platform layer, run by the tests:
 //   io_probe echo            draws a test picture, then writes every key and
-//                            left click it gets to the trace; 'q' ends it
+//                            left click it gets to the trace; 'h' hides the
+//                            pointer, 'q' ends it
 //   io_probe exec PROG ARG.. replaces itself by PROG of the working directory
+//   io_probe beep HZ MS      sounds the speaker for MS milliseconds
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@ int echo() {
       trace::event("probe-key", {{"code", code},
                                  {"shift", std::to_string(input::shift_flags())},
                                  {"ms", std::to_string(dos::clock_ms())}});
+      if (k == 'h') input::mouse_hide();
       if (k == 'q') return 0;
     }
     if (input::mouse_released(0) > 0)
@@ -61,11 +65,19 @@ int main(int argc, char** argv) {
   platform::init("io probe window");
   platform::set_mode(1);
   if (mode == "echo") return echo();
+  if (mode == "beep" && argc == 4) {
+    dos::sound(std::atoi(argv[2]));
+    dos::delay(std::atoi(argv[3]));
+    dos::nosound();
+    dos::delay(200);  // a stretch of silence after the tone
+    platform::shutdown();
+    return 0;
+  }
   if (mode == "exec" && argc > 2) {
     std::vector<std::string> args(argv + 3, argv + argc);
     dos::exec(argv[2], args);
     return 1;
   }
-  std::fprintf(stderr, "usage: io_probe echo | exec PROGRAM [ARGS...]\n");
+  std::fprintf(stderr, "usage: io_probe echo | exec PROGRAM [ARGS...] | beep HZ MS\n");
   return 2;
 }
