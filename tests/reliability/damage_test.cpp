@@ -444,6 +444,17 @@ TEST(DamagedFiles, StatsKeeper) {
        },
        kSkStart + SkExtract(1) + kSkQuit,
        {"The team key '../A94' cannot name an .RLD file."}},
+      {"key-of-control-and-high-bytes",
+       [](auto& d) {
+         EditLeague(d, [](League& l) {
+           std::memcpy(l.data.teamdata[0].fname,
+                       "A\a\xff\x80\x1b"
+                       "94",
+                       8);
+         });
+       },
+       kSkStart + SkExtract(1) + kSkQuit,
+       {"cannot name an .RLD file.\\nNo file was written."}},
       {"extract-file-empty",
        [](auto& d) { scenario::write_file(d + "/ATL94.RLD", ""); },
        kSkStart + SkOverwrite(1) + kSkQuit,
