@@ -170,7 +170,7 @@ void ReportToDisk() {
   }
   ShowMessage({"Printing Team File"}, "Print Status", "");
   const std::string text = ReportText(false);
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && formats::sync(f);
   ok = std::fclose(f) == 0 && ok;
   ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
   if (ok) {

@@ -68,6 +68,7 @@ TEST_P(ReportFails, KeepsTheEarlierReport) {
 INSTANTIATE_TEST_SUITE_P(Steps, ReportFails,
                          testing::Values(Case{"write", {"ATL94.TXT*", "fwrite", 1}},
                                          Case{"torn", {"ATL94.TXT*", "fwrite", 1, 300}},
+                                         Case{"sync", {"ATL94.TXT*", "fsync", 1}},
                                          Case{"close", {"ATL94.TXT*", "fclose", 1}},
                                          Case{"rename", {"ATL94.TXT", "rename", 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
