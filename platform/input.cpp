@@ -22,10 +22,23 @@ struct Mouse {
   int y = 240;
   int buttons = 0;
   int counter = -1;  // visible while 0
+  int unseen = 0;     // buttons pressed since the last read of the buttons
+  int held = 0;       // releases waiting until their press has been read
   std::array<int, 3> released{};
   std::array<int, 4> range{0, 0, 639, 479};
 };
 Mouse mouse;
+
+// A release held back for its press to be seen takes effect.
+void apply_held() {
+  for (int b = 0; b < static_cast<int>(mouse.released.size()); ++b) {
+    if (mouse.held & (1 << b)) {
+      mouse.buttons &= ~(1 << b);
+      ++mouse.released[b];
+    }
+  }
+  mouse.held = 0;
+}
 
 void clamp_position() {
   mouse.x = std::clamp(mouse.x, mouse.range[0], mouse.range[2]);
@@ -97,7 +110,12 @@ void mouse_set_range(int x1, int y1, int x2, int y2) {
 
 int mouse_buttons() {
   platform::pump();
-  return mouse.buttons;
+  int state = mouse.buttons;
+  // A press this read reports is seen; a release that came before it was
+  // seen happens now, so the next read reports the button up.
+  mouse.unseen = 0;
+  apply_held();
+  return state;
 }
 
 int mouse_x() {
@@ -112,6 +130,9 @@ int mouse_y() {
 
 int mouse_released(int b) {
   platform::pump();
+  // Asking for releases sees them, whether or not the press was read.
+  mouse.unseen = 0;
+  apply_held();
   if (b < 0 || b >= static_cast<int>(mouse.released.size())) return 0;
   int n = mouse.released[b];
   mouse.released[b] = 0;
@@ -142,7 +163,17 @@ void feed_mouse_button(int b, bool down) {
   int bit = 1 << b;
   bool was_down = (mouse.buttons & bit) != 0;
   if (down) {
+    if (mouse.held & bit) {  // the earlier click ends before this one starts
+      mouse.held &= ~bit;
+      ++mouse.released[b];
+    }
     mouse.buttons |= bit;
+    mouse.unseen |= bit;
+  } else if (was_down && (mouse.unseen & bit)) {
+    // A click quicker than the program's polling (a window event pair taken
+    // in one pump, or a script's press and release on two polls that read
+    // no buttons): the button stays down until the program has seen it.
+    mouse.held |= bit;
   } else {
     mouse.buttons &= ~bit;
     if (was_down) ++mouse.released[b];

@@ -37,13 +37,28 @@ TEST_F(InputTest, ReleaseCountsPerButtonClearWhenRead) {
   }
   input::feed_mouse_button(1, false);  // never pressed: not a release
   input::feed_mouse_button(1, true);
-  EXPECT_EQ(input::mouse_buttons(), 2);
+  // The left click came and went unread: this read still sees it down.
+  EXPECT_EQ(input::mouse_buttons(), 3);
   input::feed_mouse_button(1, false);
   EXPECT_EQ(input::mouse_released(0), 2);
   EXPECT_EQ(input::mouse_released(0), 0);
   EXPECT_EQ(input::mouse_released(1), 1);
   EXPECT_EQ(input::mouse_released(1), 0);
   EXPECT_EQ(input::mouse_buttons(), 0);
+}
+
+TEST_F(InputTest, AClickQuickerThanThePollingIsSeenOnce) {
+  input::feed_mouse_button(0, true);
+  input::feed_mouse_button(0, false);
+  EXPECT_EQ(input::mouse_buttons(), 1);  // the press, though already let go
+  EXPECT_EQ(input::mouse_buttons(), 0);
+  EXPECT_EQ(input::mouse_released(0), 1);
+  // A press read while down is released at once when let go.
+  input::feed_mouse_button(0, true);
+  EXPECT_EQ(input::mouse_buttons(), 1);
+  input::feed_mouse_button(0, false);
+  EXPECT_EQ(input::mouse_buttons(), 0);
+  EXPECT_EQ(input::mouse_released(0), 1);
 }
 
 TEST_F(InputTest, ResetReportsDriverHiddenCentredFullRange) {
