@@ -48,15 +48,19 @@ bool clip(int x1, int y1, int x2, int y2, int sx, int sy, int bw, int bh, Copy& 
   return true;
 }
 
+// What a buffer costs its pool: a 16-colour buffer is kept as four bit
+// planes, each row padded to a whole byte, as the display's memory held it.
+long long cost(int width, int height) { return 4LL * ((width + 7) / 8) * height; }
+
 }  // namespace
 
 int create(Buffer& b, int memtype, int width, int height) {
   destroy(b);
   Pool* p = pool(memtype);
   if (p == nullptr || width <= 0 || height <= 0) return -1;
-  const long long bytes = 1LL * width * height;
+  const long long bytes = cost(width, height);
   if (bytes > p->size - p->used) return -2;
-  b.px.assign(static_cast<size_t>(bytes), 0);
+  b.px.assign(static_cast<size_t>(width) * height, 0);
   b.memtype = memtype;
   b.width = width;
   b.height = height;
@@ -66,7 +70,7 @@ int create(Buffer& b, int memtype, int width, int height) {
 
 void destroy(Buffer& b) {
   if (Pool* p = pool(b.memtype); p != nullptr && b.valid())
-    p->used = std::max(0L, p->used - static_cast<long>(b.px.size()));
+    p->used = std::max(0L, p->used - static_cast<long>(cost(b.width, b.height)));
   b.px.clear();
   b.px.shrink_to_fit();
   b.width = 0;

@@ -18,7 +18,8 @@ struct Buffer {
 };
 
 // 0 on success; -1 for an unknown memtype or a size that is not positive, -2
-// when the pool of memtype lacks width*height bytes. A buffer that is already
+// when the pool of memtype lacks the buffer's bytes (four bit planes of
+// (width + 7) / 8 bytes a row, as 16-colour display memory). A buffer that is already
 // created is destroyed first. Pixels start as colour 0.
 int create(Buffer& b, int memtype, int width, int height);
 void destroy(Buffer& b);  // returns the bytes to its pool; harmless twice

@@ -1,11 +1,15 @@
 #include "teamedit/roster.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "formats/field.h"
 #include "formats/tables.h"
+#include "platform/library.h"
+#include "platform/pcx.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
@@ -43,15 +47,37 @@ void ShowTitle() {
 }
 
 // Title, cap and photo over the page background, as both pages draw them.
-void ShowPage(const vbuffer::Buffer& background, int x2, int photo) {
-  hidemouse();
-  vbuffer::to_screen(background, 0, 0, 0, 26, x2, 479);
+// The pitcher picture straight from the library onto the screen at (0, 26),
+// for a run without extended memory, where no buffer holds it: the page
+// looks the same and costs no buffer memory.
+void DrawPitcherPictureFromLibrary() {
+  std::vector<uint8_t> bytes;
+  pcx::Image picture;
+  if (library::read(gxlib, "TEPIT.PCX", bytes) != 0 ||
+      pcx::decode(bytes.data(), bytes.size(), picture) != 0)
+    errorexit("Can't load TEPIT.PCX");
+  uint8_t* px = screen::pixels();
+  const int width = std::min(picture.width, 638 + 1);
+  for (int y = 0; y < picture.height && 26 + y < screen::kHeight; ++y)
+    std::memcpy(px + (26 + y) * screen::kWidth, &picture.px[static_cast<size_t>(y) * picture.width],
+                static_cast<size_t>(width));
+  screen::touch();
+}
+
+// Title, cap and photo over the page picture already on the screen.
+void ShowPageParts(int photo) {
   ShowTitle();
   if (!ShowCap(formats::field_string(tfb.fname), 8, 413)) {
     std::snprintf(ebuf, sizeof ebuf, "No hat found for '%s'", teamfile);
     dialog(ebuf);
   }
   ShowPhoto(photo, 8, 33);
+}
+
+void ShowPage(const vbuffer::Buffer& background, int x2, int photo) {
+  hidemouse();
+  vbuffer::to_screen(background, 0, 0, 0, 26, x2, 479);
+  ShowPageParts(photo);
   showmouse();
 }
 
@@ -188,12 +214,10 @@ void ShowPitcher(int row) {
   if (useXMS) {
     ShowPage(pit_screen, 638, photo);
   } else {
-    // Only extended memory holds the pitcher picture for the whole run;
-    // without it the picture is read for each redraw, so the page looks the same.
-    vbuffer::Buffer page;
-    LoadPicture("TEPIT.PCX", 639, 454, page, "No vb (PP)", "Can't load TEPIT.PCX");
-    ShowPage(page, 638, photo);
-    vbuffer::destroy(page);
+    hidemouse();
+    DrawPitcherPictureFromLibrary();
+    ShowPageParts(photo);
+    showmouse();
   }
   FormatPitcherFields();
   DrawPitcherFields();

@@ -78,19 +78,20 @@ TEST_F(VbufferTest, PoolsCountBytesAndGetThemBack) {
   vbuffer::set_pool_size(vbuffer::kConventional, 10000);
   vbuffer::set_pool_size(vbuffer::kExtended, 3000);
   vbuffer::Buffer a, b, x;
-  ASSERT_EQ(vbuffer::create(a, vbuffer::kConventional, 100, 60), 0);
+  // Four bit planes, rows padded to a byte: 80 x 150 costs 4 * 10 * 150.
+  ASSERT_EQ(vbuffer::create(a, vbuffer::kConventional, 80, 150), 0);
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kConventional), 4000);
-  EXPECT_LT(vbuffer::create(b, vbuffer::kConventional, 100, 50), 0);
+  EXPECT_LT(vbuffer::create(b, vbuffer::kConventional, 80, 101), 0);
   EXPECT_FALSE(b.valid());
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kConventional), 4000);
-  EXPECT_EQ(vbuffer::create(x, vbuffer::kExtended, 60, 50), 0);  // the other pool
+  EXPECT_EQ(vbuffer::create(x, vbuffer::kExtended, 73, 75), 0);  // the other pool; 73 pads to 80
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kExtended), 0);
   vbuffer::destroy(a);
   vbuffer::destroy(a);  // harmless twice
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kConventional), 10000);
-  ASSERT_EQ(vbuffer::create(b, vbuffer::kConventional, 100, 50), 0);
+  ASSERT_EQ(vbuffer::create(b, vbuffer::kConventional, 80, 100), 0);
   ASSERT_EQ(vbuffer::create(b, vbuffer::kConventional, 10, 10), 0);  // re-created in place
-  EXPECT_EQ(vbuffer::free_bytes(vbuffer::kConventional), 9900);
+  EXPECT_EQ(vbuffer::free_bytes(vbuffer::kConventional), 9920);
   vbuffer::destroy(b);
   vbuffer::destroy(x);
   EXPECT_EQ(vbuffer::free_bytes(vbuffer::kExtended), 3000);

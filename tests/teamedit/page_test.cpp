@@ -1,5 +1,6 @@
 // The batter and pitcher pages as a user sees them, checked in screenshots
 // against the game's own pictures, fonts, field map and stat order map.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -350,3 +351,22 @@ TEST(Page, MissingCapIsToldOnEveryRedraw) {
 }
 
 }  // namespace
+
+// Without extended memory the pitcher picture is kept in no buffer: both
+// pages still show exactly as they do with it, and the run starts at all
+// in the smaller pool.
+TEST(Page, WithoutExtendedMemoryBothPagesLookTheSame) {
+  std::string dir = te::FixtureDir("page-noxms");
+  auto script = te::LoadTeam(0, 0);
+  script.insert(script.end(), {"shot bat.png", "key Tab", "wait 1", "shot pit.png", "key Esc",
+                               "wait 1", "key Enter"});
+  auto xms = te::Run(dir, script, {"nogm"});
+  ASSERT_EQ(xms.status, 0) << xms.trace;
+  std::rename((dir + "/bat.png").c_str(), (dir + "/bat-xms.png").c_str());
+  std::rename((dir + "/pit.png").c_str(), (dir + "/pit-xms.png").c_str());
+  auto conventional = te::Run(dir, script, {"nogm", "NOXMS"});
+  ASSERT_EQ(conventional.status, 0) << conventional.trace;
+  EXPECT_FALSE(scenario::has_line(conventional, "fatal"));
+  EXPECT_EQ(scenario::load_png(dir + "/bat.png").rgb, scenario::load_png(dir + "/bat-xms.png").rgb);
+  EXPECT_EQ(scenario::load_png(dir + "/pit.png").rgb, scenario::load_png(dir + "/pit-xms.png").rgb);
+}
