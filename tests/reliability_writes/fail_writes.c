@@ -3,13 +3,17 @@
 //
 //   ZYR_FAIL_WRITE_MATCH  pattern for the base name of the file (fnmatch,
 //                         letter case ignored); nothing fails when unset
-//   ZYR_FAIL_WRITE_OP     fwrite (default), fflush, fsync, fclose or rename
+//   ZYR_FAIL_WRITE_OP     fwrite (default), fflush, fsync, fclose, rename, or
+//                         fopen (of a file opened for writing)
 //   ZYR_FAIL_WRITE_AT     which call of that kind on a matching file fails
 //                         (1 = the first; default 1)
 //   ZYR_FAIL_WRITE_KEEP   fwrite only: how many bytes of the failing call
 //                         still reach the file (a torn write; default 0)
 //   ZYR_FAIL_WRITE_STICKY when 1, every later call of that kind on a
 //                         matching file fails too (the disk stays full)
+//   ZYR_FAIL_WRITE_CRASH  fwrite only: when 1, the program ends there
+//                         (_exit status 99) after the kept bytes, as if the
+//                         power had gone
 //   ZYR_FAIL_WRITE_LOG    file to which a line is appended for every
 //                         failure made, so a test knows it happened
 //
@@ -31,8 +35,8 @@
 #include <string.h>
 #include <unistd.h>
 
-enum op { OP_FWRITE, OP_FFLUSH, OP_FSYNC, OP_FCLOSE, OP_RENAME };
-static const char* const op_names[] = {"fwrite", "fflush", "fsync", "fclose", "rename"};
+enum op { OP_FWRITE, OP_FFLUSH, OP_FSYNC, OP_FCLOSE, OP_RENAME, OP_FOPEN };
+static const char* const op_names[] = {"fwrite", "fflush", "fsync", "fclose", "rename", "fopen"};
 
 static int calls;  // matching calls of the chosen kind so far
 
@@ -106,6 +110,7 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* fp) {
     real(data, 1, keep, fp);
     real_flush(fp);
   }
+  if (env_number("ZYR_FAIL_WRITE_CRASH", 0) == 1) _exit(99);
   errno = ENOSPC;
   return keep / size;
 }
@@ -143,4 +148,18 @@ int rename(const char* from, const char* to) {
   if (!should_fail(OP_RENAME, to)) return real(from, to);
   errno = ENOSPC;
   return -1;
+}
+
+static FILE* failing_open(const char* path, const char* mode, const char* real_name) {
+  FILE* (*real)(const char*, const char*) = REAL(real_name, FILE * (*)(const char*, const char*));
+  if (!strpbrk(mode, "wa+") || !should_fail(OP_FOPEN, path)) return real(path, mode);
+  errno = ENOSPC;
+  return NULL;
+}
+
+FILE* fopen(const char* path, const char* mode) {
+  return failing_open(path, mode, "fopen");
+}
+FILE* fopen64(const char* path, const char* mode) {
+  return failing_open(path, mode, "fopen64");
 }

@@ -21,6 +21,7 @@ std::vector<std::string> fault_env(const Fault& fault, const std::string& log) {
           "ZYR_FAIL_WRITE_AT=" + std::to_string(fault.at),
           "ZYR_FAIL_WRITE_KEEP=" + std::to_string(fault.keep),
           std::string("ZYR_FAIL_WRITE_STICKY=") + (fault.sticky ? "1" : "0"),
+          std::string("ZYR_FAIL_WRITE_CRASH=") + (fault.crash ? "1" : "0"),
           "ZYR_FAIL_WRITE_LOG=" + log};
 }
 

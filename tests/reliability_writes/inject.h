@@ -11,14 +11,16 @@ namespace wf {
 
 // Which call fails: the `at`-th call of kind `op` (fwrite, fflush, fclose,
 // rename) on a file whose base name matches `match` (a shell pattern,
-// letter case ignored). `keep` bytes of a failing fwrite still land;
-// `sticky` makes every later such call fail as well.
+// letter case ignored), or the fopen of such a file for writing. `keep`
+// bytes of a failing fwrite still land; `sticky` makes every later such call
+// fail as well; `crash` ends the program at a failing fwrite (status 99).
 struct Fault {
   std::string match;
   std::string op = "fwrite";
   int at = 1;
   int keep = 0;
   bool sticky = false;
+  bool crash = false;
 };
 
 // The environment entries that make the programs meet `fault`, with the

@@ -208,3 +208,68 @@ INSTANTIATE_TEST_SUITE_P(Steps, BackUpFails,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- files that cannot be made, and a program that dies mid-write ----------
+
+struct WholeFileCase {
+  const char* name;
+  std::string script;  // after the league choice, up to the write
+  wf::Fault fault;
+  const char* kept;  // the earlier file that must come through unchanged
+};
+
+void PrintTo(const WholeFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WholeFileInterrupted : public testing::TestWithParam<WholeFileCase> {};
+
+// The file that cannot be created ends the program with the open's fatal
+// text; a program that dies part way (status 99 from the library) leaves at
+// most its temporary file beside the earlier one. Either way the earlier file
+// and the league are as they were.
+TEST_P(WholeFileInterrupted, KeepsTheEarlierFile) {
+  const WholeFileCase& c = GetParam();
+  std::string dir = sk::game_dir(std::string("wf-whole-") + c.name);
+  scenario::write_file(dir + "/ABC94.RLD", std::string(9305, 'e'));
+  scenario::write_file(dir + "/LEAGUE_A.BAK", "an earlier back-up");
+  PrepareOverwrite(dir);
+  wf::Snapshot before = wf::snapshot(dir);
+
+  auto out = RunSk(dir, std::string(sk::kPickA) + c.script + "key Enter\n" + sk::kQuit, c.fault);
+  const std::string why =
+      std::string(c.name) + "\ninjected: " + out.injected + "\n" + out.run.trace;
+  ASSERT_NE(out.injected, "") << why;
+  wf::Snapshot after = wf::snapshot(dir);
+  EXPECT_EQ(after[c.kept], before[c.kept]) << why;
+  EXPECT_EQ(after["LEAGUE_A.BLR"], before["LEAGUE_A.BLR"]) << why;
+  if (c.fault.crash) {
+    EXPECT_EQ(out.run.status, 99) << why;
+    for (const std::string& name : wf::changed(before, after))
+      EXPECT_EQ(name, std::string(c.kept) + ".tmp") << why;
+  } else {
+    EXPECT_TRUE(has_line(out.run, std::string("fatal text=\"Can't open '") + c.kept)) << why;
+    EXPECT_EQ(wf::changed(before, after), std::vector<std::string>{}) << why;
+  }
+}
+
+const std::string kExtractSlot =
+    std::string(sk::kExtract) + sk::downs(kSlot) + "key Enter\nkey Enter\n";
+const std::string kBackUpYes = std::string(sk::kBackUp) + "key Enter\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WholeFileInterrupted,
+    testing::Values(
+        WholeFileCase{"extract_open", kExtractSlot, {"*.RLD*", "fopen", 1}, "ABC94.RLD"},
+        WholeFileCase{
+            "extract_dies", kExtractSlot, {"*.RLD*", "fwrite", 2, 4000, false, true}, "ABC94.RLD"},
+        WholeFileCase{"backup_open", kBackUpYes, {"*.BAK*", "fopen", 1}, "LEAGUE_A.BAK"},
+        WholeFileCase{"backup_dies",
+                      kBackUpYes,
+                      {"*.BAK*", "fwrite", 6, 10000, false, true},
+                      "LEAGUE_A.BAK"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -3,6 +3,8 @@
 // show success, and leave every file whole.
 #include <gtest/gtest.h>
 
+#include "formats/field.h"
+#include "formats/team_database.h"
 #include "tests/reliability_writes/inject.h"
 #include "tests/teamedit/run.h"
 
@@ -199,6 +201,43 @@ TEST(SaveFailsTellingTheFile, DISABLED_FatalTextNamesIt) {
     EXPECT_NE(Fatal(out.run).find(row.file), std::string::npos) << row.name << "\n"
                                                                 << Fatal(out.run);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A program that dies as it counts the new entry into the index header
+// leaves the index saying what it said before; the next run appends the same
+// team cleanly after the record left behind.
+TEST(AppendDies, TheIndexStillHoldsAndTheNextAppendWorks) {
+  std::string dir = te::FixtureDir("wf-append-dies");
+  BB_MAP_HEADER header;
+  std::vector<BB_MAP_RECORD> entries;
+  ASSERT_EQ(formats::read_index(dir + "/ZYR_94.MAP", header, entries), formats::Error::none);
+  const std::vector<std::string> new_team = {"key Tab",   "key Enter", "key Enter",    "type 7",
+                                             "key Enter", "key Enter", "type Someone", "key Esc",
+                                             "key F4",    "key Esc",   "key Enter"};
+  auto out = RunTe(dir, new_team, {"ZYR_94.MAP", "fwrite", 2, 0, false, true});
+  ASSERT_NE(out.injected, "") << out.run.trace;
+  EXPECT_EQ(out.run.status, 99);
+  BB_MAP_HEADER after;
+  std::vector<BB_MAP_RECORD> listed;
+  ASSERT_EQ(formats::read_index(dir + "/ZYR_94.MAP", after, listed), formats::Error::none);
+  EXPECT_EQ(after.records, header.records);
+  int32_t offset = 0;
+  EXPECT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL07", offset), formats::Error::not_found);
+
+  auto again = te::Run(dir, new_team);
+  ASSERT_EQ(again.status, 0) << again.trace;
+  ASSERT_EQ(formats::read_index(dir + "/ZYR_94.MAP", after, listed), formats::Error::none);
+  EXPECT_EQ(after.records, header.records + 1);
+  ASSERT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL07", offset), formats::Error::none);
+  BB_TFB team;
+  ASSERT_EQ(formats::read_team(dir + "/ZYR_94.BTR", offset, team), formats::Error::none);
+  EXPECT_EQ(formats::field_string(team.fname), "ATL07");
+  EXPECT_EQ(static_cast<int64_t>(scenario::read_bytes(dir + "/ZYR_94.BTR").size()),
+            int64_t{offset} + 9263);
 }
 
 }  // namespace
