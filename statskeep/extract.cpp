@@ -30,6 +30,7 @@ void Extract() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
   FileHandle league = OpenFile(leagueresource, "r+b", 6);
   read_valid_league_front(league.get());
+  if (sections_overlap("No file was written.")) return;
 
   // mended: a team without its standings record or its slot is refused
   // instead of writing another team's records into the file.

@@ -28,6 +28,14 @@ void read_valid_league_front(FILE* fp) {
     fatalf("Invalid league resource file (%s)", leagueresource);
 }
 
+bool sections_overlap(const char* nothing_done) {
+  formats::LeagueSections sections;
+  if (formats::league_sections(lrhdr, leaguedata, sections) == formats::Error::none) return false;
+  notice(std::string("'") + leagueresource + "' does not hold its sections back to back.\n" +
+         nothing_done);
+  return true;
+}
+
 void LoadLeagueFile(int league) {
   hidemouse();
   char line[32];

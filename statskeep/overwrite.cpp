@@ -109,6 +109,7 @@ void Overwrite() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
   FileHandle league = OpenFile(leagueresource, "r+b", 6);
   read_valid_league_front(league.get());
+  if (sections_overlap("Nothing was written.")) return;
 
   int record = -1;
   STANDINGS held{};

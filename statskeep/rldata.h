@@ -67,6 +67,10 @@ void BackUp(int league);
 // or counts more than 28 teams) ends the program with
 // "Invalid league resource file (%s)".
 void read_valid_league_front(FILE* fp);
+// mended: a league whose sections do not lie back to back would have its
+// standings or results torn by a block written (or read) where its header
+// puts it: told with a notice ending in nothing_done, and true.
+bool sections_overlap(const char* nothing_done);
 // A list for the list box: the names up to the first empty one, then "".
 std::vector<const char*> name_list(const char (*names)[kNameSize], int count);
 // A refusal or failure shown in the "** MESSAGE **" box (lines split at

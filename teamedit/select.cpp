@@ -168,7 +168,11 @@ void LoadTeam(const std::string& key) {
     BB_LEAGUE_DATA data;
     formats::Error e = formats::read_league_front(f, header, data);
     std::fclose(f);
-    int slot = e == formats::Error::short_read || src.league < 0
+    // mended: a league whose sections do not lie back to back would have its
+    // standings torn by the save of a block read where its header puts it.
+    formats::LeagueSections sections;
+    int slot = e == formats::Error::short_read || src.league < 0 ||
+                       formats::league_sections(header, data, sections) != formats::Error::none
                    ? -1
                    : formats::find_slot_prefix5(data, key);
     if (slot < 0) {

@@ -143,6 +143,8 @@ void operator+=(std::vector<std::string>& a, const std::vector<std::string>& b) 
 TEST(DamagedFiles, TeamEditor) {
   const std::string scope = "title=\"Internal Scope (main)\"";
   const std::string cut = "lines=\"Can't read 'ATL94_A' from 'LEAGUE_A.BLR'\"";
+  // A league whose sections are not back to back offers no team to load.
+  const std::string refused = "lines=\"Can't find 'ATL94_A' in 'LEAGUE_A.BLR'\"";
   std::vector<Row> rows = {
       {"sound",
        [](auto&) {},
@@ -165,16 +167,16 @@ TEST(DamagedFiles, TeamEditor) {
        {"buttons=\"ATL94|Cancel\"", scope}},
       {"block-offset-past-the-end",
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = 0x7FFFFF00; }); },
-       TeLoad(1, {"key Enter", "key Enter"}),
-       {cut, Fatal("No team loaded.")}},
+       TeLoad(1, {"key x", "key Enter", "key x", "key Enter"}),
+       {refused, Fatal("No team loaded.")}},
       {"block-offset-negative",
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = -9263; }); },
-       TeLoad(1, {"key Enter", "key Enter"}),
-       {cut, Fatal("No team loaded.")}},
+       TeLoad(1, {"key x", "key Enter", "key x", "key Enter"}),
+       {refused, Fatal("No team loaded.")}},
       {"sections-not-back-to-back",  // the blocks said to start at the standings
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = l.header.offset[1]; }); },
-       TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit,
-       {scope}},
+       TeLoad(1, {"key x", "key Enter", "key x", "key Enter"}),
+       {refused, Fatal("No team loaded.")}},
       {"keys-and-names-unterminated",
        [](auto& d) {
          EditLeague(d, [](League& l) {

@@ -224,3 +224,28 @@ TEST(StatsKeeperOverwrite, AKeyOfTwoSlotsTakesTheLastBlockAndWritesEvery) {
 }
 
 }  // namespace
+
+// A league whose team blocks start where its standings do: an overwrite
+// would tear the standings and results with the block, and an extract would
+// take standings bytes for the block. Both refuse and write nothing.
+TEST(StatsKeeperOverlappingSections, OverwriteAndExtractRefuse) {
+  std::string dir = sk::game_dir("overlap");
+  sk::LeagueBytes l = prepare_league(dir);
+  l.header.offset[3] = l.header.offset[1];
+  l.store_front();
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+  scenario::write_bytes(dir + "/ABC93.RLD", extract_bytes());
+
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kOverwrite +
+                            "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kExtract +
+                            "key Enter\nkey Enter\nkey Enter\n" + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  const std::string says = "does not hold its sections back to back.";
+  int first = find_line(r, says + "\\nNothing was written.");
+  EXPECT_GE(first, 0) << r.trace;
+  EXPECT_GT(find_line(r, says + "\\nNo file was written.", first), first) << r.trace;
+  EXPECT_FALSE(has_line(r, "title=\"Team Overwrite Completed.\""));
+  EXPECT_FALSE(has_line(r, "file-write"));
+  EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), l.bytes);
+  EXPECT_EQ(sk::files_with_extension(dir, ".RLD"), std::vector<std::string>{"ABC93.RLD"});
+}
