@@ -49,7 +49,11 @@ void WriteInPlace() {
   Error e = formats::write_team(path, teamoffset, tfb);
   ToWorkingOrder();
   if (e == Error::seek_failed || e == Error::invalid_data) errorexit("Seek Failed Saving");
-  if (e != Error::none) errorexit("Write Failed Saving");
+  // mended: a failed write names the file it could not write.
+  if (e != Error::none) {
+    std::snprintf(ebuf, sizeof ebuf, "Write Failed Saving (%s)", name);
+    errorexit(ebuf);
+  }
 }
 
 std::vector<uint8_t> ReadWhole(const std::string& path) {
@@ -101,7 +105,10 @@ void AppendNewTeam() {
     UndoAppend(data, data_length, map, index);
     if (e == Error::seek_failed || e == Error::invalid_data)
       errorexit("Seek Failed Saving New Team");
-    errorexit("Write Failed Saving New Team");
+    // Both files have been put back as they were; the text names them.
+    std::snprintf(ebuf, sizeof ebuf, "Write Failed Saving New Team (%s, %s)", formats::kMajorData,
+                  formats::kMajorIndex);
+    errorexit(ebuf);
   }
   teamoffset = offset;
 }

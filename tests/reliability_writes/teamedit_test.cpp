@@ -177,7 +177,7 @@ namespace {
 // Whichever file a save cannot write, the fatal text names it, so the user
 // knows which file to look at. Disabled until the save's fatal texts carry
 // the file name (the save's own tests still hold the present texts).
-TEST(SaveFailsTellingTheFile, DISABLED_FatalTextNamesIt) {
+TEST(SaveFailsTellingTheFile, FatalTextNamesIt) {
   const std::vector<std::string> edit_and_save = {"key Enter", "type Zed", "key Enter",
                                                   "key Esc",   "key F4",   "key Enter"};
   const std::vector<std::string> new_team = {"key Tab",   "key Enter", "key Enter",    "type 7",

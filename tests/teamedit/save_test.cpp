@@ -124,7 +124,7 @@ TEST(Save, FailedAppendIsFatalAndLeavesTheIndex) {
          std::filesystem::remove(d + "/ZYR_94.BTR");
          std::filesystem::create_symlink("/dev/full", d + "/ZYR_94.BTR");
        },
-       "Write Failed Saving New Team"},
+       "Write Failed Saving New Team (ZYR_94.BTR, ZYR_94.MAP)"},
       {"cut-index",
        [](const std::string& d) {
          bytes::Bytes map = Read(d, "ZYR_94.MAP");
