@@ -2,6 +2,7 @@
 // library), and a before-and-after view of every file in the game folder.
 #pragma once
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ using Snapshot = std::map<std::string, std::string>;
 Snapshot snapshot(const std::string& dir);
 // Names whose bytes differ, that appeared or that vanished, sorted.
 std::vector<std::string> changed(const Snapshot& before, const Snapshot& after);
+
+// One row of a table of injected failures: its name and its fault.
+struct Case {
+  const char* name;
+  Fault fault;
+};
+// Shown by GoogleTest in place of the row's bytes.
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+// The row, the failures made and the run's trace, for a failing check.
+inline std::string Describe(const Case& c, const Outcome& out) {
+  return std::string(c.name) + "\ninjected: " + out.injected + "\n" + out.run.trace;
+}
 
 // The "lines" of the first box-open whose title is title ("" if none).
 std::string box_lines(const scenario::Result& r, const std::string& title);

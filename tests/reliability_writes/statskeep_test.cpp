@@ -16,18 +16,8 @@ namespace {
 
 constexpr int kSlot = 2;
 
-struct Case {
-  const char* name;
-  wf::Fault fault;
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string Describe(const Case& c, const wf::Outcome& out) {
-  return std::string(c.name) + "\ninjected: " + out.injected + "\n" + out.run.trace;
-}
+using wf::Case;
+using wf::Describe;
 
 wf::Outcome RunSk(const std::string& dir, const std::string& script, const wf::Fault& fault) {
   return wf::run(scenario::env("ZYRSK_BIN"), dir, script, fault);

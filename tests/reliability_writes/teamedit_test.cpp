@@ -12,18 +12,8 @@ using scenario::has_line;
 
 namespace {
 
-struct Case {
-  const char* name;
-  wf::Fault fault;
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string Describe(const Case& c, const wf::Outcome& out) {
-  return std::string(c.name) + "\ninjected: " + out.injected + "\n" + out.run.trace;
-}
+using wf::Case;
+using wf::Describe;
 
 wf::Outcome RunTe(const std::string& dir, const std::vector<std::string>& script,
                   const wf::Fault& fault) {
