@@ -50,8 +50,8 @@ struct Glyph {
   std::vector<unsigned char> ink;  // width * rows
 };
 
-bool render(FT_Face face, const FontSpec& spec, std::vector<Glyph>& out) {
-  if (FT_Set_Pixel_Sizes(face, 0, spec.pixels) != 0) return false;
+bool render(FT_Face face, const FontSpec& shape, std::vector<Glyph>& out) {
+  if (FT_Set_Pixel_Sizes(face, 0, shape.pixels) != 0) return false;
   for (int code = kFirst; code <= kLast; ++code) {
     FT_UInt index = FT_Get_Char_Index(face, code);
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
@@ -59,7 +59,7 @@ bool render(FT_Face face, const FontSpec& spec, std::vector<Glyph>& out) {
     const FT_Bitmap& bm = slot->bitmap;
     Glyph g;
     g.code = code;
-    g.advance = spec.fixed_width ? spec.fixed_width : static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = shape.fixed_width ? shape.fixed_width : static_cast<int>((slot->advance.x + 32) >> 6);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(bm.width);
@@ -76,7 +76,7 @@ bool render(FT_Face face, const FontSpec& spec, std::vector<Glyph>& out) {
 }
 
 // Cell rows above and below the baseline for a font's glyphs.
-void cell_metrics(const FontSpec& spec, const std::vector<Glyph>& glyphs, int& ascent,
+void cell_metrics(const FontSpec& shape, const std::vector<Glyph>& glyphs, int& ascent,
                   int& descent) {
   int ink_top = 0, ink_bottom = 0;
   for (const Glyph& g : glyphs) {
@@ -84,15 +84,15 @@ void cell_metrics(const FontSpec& spec, const std::vector<Glyph>& glyphs, int& a
     ink_top = std::max(ink_top, g.top);
     ink_bottom = std::max(ink_bottom, g.rows - g.top);
   }
-  if (spec.cell_height == 0) {
+  if (shape.cell_height == 0) {
     ascent = ink_top + 1;
     descent = ink_bottom + 1;
     return;
   }
   // Keep the descenders, give the rest above the baseline (a row of space on
   // top when there is room); the tallest marks are cut when it is tight.
-  descent = std::min(ink_bottom, spec.cell_height / 4);
-  ascent = spec.cell_height - descent;
+  descent = std::min(ink_bottom, shape.cell_height / 4);
+  ascent = shape.cell_height - descent;
 }
 
 __attribute__((format(printf, 2, 3))) void appendf(std::string& s, const char* fmt, ...) {
@@ -104,17 +104,17 @@ __attribute__((format(printf, 2, 3))) void appendf(std::string& s, const char* f
   s += line;
 }
 
-std::string bdf(const FontSpec& spec, const std::vector<Glyph>& glyphs) {
+std::string bdf(const FontSpec& shape, const std::vector<Glyph>& glyphs) {
   int ascent = 0, descent = 0;
-  cell_metrics(spec, glyphs, ascent, descent);
+  cell_metrics(shape, glyphs, ascent, descent);
   const int height = ascent + descent;
   int max_advance = 0;
   for (const Glyph& g : glyphs) max_advance = std::max(max_advance, g.advance);
 
   std::string s;
   appendf(s, "STARTFONT 2.1\n");
-  appendf(s, "FONT -zyr-%s-medium-r-normal--%d-%d-75-75-%c-%d-iso8859-1\n", spec.name, height,
-      height * 10, spec.fixed_width ? 'c' : 'p', max_advance * 10);
+  appendf(s, "FONT -zyr-%s-medium-r-normal--%d-%d-75-75-%c-%d-iso8859-1\n", shape.name, height,
+      height * 10, shape.fixed_width ? 'c' : 'p', max_advance * 10);
   appendf(s, "SIZE %d 75 75\n", height);
   appendf(s, "FONTBOUNDINGBOX %d %d 0 %d\n", max_advance, height, -descent);
   appendf(s, "STARTPROPERTIES 2\n");
@@ -170,19 +170,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> texts;
-  for (const FontSpec& spec : kFonts) {
+  for (const FontSpec& shape : kFonts) {
     FT_Face face;
-    const std::string path = dir + "/" + spec.file;
+    const std::string path = dir + "/" + shape.file;
     if (FT_New_Face(ft, path.c_str(), 0, &face) != 0) {
       std::fprintf(stderr, "fontgen: cannot open %s\n", path.c_str());
       return 1;
     }
     std::vector<Glyph> glyphs;
-    if (!render(face, spec, glyphs)) {
+    if (!render(face, shape, glyphs)) {
       std::fprintf(stderr, "fontgen: cannot render %s\n", path.c_str());
       return 1;
     }
-    texts.push_back(bdf(spec, glyphs));
+    texts.push_back(bdf(shape, glyphs));
     FT_Done_Face(face);
   }
   FT_Done_FreeType(ft);

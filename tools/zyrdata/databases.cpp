@@ -60,23 +60,23 @@ uint64_t key_salt(const std::string& key) {
 
 Team make(const std::string& key, int franchise, int year, Rng& master, PhotoNumbers& photos) {
   Rng rng = master.fork(key_salt(key));
-  TeamSpec spec;
-  spec.key = key;
-  spec.franchise = franchise;
-  spec.year = year;
-  spec.dh = designated_hitter_club(franchise, year);
-  spec.batters = rng.range(15, 19);
-  spec.pitchers = rng.range(10, 13);
+  TeamSpec plan;
+  plan.key = key;
+  plan.franchise = franchise;
+  plan.year = year;
+  plan.dh = designated_hitter_club(franchise, year);
+  plan.batters = rng.range(15, 19);
+  plan.pitchers = rng.range(10, 13);
   // A few rosters at the edges: every batter slot named (the editor lists 24
   // of them), a full 24-man bench, full pitching staffs.
-  if (key == "CIN94") spec.batters = 25;
-  if (key == "TOR94") spec.batters = 24;
-  if (key == "ATL94" || key == "NYA94") spec.pitchers = 15;
+  if (key == "CIN94") plan.batters = 25;
+  if (key == "TOR94") plan.batters = 24;
+  if (key == "ATL94" || key == "NYA94") plan.pitchers = 15;
   Team t;
   t.key = key;
   t.franchise = franchise;
   t.year = year;
-  t.tfb = make_team(spec, rng, photos);
+  t.tfb = make_team(plan, rng, photos);
   return t;
 }
 

@@ -55,7 +55,7 @@ struct LeagueSpec {
   std::vector<std::string> slots;       // the keys in slot order
   int played_days = 0;                  // rows of the results grid with scores
 };
-Bytes league_file(const Databases& db, const LeagueSpec& spec, uint64_t seed);
+Bytes league_file(const Databases& db, const LeagueSpec& plan, uint64_t seed);
 LeagueSpec league_a();
 LeagueSpec league_b();
 

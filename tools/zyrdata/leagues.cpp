@@ -78,36 +78,36 @@ struct Record {
 
 }  // namespace
 
-Bytes league_file(const Databases& db, const LeagueSpec& spec, uint64_t seed) {
+Bytes league_file(const Databases& db, const LeagueSpec& plan, uint64_t seed) {
   Rng rng(seed);
-  const int n = static_cast<int>(spec.slots.size());
+  const int n = static_cast<int>(plan.slots.size());
   std::map<std::string, Place> place;
-  for (size_t c = 0; c < spec.conferences.size(); ++c)
-    for (size_t d = 0; d < spec.conferences[c].divisions.size(); ++d)
-      for (const std::string& k : spec.conferences[c].divisions[d].keys)
+  for (size_t c = 0; c < plan.conferences.size(); ++c)
+    for (size_t d = 0; d < plan.conferences[c].divisions.size(); ++d)
+      for (const std::string& k : plan.conferences[c].divisions[d].keys)
         place[k] = {static_cast<int>(c), static_cast<int>(d)};
 
   BB_LEAGUE_DATA data;
   std::memset(&data, 0, sizeof data);
   data.teamcnt = static_cast<int16_t>(n);
-  data.conferences = static_cast<int16_t>(spec.conferences.size());
-  for (size_t c = 0; c < spec.conferences.size(); ++c) {
+  data.conferences = static_cast<int16_t>(plan.conferences.size());
+  for (size_t c = 0; c < plan.conferences.size(); ++c) {
     BB_CONFERENCE_DATA& cd = data.condata[c];
-    formats::set_field(cd.name, spec.conferences[c].name);
-    cd.divisions = static_cast<int16_t>(spec.conferences[c].divisions.size());
-    for (size_t d = 0; d < spec.conferences[c].divisions.size(); ++d) {
-      cd.teams[d] = static_cast<int16_t>(spec.conferences[c].divisions[d].keys.size());
-      formats::set_field(cd.dname[d], spec.conferences[c].divisions[d].name);
+    formats::set_field(cd.name, plan.conferences[c].name);
+    cd.divisions = static_cast<int16_t>(plan.conferences[c].divisions.size());
+    for (size_t d = 0; d < plan.conferences[c].divisions.size(); ++d) {
+      cd.teams[d] = static_cast<int16_t>(plan.conferences[c].divisions[d].keys.size());
+      formats::set_field(cd.dname[d], plan.conferences[c].divisions[d].name);
     }
   }
   std::vector<BB_TFB> blocks;
   for (int i = 0; i < n; ++i) {
-    const Team* team = find_team(db, spec.slots[i]);
+    const Team* team = find_team(db, plan.slots[i]);
     BB_TEAM_DATA& td = data.teamdata[i];
     formats::set_field(td.tname, team_nickname(team->franchise));
-    formats::set_field(td.fname, spec.slots[i]);
-    td.conference = static_cast<int16_t>(place[spec.slots[i]].conference);
-    td.division = static_cast<int16_t>(place[spec.slots[i]].division);
+    formats::set_field(td.fname, plan.slots[i]);
+    td.conference = static_cast<int16_t>(place[plan.slots[i]].conference);
+    td.division = static_cast<int16_t>(place[plan.slots[i]].division);
     BB_TFB tfb = team->tfb;
     add_injuries(tfb, rng, i == 0);
     blocks.push_back(tfb);
@@ -131,7 +131,7 @@ Bytes league_file(const Databases& db, const LeagueSpec& spec, uint64_t seed) {
   for (int i = 0; i < n; ++i) {
     STANDINGS& sd = records[i].sd;
     std::memset(&sd, 0, sizeof sd);
-    formats::set_field(sd.name, spec.slots[i]);
+    formats::set_field(sd.name, plan.slots[i]);
     sd.conference = data.teamdata[i].conference;
     sd.division = data.teamdata[i].division;
   }
@@ -143,9 +143,9 @@ Bytes league_file(const Databases& db, const LeagueSpec& spec, uint64_t seed) {
       std::memset(&w, 0, sizeof w);
       if (g < static_cast<int>(games.size())) {
         const auto [v, h] = games[g];
-        formats::set_field(w.visitor, spec.slots[v]);
-        formats::set_field(w.home, spec.slots[h]);
-        if (row < spec.played_days) {
+        formats::set_field(w.visitor, plan.slots[v]);
+        formats::set_field(w.home, plan.slots[h]);
+        if (row < plan.played_days) {
           // One draw per statement: the order of operands is unspecified.
           int vs = rng.range(0, 3);
           vs += rng.range(0, 4);

@@ -363,46 +363,46 @@ std::string team_title(int franchise, const std::string& key) {
                            : title;
 }
 
-BB_TFB make_team(const TeamSpec& spec, Rng& rng, PhotoNumbers& photos) {
+BB_TFB make_team(const TeamSpec& plan, Rng& rng, PhotoNumbers& photos) {
   BB_TFB t;
   std::memset(&t, 0, sizeof t);
-  formats::set_field(t.city, team_title(spec.franchise, spec.key));
-  formats::set_field(t.tname, team_nickname(spec.franchise));
-  formats::set_field(t.fname, spec.key);
-  const int games = season_games(spec.year);
+  formats::set_field(t.city, team_title(plan.franchise, plan.key));
+  formats::set_field(t.tname, team_nickname(plan.franchise));
+  formats::set_field(t.fname, plan.key);
+  const int games = season_games(plan.year);
 
   std::vector<Batter> bats;
-  const std::vector<int> positions = roster_positions(spec.batters, spec.dh);
-  const int regulars = spec.dh ? 9 : 8;
-  for (int i = 0; i < spec.batters; ++i)
+  const std::vector<int> positions = roster_positions(plan.batters, plan.dh);
+  const int regulars = plan.dh ? 9 : 8;
+  for (int i = 0; i < plan.batters; ++i)
     bats.push_back(make_batter(rng, positions[i], i < regulars, games, photos));
   std::vector<Pitcher> pits;
-  for (int i = 0; i < spec.pitchers; ++i) {
+  for (int i = 0; i < plan.pitchers; ++i) {
     const int role = i < 5 ? 0 : i == 5 ? 1 : i < 9 ? 2 : 3;
     pits.push_back(make_pitcher(rng, role, games, photos));
   }
 
   for (int i = 0; i < formats::kBatterSlots; ++i) {
-    if (i < spec.batters) {
-      store_batter(t.bd[i], bats[i], spec.franchise);
+    if (i < plan.batters) {
+      store_batter(t.bd[i], bats[i], plan.franchise);
     } else {
-      t.bd[i].team = static_cast<signed char>(spec.franchise);
+      t.bd[i].team = static_cast<signed char>(plan.franchise);
       t.bd[i].pstat[formats::kBatterPhotoStat] = -1;
     }
-    t.bd[i].salary = static_cast<int16_t>(i < spec.batters ? rng.range(109, 5200) : 0);
+    t.bd[i].salary = static_cast<int16_t>(i < plan.batters ? rng.range(109, 5200) : 0);
   }
   for (int i = 0; i < formats::kPitcherSlots; ++i) {
-    if (i < spec.pitchers) {
-      store_pitcher(t.pd[i], pits[i], spec.franchise);
+    if (i < plan.pitchers) {
+      store_pitcher(t.pd[i], pits[i], plan.franchise);
     } else {
-      t.pd[i].team = static_cast<signed char>(spec.franchise);
+      t.pd[i].team = static_cast<signed char>(plan.franchise);
       t.pd[i].pstat[formats::kPitcherPhotoStat] = -1;
     }
-    t.pd[i].salary = static_cast<int16_t>(i < spec.pitchers ? rng.range(109, 4800) : 0);
+    t.pd[i].salary = static_cast<int16_t>(i < plan.pitchers ? rng.range(109, 4800) : 0);
   }
-  make_lineups(t, bats, spec.dh, rng);
+  make_lineups(t, bats, plan.dh, rng);
   make_rotation(t, pits);
-  make_totals(t, bats, pits, spec.year, rng);
+  make_totals(t, bats, pits, plan.year, rng);
   return t;
 }
 

@@ -33,7 +33,7 @@ int season_games(int year);
 // True for the clubs of the league that plays with a designated hitter.
 bool designated_hitter_club(int franchise, int year);
 
-BB_TFB make_team(const TeamSpec& spec, Rng& rng, PhotoNumbers& photos);
+BB_TFB make_team(const TeamSpec& plan, Rng& rng, PhotoNumbers& photos);
 
 // "Atlanta '94": the title the team editor builds, cut to the 16-byte field.
 std::string team_title(int franchise, const std::string& key);
