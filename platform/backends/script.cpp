@@ -91,10 +91,6 @@ constexpr KeyName kKeyNames[] = {
     {"C-A-F12", true, 140, input::kShiftCtrl | input::kShiftAlt},
 };
 
-// Scan codes of the letter keys, A..Z.
-constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 bool same_name(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i)

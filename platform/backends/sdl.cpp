@@ -95,10 +95,6 @@ int navigation_index(SDL_Keycode sym, SDL_Keymod mod) {
   }
 }
 
-// Scan codes of the letter keys, a..z, and the Alt+digit row codes.
-constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 int bios_shift_flags(SDL_Keymod mod) {
   int f = 0;
   if (mod & KMOD_RSHIFT) f |= 0x01;
