@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 
@@ -22,9 +23,6 @@ unsigned le16(const uint8_t* p) {
 void put_le16(uint8_t* p, unsigned v) {
   p[0] = v & 0xFF;
   p[1] = (v >> 8) & 0xFF;
-}
-uint8_t to8(uint8_t v6) {
-  return static_cast<uint8_t>((v6 << 2) | (v6 >> 4));
 }
 
 // Appends one plane row in PCX RLE: runs of up to 63, and any byte with the
@@ -59,7 +57,9 @@ int read_whole(const std::string& dosname, std::vector<uint8_t>& out) {
 
 int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int same) {
   auto dist = [&](int i) {
-    int dr = r - to8(pal6[3 * i]), dg = g - to8(pal6[3 * i + 1]), db = b - to8(pal6[3 * i + 2]);
+    const uint8_t* c = pal6 + 3 * i;
+    int dr = r - platform::dac_to_8bit(c[0]), dg = g - platform::dac_to_8bit(c[1]),
+        db = b - platform::dac_to_8bit(c[2]);
     return dr * dr + dg * dg + db * db;
   };
   int best = 0, best_d = dist(0);
@@ -178,7 +178,7 @@ std::vector<uint8_t> encode(const Image& img) {
   put_le16(h + 10, ht - 1);
   put_le16(h + 12, screen::kWidth);
   put_le16(h + 14, screen::kHeight);
-  for (int i = 0; i < 48; ++i) h[16 + i] = to8(img.palette[i] & 0x3F);
+  for (int i = 0; i < 48; ++i) h[16 + i] = platform::dac_to_8bit(img.palette[i] & 0x3F);
   h[65] = 4;
   put_le16(h + 66, bpl);
   put_le16(h + 68, 1);  // colour palette
