@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "platform/dos.h"
 
@@ -91,6 +92,16 @@ std::string resolve(const std::string& dosname) {
 
 FILE* open(const std::string& dosname, const char* mode) {
   return std::fopen(resolve(dosname).c_str(), mode);
+}
+
+int read_whole(const std::string& dosname, std::vector<uint8_t>& out, long max_bytes) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(open(dosname, "rb"), std::fclose);
+  if (!f) return -1;
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
+  long n = std::ftell(f.get());
+  if (n < 0 || n > max_bytes || std::fseek(f.get(), 0, SEEK_SET) != 0) return -2;
+  out.resize(static_cast<size_t>(n));
+  return std::fread(out.data(), 1, out.size(), f.get()) == out.size() ? 0 : -1;
 }
 
 bool exists(const std::string& dosname) {

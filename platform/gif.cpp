@@ -101,14 +101,8 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
 }
 
 int file_to_buffer(const std::string& path, int memtype, vbuffer::Buffer& b) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(dos::resolve(path).c_str(), "rb"),
-                                          std::fclose);
-  if (!f) return -1;
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
-  long n = std::ftell(f.get());
-  if (n < 0 || n > kMaxFile || std::fseek(f.get(), 0, SEEK_SET) != 0) return -2;
-  std::vector<uint8_t> data(static_cast<size_t>(n));
-  if (std::fread(data.data(), 1, data.size(), f.get()) != data.size()) return -1;
+  std::vector<uint8_t> data;
+  if (int rc = dos::read_whole(path, data, kMaxFile); rc != 0) return rc;
   return to_buffer(data.data(), data.size(), memtype, b);
 }
 

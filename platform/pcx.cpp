@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -35,22 +34,6 @@ void rle_row(const uint8_t* row, size_t n, std::vector<uint8_t>& out) {
     out.push_back(row[i]);
     i += run;
   }
-}
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-int read_whole(const std::string& dosname, std::vector<uint8_t>& out) {
-  File f(std::fopen(dos::resolve(dosname).c_str(), "rb"));
-  if (!f) return -1;
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
-  long n = std::ftell(f.get());
-  if (n < 0 || n > kMaxFile || std::fseek(f.get(), 0, SEEK_SET) != 0) return -2;
-  out.resize(static_cast<size_t>(n));
-  if (std::fread(out.data(), 1, out.size(), f.get()) != out.size()) return -1;
-  return 0;
 }
 
 }  // namespace
@@ -231,15 +214,15 @@ int screen_to_file(const std::string& path) {
   img.px.assign(screen::pixels(), screen::pixels() + screen::kWidth * screen::kHeight);
   screen::get_palette(img.palette);
   std::vector<uint8_t> bytes = encode(img);
-  File f(std::fopen(dos::resolve(path).c_str(), "wb"));
+  FILE* f = dos::open(path, "wb");
   if (!f) return -1;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-  return std::fclose(f.release()) == 0 && ok ? 0 : -1;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok ? 0 : -1;
 }
 
 int file_to_screen(const std::string& path) {
   std::vector<uint8_t> data;
-  int rc = read_whole(path, data);
+  int rc = dos::read_whole(path, data, kMaxFile);
   if (rc != 0) return rc;
   Image img;
   if (decode(data.data(), data.size(), img) != 0) return -2;
