@@ -2,12 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "formats/field.h"
-#include "formats/file_io.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "platform/dos.h"
@@ -56,33 +54,6 @@ void WriteInPlace() {
   }
 }
 
-std::vector<uint8_t> ReadWhole(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  formats::File f(path, "rb");
-  if (!f) return bytes;
-  uint8_t chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  return bytes;
-}
-
-// Puts both files back as they were before a failed append: the data file
-// cut back to its old length, the index rewritten with its old bytes.
-void UndoAppend(const std::string& data, int64_t data_length, const std::string& map,
-                const std::vector<uint8_t>& index) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(data, ec) &&
-      std::filesystem::file_size(data, ec) != static_cast<uintmax_t>(data_length))
-    std::filesystem::resize_file(data, static_cast<uintmax_t>(data_length), ec);
-  if (ReadWhole(map) == index) return;
-  formats::File f(map, "r+b");
-  if (f && std::fwrite(index.data(), 1, index.size(), f.get()) == index.size() && f.close()) {
-    formats::report_write(map, 0, static_cast<long>(index.size()));
-    std::filesystem::resize_file(map, index.size(), ec);
-  }
-}
-
 void AppendNewTeam() {
   std::string data = CheckedPath(formats::kMajorData, "r+b", 22);
   std::string map = CheckedPath(formats::kMajorIndex, "r+b", 40);
@@ -90,22 +61,14 @@ void AppendNewTeam() {
   BB_MAP_HEADER header;
   std::vector<BB_MAP_RECORD> entries;
   if (formats::read_index(map, header, entries) != Error::none) errorexit("Seek Failed Saving MAP");
-  int64_t data_length = 0;
-  {
-    formats::File f(data, "rb");
-    if (!f || formats::file_length(f.get(), data_length) != Error::none)
-      errorexit("Seek Failed Saving New Team");
-  }
-  std::vector<uint8_t> index = ReadWhole(map);
   ToFileOrder();
   int32_t offset = 0;
   Error e = formats::append_team(data, map, tfb, offset);
   ToWorkingOrder();
   if (e != Error::none) {
-    UndoAppend(data, data_length, map, index);
     if (e == Error::seek_failed || e == Error::invalid_data)
       errorexit("Seek Failed Saving New Team");
-    // Both files have been put back as they were; the text names them.
+    // A failed append has put both files back as they were; the text names them.
     std::snprintf(ebuf, sizeof ebuf, "Write Failed Saving New Team (%s, %s)", formats::kMajorData,
                   formats::kMajorIndex);
     errorexit(ebuf);
