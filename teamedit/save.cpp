@@ -8,7 +8,6 @@
 #include "formats/field.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
-#include "platform/dos.h"
 #include "teamedit/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/menus.h"
@@ -25,12 +24,6 @@
 namespace {
 
 using formats::Error;
-
-// OpenFile's fatal check on a file that formats then opens by path.
-std::string CheckedPath(const char* name, const char* mode, int code) {
-  std::fclose(OpenFile(name, mode, code));
-  return dos::resolve(name);
-}
 
 void WriteInPlace() {
   const char* name = formats::kMajorData;

@@ -34,12 +34,6 @@ struct YearList {
   }
 };
 
-// OpenFile's fatal check for a file that formats then reads by path.
-std::string CheckedPath(const char* name, const char* mode, int code) {
-  std::fclose(OpenFile(name, mode, code));
-  return dos::resolve(name);
-}
-
 void ListDatabaseYears(YearList& years, const std::string& abc) {
   std::vector<std::string> keys;
   formats::list_keys(CheckedPath(formats::kMajorIndex, "rb", 0), abc, keys, kMaxYears);

@@ -28,6 +28,11 @@ FILE* OpenFile(const char* name, const char* mode, int code) {
   return f;
 }
 
+std::string CheckedPath(const char* name, const char* mode, int code) {
+  std::fclose(OpenFile(name, mode, code));
+  return dos::resolve(name);
+}
+
 void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b,
                  const char* no_buffer, const char* no_picture) {
   if (vbuffer::create(b, BUFTYPE, width, height) != 0) errorexit(no_buffer);

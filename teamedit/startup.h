@@ -2,11 +2,15 @@
 // menus, the page pictures and the data tables.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "platform/vbuffer.h"
 
 // Opens a data file by its DOS name or ends with "Can't open '%s:%s:%d'".
 FILE* OpenFile(const char* name, const char* mode, int code);
+// OpenFile's fatal check for a file that formats then opens by path: the
+// file's path on this system.
+std::string CheckedPath(const char* name, const char* mode, int code);
 
 void program_init();
 void formatscreen();
