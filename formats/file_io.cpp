@@ -94,4 +94,12 @@ Error file_length(FILE* fp, int64_t& length) {
   return Error::none;
 }
 
+Error check_in_place(FILE* fp, int64_t offset, std::size_t len) {
+  int64_t length = 0;
+  if (Error e = file_length(fp, length); e != Error::none) return e;
+  if (offset < 0) return Error::seek_failed;
+  if (offset + static_cast<int64_t>(len) > length) return Error::invalid_data;
+  return Error::none;
+}
+
 }  // namespace formats

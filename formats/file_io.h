@@ -66,5 +66,9 @@ Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* bu
 bool sync(FILE* fp);
 // The file's length in bytes (positions at the end).
 Error file_length(FILE* fp, int64_t& length);
+// Whether len bytes at offset lie wholly inside the file, so that writing them
+// rewrites and never grows it: none; seek_failed for a negative offset,
+// invalid_data when they run past the end (or file_length's error).
+Error check_in_place(FILE* fp, int64_t offset, std::size_t len);
 
 }  // namespace formats

@@ -137,10 +137,7 @@ Error write_record(FILE* fp, const std::string& name, int64_t position, int n,
   if (!in_league(n)) return Error::invalid_data;
   // mended: a record is only rewritten where the file already holds one; a
   // header that points past the end never makes the file grow.
-  int64_t length = 0;
-  if (Error e = file_length(fp, length); e != Error::none) return e;
-  if (position < 0) return Error::seek_failed;
-  if (position + static_cast<int64_t>(sizeof record) > length) return Error::invalid_data;
+  if (Error e = check_in_place(fp, position, sizeof record); e != Error::none) return e;
   return write_at(fp, name, position, &record, sizeof record);
 }
 

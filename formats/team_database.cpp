@@ -110,10 +110,7 @@ Error write_team(const std::string& data_path, int64_t offset, const BB_TFB& tfb
   if (!f) return Error::cannot_open;
   // mended: a write in place never grows the file; an offset that names no
   // whole record there is refused instead of leaving a gap or a torn record.
-  int64_t length = 0;
-  if (Error e = file_length(f.get(), length); e != Error::none) return e;
-  if (offset < 0) return Error::seek_failed;
-  if (offset + static_cast<int64_t>(sizeof tfb) > length) return Error::invalid_data;
+  if (Error e = check_in_place(f.get(), offset, sizeof tfb); e != Error::none) return e;
   BB_TFB old;
   if (Error e = read_at(f.get(), offset, &old, sizeof old); e != Error::none) return e;
   Error e = write_at(f.get(), data_path, offset, &tfb, sizeof tfb);
