@@ -12,6 +12,12 @@ WriteObserver& observer() {
   static WriteObserver hook;
   return hook;
 }
+
+// The base name of a path: the part after its last '/'.
+std::string base_name(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 }  // namespace
 
 const char* error_text(Error e) {
@@ -40,11 +46,6 @@ void set_write_observer(WriteObserver hook) {
 
 void report_write(const std::string& path, long offset, long length) {
   if (observer()) observer()(base_name(path), offset, length);
-}
-
-std::string base_name(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 File::File(const std::string& path, const char* mode) : fp_(std::fopen(path.c_str(), mode)) {}

@@ -33,9 +33,6 @@ void set_write_observer(WriteObserver observer);
 // Tells the observer of a write made without write_at (path's base name).
 void report_write(const std::string& path, long offset, long length);
 
-// The base name of a path: the part after its last '/'.
-std::string base_name(const std::string& path);
-
 // An owned FILE*: closed when it goes out of scope.
 class File {
  public:
