@@ -86,10 +86,7 @@ void BackUp(int league) {
   const std::string target = dos::resolve(bakname);
   const std::string temp = target + ".tmp";
   FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) {
-    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", bakname.c_str(), "wb", 6);
-    errorexit(ebuf);
-  }
+  if (!out) cant_open(bakname.c_str(), "wb", 6);
   e = copy_sections(source.get(), out, bakname, sections);
   if (std::fclose(out) != 0 && e == formats::Error::none) e = formats::Error::write_failed;
   if (e == formats::Error::none && std::rename(temp.c_str(), target.c_str()) != 0)

@@ -62,10 +62,7 @@ void Extract() {
   league.reset();
 
   e = formats::write_extract(dos::resolve(rldname), sd, tfb);
-  if (e == formats::Error::cannot_open) {
-    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", rldname.c_str(), "wb", 8);
-    errorexit(ebuf);
-  }
+  if (e == formats::Error::cannot_open) cant_open(rldname.c_str(), "wb", 8);
   if (e != formats::Error::none) {
     notice("Writing '" + rldname + "' failed (" + formats::error_text(e) + ").\n" +
            "No file was written.");

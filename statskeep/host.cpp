@@ -44,11 +44,13 @@ void terminate() {
   std::exit(0);
 }
 
+void cant_open(const char* name, const char* mode, int tag) {
+  std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", name, mode, tag);
+  errorexit(ebuf);
+}
+
 FileHandle OpenFile(const char* name, const char* mode, int tag) {
   FILE* f = dos::open(name, mode);
-  if (!f) {
-    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", name, mode, tag);
-    errorexit(ebuf);
-  }
+  if (!f) cant_open(name, mode, tag);
   return FileHandle(f);
 }

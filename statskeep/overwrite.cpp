@@ -92,10 +92,7 @@ void Overwrite() {
   }
 
   formats::Error e = formats::read_extract(dos::resolve(rldname), sd, tfb);
-  if (e == formats::Error::cannot_open) {
-    std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", rldname.c_str(), "r+b", 4);
-    errorexit(ebuf);
-  }
+  if (e == formats::Error::cannot_open) cant_open(rldname.c_str(), "r+b", 4);
   if (e != formats::Error::none) {
     // mended: a cut-short file is refused before anything is written.
     notice("'" + rldname + "' is not a complete team extract file\n" +

@@ -43,9 +43,10 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
-// Opens a data file by its DOS name or ends the program with
-// "Can't open '%s:%s:%d'" (name, mode, tag: 6 league/back-up, 8 extract
-// written, 4 extract read).
+// Ends the program with "Can't open '%s:%s:%d'" (name, mode, tag: 6
+// league/back-up, 8 extract written, 4 extract read).
+[[noreturn]] void cant_open(const char* name, const char* mode, int tag);
+// Opens a data file by its DOS name or ends the program with cant_open.
 FileHandle OpenFile(const char* name, const char* mode, int tag);
 // The fatal path for a text formatted into ebuf (snprintf-style).
 [[noreturn]] void fatalf(const char* format, const char* arg);
