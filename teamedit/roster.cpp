@@ -46,7 +46,6 @@ void ShowTitle() {
   text::set_font(&efont);
 }
 
-// Title, cap and photo over the page background, as both pages draw them.
 // The pitcher picture straight from the library onto the screen at (0, 26),
 // for a run without extended memory, where no buffer holds it: the page
 // looks the same and costs no buffer memory.
