@@ -27,9 +27,7 @@ void Extract() {
     return;
   }
 
-  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  FileHandle league = OpenFile(leagueresource, "r+b", 6);
-  read_valid_league_front(league.get());
+  FileHandle league = open_valid_league();
   if (sections_overlap("No file was written.")) return;
 
   // mended: a team without its standings record or its slot is refused

@@ -28,6 +28,13 @@ void read_valid_league_front(FILE* fp) {
     fatalf("Invalid league resource file (%s)", leagueresource);
 }
 
+FileHandle open_valid_league() {
+  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
+  FileHandle f = OpenFile(leagueresource, "r+b", 6);
+  read_valid_league_front(f.get());
+  return f;
+}
+
 bool sections_overlap(const char* nothing_done) {
   formats::LeagueSections sections;
   if (formats::league_sections(lrhdr, leaguedata, sections) == formats::Error::none) return false;
@@ -44,11 +51,7 @@ void LoadLeagueFile(int league) {
   message(0, 0, lines, "** Please Wait **", "");
 
   std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
-  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  {
-    FileHandle f = OpenFile(leagueresource, "r+b", 6);
-    read_valid_league_front(f.get());
-  }
+  open_valid_league();  // only the front is wanted: the file closes at once
 
   const std::vector<std::string> keys = formats::team_keys(leaguedata);
   for (size_t i = 0; i < keys.size(); ++i) formats::set_field(tnames[i], keys[i]);

@@ -103,9 +103,7 @@ void Overwrite() {
   const char* ask[] = {"Overwriting Team File data selected with RLD file.", ""};
   if (alert(0, 0, ask, "Overwrite Team ?", "YES|NO") == 1) return;
 
-  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  FileHandle league = OpenFile(leagueresource, "r+b", 6);
-  read_valid_league_front(league.get());
+  FileHandle league = open_valid_league();
   if (sections_overlap("Nothing was written.")) return;
 
   int record = -1;

@@ -68,6 +68,9 @@ void BackUp(int league);
 // or counts more than 28 teams) ends the program with
 // "Invalid league resource file (%s)".
 void read_valid_league_front(FILE* fp);
+// The current league file opened for update with its front read as above;
+// a missing file ends the program with "There is no '%s'".
+FileHandle open_valid_league();
 // mended: a league whose sections do not lie back to back would have its
 // standings or results torn by a block written (or read) where its header
 // puts it: told with a notice ending in nothing_done, and true.
