@@ -11,6 +11,7 @@
 #include "platform/trace.h"
 #include "platform/vbuffer.h"
 #include "ui/casmutil.h"
+#include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/mouse.h"
 
@@ -22,20 +23,9 @@ enum Pseudo { kNone = 0, kUp = 1, kDown = 2, kPgUp = 3, kPgDn = 4, kAccept = 5, 
 
 text::Font barfont;
 
-void fill(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_fill_style(screen::kFillSolid, colour, false);
-  screen::rect(x1, y1, x2, y2, screen::RectMode::Filled);
-}
-
-void line(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_color(colour);
-  screen::line(x1, y1, x2, y2);
-}
-
-void outline(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_color(colour);
-  screen::rect(x1, y1, x2, y2, screen::RectMode::Outline);
-}
+using draw::fill;
+using draw::line;
+using draw::outline;
 
 std::vector<std::string> split_title(const char* title) {
   std::string t(title ? title : "");

@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/trace.h"
+#include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
@@ -33,20 +34,9 @@ constexpr int kMaxLevels = 7;
 int skipped_boxes = 0;  // boxes refused at the eighth level, still to be "closed"
 text::Font proportional_font;
 
-void fill(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_fill_style(screen::kFillSolid, colour, false);
-  screen::rect(x1, y1, x2, y2, screen::RectMode::Filled);
-}
-
-void outline(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_color(colour);
-  screen::rect(x1, y1, x2, y2, screen::RectMode::Outline);
-}
-
-void line(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_color(colour);
-  screen::line(x1, y1, x2, y2);
-}
+using draw::fill;
+using draw::line;
+using draw::outline;
 
 std::string joined(const char* const* lines) {
   std::string s;

@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "ui/ddm_format.h"
+#include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/mouse.h"
 
@@ -29,10 +30,7 @@ char* keep(const std::string& s) {
   return menu_texts.back().data();
 }
 
-void fill(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_fill_style(screen::kFillSolid, colour, false);
-  screen::rect(x1, y1, x2, y2, screen::RectMode::Filled);
-}
+using draw::fill;
 
 int item_count(const menudata* items) {
   int n = 0;

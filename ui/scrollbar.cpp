@@ -5,16 +5,14 @@
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "ui/casmutil.h"
+#include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 
 namespace {
 
-void line(int x1, int y1, int x2, int y2, int colour) {
-  screen::set_color(colour);
-  screen::line(x1, y1, x2, y2);
-}
+using draw::line;
 
 // An eight-point arrow, points relative to the button's top-left corner.
 void arrow(const SCROLLRECT& r, const int (&shape)[16]) {
