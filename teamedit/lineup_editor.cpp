@@ -41,7 +41,7 @@ int F = 0;  // filled entries 0..F-1
 std::vector<int> eligible;
 int S = 0;           // focus: 0 eligible list, 1 starting lineup, 2 buttons
 int cursor[3] = {};  // eligible row, lineup entry, button
-int selentry = -1, selpos = -1;
+int selentry = -1;   // the lineup entry clicked, -1 when none
 bool redraw = false;
 bool focus_shown = false;
 buttondata buttons[kButtons];
@@ -140,14 +140,14 @@ int Carry(int r) {
   if (r == kAccept) {
     if (F >= L && CheckLineup() == 1) return 1;
     MustComplete();
-    selentry = selpos = -1;
+    selentry = -1;
   } else if (r == kDeleteLast) {
     if (F > 0) {
       --F;
       working.player[F] = -1;
     } else {
       MustComplete();
-      selentry = selpos = -1;
+      selentry = -1;
     }
   } else if (r > kPosition) {
     const int code = r - kPosition;
@@ -157,7 +157,7 @@ int Carry(int r) {
     // mended: the new roster position stays in the record even when the
     // lineup is cancelled, so it counts as a change to be saved.
     if (teamchanged == 0) teamchanged = 1;
-    selentry = selpos = -1;
+    selentry = -1;
   }
   redraw = true;
   return -1;
@@ -253,10 +253,7 @@ int LineupClick(int x, int y, int E) {
     if (i < kHelpButton) {
       // mended: an entry emptied by Delete Last is no longer a player to
       // give a position.
-      if (selentry >= 0 && working.player[selentry] >= 0) {
-        selpos = i + 1;
-        return kPosition + i + 1;
-      }
+      if (selentry >= 0 && working.player[selentry] >= 0) return kPosition + i + 1;
       ShowAlert({"You must select a player", "to fill the position, then", "select the position."},
                 "", "OK");
       return -1;
@@ -311,7 +308,7 @@ int SelectLineup(int n) {
     buttons[i].y2 = buttons[i].y1 + 18;
   }
   F = L;
-  selentry = selpos = -1;
+  selentry = -1;
   focus_shown = false;
 
   hidemouse();
