@@ -30,27 +30,33 @@ void PutPhoto(vbuffer::Buffer& pic, int x, int y) {
   screen::rect(x + 11, y + 9, x + 66, y + 71, screen::RectMode::Outline);
 }
 
+// A picture read by `load` into a fresh buffer, then put in place; there
+// must be room for it first.
+template <typename Load>
+void LoadPhoto(const char* name, int x, int y, Load load) {
+  if (vbuffer::free_bytes(BUFTYPE) < long{kPhotoWidth} * kPhotoHeight) errorexit("No vb for pic");
+  vbuffer::Buffer pic;
+  if (load(pic) != 0) {
+    std::snprintf(ebuf, sizeof ebuf, "Can't access %s", name);
+    errorexit(ebuf);
+  }
+  PutPhoto(pic, x, y);
+}
+
 }  // namespace
 
 void ShowPhoto(int number, int x, int y) {
   char name[16];
   std::snprintf(name, sizeof name, "PP%06d.GIF", number);
   hidemouse();
-  vbuffer::Buffer pic;
   if (library::find(photolib, name) == 0) {
-    if (vbuffer::free_bytes(BUFTYPE) < long{kPhotoWidth} * kPhotoHeight) errorexit("No vb for pic");
-    if (gif::lib_to_buffer(photolib, name, BUFTYPE, pic) != 0) {
-      std::snprintf(ebuf, sizeof ebuf, "Can't access %s", name);
-      errorexit(ebuf);
-    }
-    PutPhoto(pic, x, y);
+    LoadPhoto(name, x, y, [&](vbuffer::Buffer& pic) {
+      return gif::lib_to_buffer(photolib, name, BUFTYPE, pic);
+    });
   } else if (std::string path = std::string("PHOTOS\\") + name; dos::exists(path)) {
-    if (vbuffer::free_bytes(BUFTYPE) < long{kPhotoWidth} * kPhotoHeight) errorexit("No vb for pic");
-    if (gif::file_to_buffer(dos::resolve(path), BUFTYPE, pic) != 0) {
-      std::snprintf(ebuf, sizeof ebuf, "Can't access %s", name);
-      errorexit(ebuf);
-    }
-    PutPhoto(pic, x, y);
+    LoadPhoto(name, x, y, [&](vbuffer::Buffer& pic) {
+      return gif::file_to_buffer(dos::resolve(path), BUFTYPE, pic);
+    });
   } else {
     screen::set_fill_style(screen::kFillSolid, 8, false);
     screen::rect(x, y, x + 87, y + 96, screen::RectMode::Filled);
