@@ -34,6 +34,16 @@ struct YearList {
   }
 };
 
+// A league file's header and league data, the file opened with OpenFile's
+// fatal check (code).
+formats::Error ReadLeagueFront(const char* name, int code, BB_LEAGUE_HEADER& header,
+                               BB_LEAGUE_DATA& data) {
+  FILE* f = OpenFile(name, "rb", code);
+  formats::Error e = formats::read_league_front(f, header, data);
+  std::fclose(f);
+  return e;
+}
+
 void ListDatabaseYears(YearList& years, const std::string& abc) {
   std::vector<std::string> keys;
   formats::list_keys(CheckedPath(formats::kMajorIndex, "rb", 0), abc, keys, kMaxYears);
@@ -48,12 +58,10 @@ void ListLeagueYears(YearList& years, const std::string& abc) {
   for (int l = 0; l < formats::kLeagues && !years.full(); ++l) {
     std::string name = formats::league_file_name(l);
     if (!dos::exists(name)) continue;
-    FILE* f = OpenFile(name.c_str(), "rb", 7500);
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
-    formats::Error e = formats::read_league_front(f, header, data);
-    std::fclose(f);
-    if (e == formats::Error::short_read) continue;  // mended: a cut front is not listed
+    // mended: a cut front is not listed
+    if (ReadLeagueFront(name.c_str(), 7500, header, data) == formats::Error::short_read) continue;
     for (const std::string& k : formats::team_keys(data)) {
       if (k.compare(0, 3, abc) != 0) continue;
       // Only the first five characters of a league key take part in loading,
@@ -157,11 +165,9 @@ void LoadTeam(const std::string& key) {
     src.league = formats::key_league(key);
     src.file = "LEAGUE_" + std::string(1, key[6]) + ".BLR";
     WaitBox(src.file);
-    FILE* f = OpenFile(src.file.c_str(), "rb", 6000);
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
-    formats::Error e = formats::read_league_front(f, header, data);
-    std::fclose(f);
+    formats::Error e = ReadLeagueFront(src.file.c_str(), 6000, header, data);
     // mended: a league whose sections do not lie back to back would have its
     // standings torn by the save of a block read where its header puts it.
     formats::LeagueSections sections;
