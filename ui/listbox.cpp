@@ -13,6 +13,7 @@
 #include "ui/casmutil.h"
 #include "ui/draw.h"
 #include "ui/host.h"
+#include "ui/message_box.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -24,8 +25,6 @@ enum Pseudo { kNone = 0, kUp = 1, kDown = 2, kPgUp = 3, kPgDn = 4, kAccept = 5, 
 text::Font barfont;
 
 using draw::fill;
-using draw::line;
-using draw::outline;
 
 std::vector<std::string> split_title(const char* title) {
   std::string t(title ? title : "");
@@ -66,35 +65,13 @@ struct ListBox {
 };
 
 void ListBox::draw(const std::vector<std::string>& title) {
-  fill(x1, y1, x2 - 5, y2 - 5, 7);
-  outline(x1, y1, x2 - 5, y2 - 5, 0);
-  outline(x1 + 1, y1, x2 - 5, y2 - 6, 8);
-  outline(x1 + 2, y1 + 1, x2 - 6, y2 - 7, 15);
-  screen::set_fill_style(screen::kFillHalftone, 8, true);
-  screen::rect(x2 - 4, y1 + 5, x2, y2, screen::RectMode::Filled);
-  screen::rect(x1 + 5, y2 - 4, x2, y2, screen::RectMode::Filled);
-
-  const int tb = y1 + T * lh + 18;
-  fill(x1 + 8, y1 + 8, x2 - 13, tb, 1);
-  line(x1 + 8, y1 + 8, x1 + 8, tb, 15);
-  line(x1 + 8, tb, x2 - 13, tb, 15);
-  line(x1 + 8, y1 + 8, x2 - 13, y1 + 8, 8);
-  line(x2 - 13, y1 + 8, x2 - 13, tb - 1, 8);
+  const int vis = std::min(n, kRows);
+  const int wb = y1 + (vis + 1) * lh + 44;
+  draw_box_frame(x1, y1, x2, y2, y1 + T * lh + 18, y1 + T * lh + 33, wb, 0);
   text::set_color(15, 1);
   for (int i = 0; i < T; ++i)
     text::put_string(title[i], x1 + ((x2 - x1) >> 1) - (text::string_width(title[i]) >> 1),
                      y1 + i * lh + 13);
-
-  const int vis = std::min(n, kRows);
-  const int wb = y1 + (vis + 1) * lh + 44;
-  const int wt = y1 + T * lh + 33;
-  fill(x1 + 16, wt, x2 - 21, wb - 8, 0);
-  line(x1 + 16, wt, x1 + 16, wb - 8, 15);
-  line(x1 + 16, wb - 8, x2 - 21, wb - 8, 15);
-  line(x1 + 16, wt, x2 - 21, wt, 8);
-  line(x2 - 21, wb - 8, x2 - 21, wt, 8);
-  outline(x1 + 9, y1 + T * lh + 25, x2 - 12, wb - 1, 15);
-  outline(x1 + 8, y1 + T * lh + 26, x2 - 13, wb, 8);
 
   sx1 = x1 + 17;
   sy1 = y1 + T * lh + 36;

@@ -99,6 +99,35 @@ void setup_message_state() {
   if (!host_profile.fixed_screen) disptype = 7;
 }
 
+void draw_box_frame(int x1, int y1, int x2, int y2, int title_bottom, int panel_top,
+                    int panel_bottom, int panel_colour) {
+  // Frame.
+  fill(x1, y1, x2 - 5, y2 - 5, 7);
+  outline(x1, y1, x2 - 5, y2 - 5, 0);
+  outline(x1 + 1, y1, x2 - 5, y2 - 6, 8);
+  outline(x1 + 2, y1 + 1, x2 - 6, y2 - 7, 15);
+  // Title bar.
+  const int tb = title_bottom;
+  fill(x1 + 8, y1 + 8, x2 - 13, tb, 1);
+  line(x1 + 8, y1 + 8, x1 + 8, tb, 15);
+  line(x1 + 8, tb, x2 - 13, tb, 15);
+  line(x1 + 8, y1 + 8, x2 - 13, y1 + 8, 8);
+  line(x2 - 13, y1 + 8, x2 - 13, tb - 1, 8);
+  // Panel.
+  const int pt = panel_top, pb = panel_bottom;
+  fill(x1 + 16, pt, x2 - 21, pb - 8, panel_colour);
+  line(x1 + 16, pt, x1 + 16, pb - 8, 15);
+  line(x1 + 16, pb - 8, x2 - 21, pb - 8, 15);
+  line(x1 + 16, pt, x2 - 21, pt, 8);
+  line(x2 - 21, pb - 8, x2 - 21, pt, 8);
+  outline(x1 + 9, pt - 8, x2 - 12, pb - 1, 15);
+  outline(x1 + 8, pt - 7, x2 - 13, pb, 8);
+  // Shadow.
+  screen::set_fill_style(screen::kFillHalftone, 8, true);
+  screen::rect(x2 - 4, y1 + 5, x2, y2, screen::RectMode::Filled);
+  screen::rect(x1 + 5, y2 - 4, x2, y2, screen::RectMode::Filled);
+}
+
 ScreenFrame screen_frame() {
   if (host_profile.fixed_screen) return {639, 479, 639, 479};
   return {scrwidth, scrheight, scrwidth - 1, scrheight - 1};
@@ -177,34 +206,11 @@ bool open_box(const char* kind, int x, int y, const char* const* lines, const ch
                             {"lines", joined(lines)},
                             {"buttons", buttons ? buttons : ""}});
 
-  // Frame.
-  fill(x1, y1, x2 - 5, y2 - 5, 7);
-  outline(x1, y1, x2 - 5, y2 - 5, 0);
-  outline(x1 + 1, y1, x2 - 5, y2 - 6, 8);
-  outline(x1 + 2, y1 + 1, x2 - 6, y2 - 7, 15);
-  // Title bar and title.
-  fill(x1 + 8, y1 + 8, x2 - 13, y1 + lh + 18, 1);
-  line(x1 + 8, y1 + 8, x1 + 8, y1 + lh + 18, 15);
-  line(x1 + 8, y1 + lh + 18, x2 - 13, y1 + lh + 18, 15);
-  line(x1 + 8, y1 + 8, x2 - 13, y1 + 8, 8);
-  line(x2 - 13, y1 + 8, x2 - 13, y1 + lh + 17, 8);
+  draw_box_frame(x1, y1, x2, y2, y1 + lh + 18, y1 + lh + 33, y1 + 2 * lh + L * (lh + 1) + 25, 3);
   text::set_color(15, 1);
   const int tx = x1 + ((x2 - x1) >> 1) - (text::string_width(title) >> 1);
   text::put_string(title, tx, y1 + 13);
   text::put_string(title, tx + 1, y1 + 13);
-  // Text panel.
-  const int yb = y1 + 2 * lh + L * (lh + 1) + 25;
-  fill(x1 + 16, y1 + lh + 33, x2 - 21, yb - 8, 3);
-  line(x1 + 16, y1 + lh + 33, x1 + 16, yb - 8, 15);
-  line(x1 + 16, yb - 8, x2 - 21, yb - 8, 15);
-  line(x1 + 16, y1 + lh + 33, x2 - 21, y1 + lh + 33, 8);
-  line(x2 - 21, yb - 8, x2 - 21, y1 + lh + 33, 8);
-  outline(x1 + 9, y1 + lh + 25, x2 - 12, yb - 1, 15);
-  outline(x1 + 8, y1 + lh + 26, x2 - 13, yb, 8);
-  // Shadow.
-  screen::set_fill_style(screen::kFillHalftone, 8, true);
-  screen::rect(x2 - 4, y1 + 5, x2, y2, screen::RectMode::Filled);
-  screen::rect(x1 + 5, y2 - 4, x2, y2, screen::RectMode::Filled);
   // Lines.
   text::set_color(0, 3);
   for (int i = 0; i < L; ++i) {
