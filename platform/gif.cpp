@@ -45,7 +45,6 @@ int to_buffer(const uint8_t* data, size_t size, int memtype, vbuffer::Buffer& b)
   screen::get_palette(pal);
   Image img;
   if (decode(data, size, pal, img) != 0) return -2;
-  vbuffer::destroy(b);
   if (vbuffer::create(b, memtype, img.width, img.height) != 0) return -3;
   b.px = std::move(img.px);
   return 0;
