@@ -73,8 +73,7 @@ void PrepareOverwrite(const std::string& dir, int twin = -1) {
   formats::set_field(l.data.teamdata[kSlot].fname, "ABC94");
   if (twin >= 0) formats::set_field(l.data.teamdata[twin].fname, "ABC94");
   l.store_front();
-  std::memset(l.bytes.data() + l.standings_at(j), 0, 16);
-  std::memcpy(l.bytes.data() + l.standings_at(j), "ABC94", 5);
+  l.set_standings_key(j, "ABC94");
   sk::write_league(dir + "/LEAGUE_A.BLR", l);
   std::vector<uint8_t> rld(9305);
   for (size_t i = 0; i < rld.size(); ++i) rld[i] = static_cast<uint8_t>(i * 7 + 3);

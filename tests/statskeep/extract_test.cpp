@@ -27,9 +27,7 @@ void rekey(const std::string& dir, int slot, const std::string& key) {
   ASSERT_GE(j, 0);
   formats::set_field(l.data.teamdata[slot].fname, key);
   l.store_front();
-  char name[16] = {};
-  std::strncpy(name, key.c_str(), 15);
-  std::memcpy(l.bytes.data() + l.standings_at(j), name, sizeof name);
+  l.set_standings_key(j, key);
   sk::write_league(dir + "/LEAGUE_A.BLR", l);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/statskeep/league_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -26,6 +27,12 @@ std::vector<uint8_t> LeagueBytes::range(int64_t at, int64_t length) const {
 void LeagueBytes::store_front() {
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, &data, sizeof data);
+}
+
+void LeagueBytes::set_standings_key(int record, const std::string& key) {
+  uint8_t* name = bytes.data() + standings_at(record);
+  std::memset(name, 0, 16);
+  std::memcpy(name, key.data(), std::min<size_t>(key.size(), 15));
 }
 
 LeagueBytes read_league(const std::string& path) {

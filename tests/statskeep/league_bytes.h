@@ -22,6 +22,9 @@ struct LeagueBytes {
   std::vector<uint8_t> range(int64_t at, int64_t length) const;
   // Writes the front records back into bytes.
   void store_front();
+  // Names standings record `record` key in bytes (at most 15 characters,
+  // the rest of its 16 name bytes zero).
+  void set_standings_key(int record, const std::string& key);
 };
 
 LeagueBytes read_league(const std::string& path);

@@ -22,8 +22,7 @@ sk::LeagueBytes prepare_league(const std::string& dir) {
   EXPECT_GE(j, 0);
   formats::set_field(l.data.teamdata[0].fname, "ABC94");
   l.store_front();
-  std::memset(l.bytes.data() + l.standings_at(j), 0, 16);
-  std::memcpy(l.bytes.data() + l.standings_at(j), "ABC94", 5);
+  l.set_standings_key(j, "ABC94");
   sk::write_league(dir + "/LEAGUE_A.BLR", l);
   l.keys[0] = "ABC94";
   return l;
@@ -198,8 +197,7 @@ TEST(StatsKeeperOverwrite, AKeyOfTwoSlotsTakesTheLastBlockAndWritesEvery) {
   ASSERT_GE(second, 0);
   formats::set_field(l.data.teamdata[5].fname, "abc94");
   l.store_front();
-  std::memset(l.bytes.data() + l.standings_at(second), 0, 16);
-  std::memcpy(l.bytes.data() + l.standings_at(second), "abc94", 5);
+  l.set_standings_key(second, "abc94");
   sk::write_league(dir + "/LEAGUE_A.BLR", l);
   const int j = std::min(first, second);  // the first in section order
 
