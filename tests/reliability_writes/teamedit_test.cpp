@@ -165,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Whichever file a save cannot write, the fatal text names it, so the user
-// knows which file to look at. Disabled until the save's fatal texts carry
-// the file name (the save's own tests still hold the present texts).
+// knows which file to look at.
 TEST(SaveFailsTellingTheFile, FatalTextNamesIt) {
   const std::vector<std::string> edit_and_save = {"key Enter", "type Zed", "key Enter",
                                                   "key Esc",   "key F4",   "key Enter"};
