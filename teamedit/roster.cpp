@@ -48,13 +48,16 @@ void ShowTitle() {
 
 // The pitcher picture straight from the library onto the screen at (0, 26),
 // for a run without extended memory, where no buffer holds it: the page
-// looks the same and costs no buffer memory.
+// looks the same and costs no buffer memory. It is read and decoded once,
+// on the first pitcher page, not again for every page drawn.
 void DrawPitcherPictureFromLibrary() {
-  std::vector<uint8_t> bytes;
-  pcx::Image picture;
-  if (library::read(gxlib, "TEPIT.PCX", bytes) != 0 ||
-      pcx::decode(bytes.data(), bytes.size(), picture) != 0)
-    errorexit("Can't load TEPIT.PCX");
+  static pcx::Image picture;
+  if (picture.px.empty()) {
+    std::vector<uint8_t> bytes;
+    if (library::read(gxlib, "TEPIT.PCX", bytes) != 0 ||
+        pcx::decode(bytes.data(), bytes.size(), picture) != 0)
+      errorexit("Can't load TEPIT.PCX");
+  }
   uint8_t* px = screen::pixels();
   const int width = std::min(picture.width, 638 + 1);
   for (int y = 0; y < picture.height && 26 + y < screen::kHeight; ++y)

@@ -358,15 +358,18 @@ TEST(Page, MissingCapIsToldOnEveryRedraw) {
 TEST(Page, WithoutExtendedMemoryBothPagesLookTheSame) {
   std::string dir = te::FixtureDir("page-noxms");
   auto script = te::LoadTeam(0, 0);
-  script.insert(script.end(), {"shot bat.png", "key Tab", "wait 1", "shot pit.png", "key Esc",
-                               "wait 1", "key Enter"});
+  // The second pitcher page is drawn from the picture kept from the first.
+  script.insert(script.end(), {"shot bat.png", "key Tab", "wait 1", "shot pit.png", "key Down",
+                               "wait 1", "shot pit2.png", "key Esc", "wait 1", "key Enter"});
   auto xms = te::Run(dir, script, {"nogm"});
   ASSERT_EQ(xms.status, 0) << xms.trace;
-  std::rename((dir + "/bat.png").c_str(), (dir + "/bat-xms.png").c_str());
-  std::rename((dir + "/pit.png").c_str(), (dir + "/pit-xms.png").c_str());
+  for (const char* shot : {"bat", "pit", "pit2"})
+    std::rename((dir + "/" + shot + ".png").c_str(), (dir + "/" + shot + "-xms.png").c_str());
   auto conventional = te::Run(dir, script, {"nogm", "NOXMS"});
   ASSERT_EQ(conventional.status, 0) << conventional.trace;
   EXPECT_FALSE(scenario::has_line(conventional, "fatal"));
-  EXPECT_EQ(scenario::load_png(dir + "/bat.png").rgb, scenario::load_png(dir + "/bat-xms.png").rgb);
-  EXPECT_EQ(scenario::load_png(dir + "/pit.png").rgb, scenario::load_png(dir + "/pit-xms.png").rgb);
+  for (std::string shot : {"bat", "pit", "pit2"})
+    EXPECT_EQ(scenario::load_png(dir + "/" + shot + ".png").rgb,
+              scenario::load_png(dir + "/" + shot + "-xms.png").rgb)
+        << shot;
 }
