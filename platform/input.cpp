@@ -22,8 +22,8 @@ struct Mouse {
   int y = 240;
   int buttons = 0;
   int counter = -1;  // visible while 0
-  int unseen = 0;     // buttons pressed since the last read of the buttons
-  int held = 0;       // releases waiting until their press has been read
+  int unseen = 0;    // buttons pressed since the last read of the buttons
+  int held = 0;      // releases waiting until their press has been read
   std::array<int, 3> released{};
   std::array<int, 4> range{0, 0, 639, 479};
 };

@@ -50,7 +50,9 @@ bool clip(int x1, int y1, int x2, int y2, int sx, int sy, int bw, int bh, Copy& 
 
 // What a buffer costs its pool: a 16-colour buffer is kept as four bit
 // planes, each row padded to a whole byte, as the display's memory held it.
-long long cost(int width, int height) { return 4LL * ((width + 7) / 8) * height; }
+long long cost(int width, int height) {
+  return 4LL * ((width + 7) / 8) * height;
+}
 
 }  // namespace
 

@@ -50,10 +50,9 @@ void terminate() {
     vbuffer::destroy(bat_screen);
     if (useXMS) vbuffer::destroy(pit_screen);
   }
-  if (teamchanged &&
-      ShowAlert({"You have made changes to the", "currently loaded team file.",
-                 "Would you like to save these", "changes before exiting?"},
-                "Leaving ...", "Save|Don't Save") == 0)
+  if (teamchanged && ShowAlert({"You have made changes to the", "currently loaded team file.",
+                                "Would you like to save these", "changes before exiting?"},
+                               "Leaving ...", "Save|Don't Save") == 0)
     SaveTeam();
   BUFTYPE = 0;
   if (mousepresent) resetmouse();

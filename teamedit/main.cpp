@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     if (a == "nogm") rungm = 0;
   }
   formats::set_write_observer([](const std::string& name, long offset, long length) {
-    trace::event("file-write", {{"name", name},
-                                {"offset", std::to_string(offset)},
-                                {"length", std::to_string(length)}});
+    trace::event(
+        "file-write",
+        {{"name", name}, {"offset", std::to_string(offset)}, {"length", std::to_string(length)}});
   });
   platform::init("Team Editor");
   program_init();

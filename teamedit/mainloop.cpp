@@ -27,10 +27,27 @@ namespace {
 
 // Extended keys of the key table (0 then the scan code).
 enum Scan {
-  kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
-  kF11 = 133, kF12 = 134,
-  kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81, kDel = 83,
-  kAltF = 33, kAltE = 18, kAltH = 35, kAltS = 31,
+  kF1 = 59,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11 = 133,
+  kF12 = 134,
+  kUp = 72,
+  kPgUp = 73,
+  kDown = 80,
+  kPgDn = 81,
+  kDel = 83,
+  kAltF = 33,
+  kAltE = 18,
+  kAltH = 35,
+  kAltS = 31,
 };
 
 // The menu driver from the keyboard; menu < 0 keeps the menu last chosen.
@@ -45,27 +62,60 @@ void KeyboardMenu(int menu) {
 
 void ExtendedKey(int scan) {
   switch (scan) {
-    case kF1: DoCommand(0); break;
-    case kF2: aboutTeamEditor(); break;
-    case kF3: DoCommand(2); break;
-    case kF4: DoCommand(3); break;
-    case kF5: DoCommand(4); break;
-    case kF6: DoCommand(5); break;
-    case kF7: mod_rot(); break;
-    case kF8: mod_rel(); break;
-    case kF9: mod_pos(); break;
-    case kF10: DoCommand(1); break;
-    case kF11: RotationDataQuestion(); break;
-    case kF12: InternalScope("main"); break;
+    case kF1:
+      DoCommand(0);
+      break;
+    case kF2:
+      aboutTeamEditor();
+      break;
+    case kF3:
+      DoCommand(2);
+      break;
+    case kF4:
+      DoCommand(3);
+      break;
+    case kF5:
+      DoCommand(4);
+      break;
+    case kF6:
+      DoCommand(5);
+      break;
+    case kF7:
+      mod_rot();
+      break;
+    case kF8:
+      mod_rel();
+      break;
+    case kF9:
+      mod_pos();
+      break;
+    case kF10:
+      DoCommand(1);
+      break;
+    case kF11:
+      RotationDataQuestion();
+      break;
+    case kF12:
+      InternalScope("main");
+      break;
     case kDel:
       if (ShowAlert({"Delete Current Player?"}, "Delete Player", "Delete|Cancel") == 0)
         DeletePlayer(showbatters ? curbatter : curpitcher);
       break;
-    case kAltF: KeyboardMenu(0); break;
-    case kAltE: KeyboardMenu(1); break;
-    case kAltH: KeyboardMenu(2); break;
-    case kAltS: KeyboardMenu(-1); break;
-    default: break;
+    case kAltF:
+      KeyboardMenu(0);
+      break;
+    case kAltE:
+      KeyboardMenu(1);
+      break;
+    case kAltH:
+      KeyboardMenu(2);
+      break;
+    case kAltS:
+      KeyboardMenu(-1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -81,15 +131,32 @@ void FarmRefusedEditor(void (*editor)()) {
 
 void DoCommand(int n) {
   switch (n) {
-    case 0: NewTeam(); break;
-    case 1: HelpScreen(); break;
-    case 2: ReportQuestion(); break;
-    case 3: SaveTeam(); break;
-    case 4: LoadTeam(SelectTeamYear()); break;
-    case 5: ShowLegend(1 - showbatters); break;
-    case 6: WantToQuit(); break;
-    case 7: aboutTeamEditor(); break;
-    default: break;
+    case 0:
+      NewTeam();
+      break;
+    case 1:
+      HelpScreen();
+      break;
+    case 2:
+      ReportQuestion();
+      break;
+    case 3:
+      SaveTeam();
+      break;
+    case 4:
+      LoadTeam(SelectTeamYear());
+      break;
+    case 5:
+      ShowLegend(1 - showbatters);
+      break;
+    case 6:
+      WantToQuit();
+      break;
+    case 7:
+      aboutTeamEditor();
+      break;
+    default:
+      break;
   }
   buttonreleased(0);
   buttonreleased(1);
@@ -100,24 +167,61 @@ void handleDDMEvent(int code) {
   int menu = (code & 0xFF) + (mud->menudepth ? mud->totalmenus : 0);
   int item = (code >> 8) & 0xFF;
   switch (menu * 256 + item) {
-    case 0 * 256 + 0: DoCommand(0); break;
-    case 0 * 256 + 1: DoCommand(4); break;
-    case 0 * 256 + 2: DoCommand(3); break;
-    case 0 * 256 + 4: DoCommand(2); break;
-    case 0 * 256 + 6: dosshell(""); break;
-    case 0 * 256 + 7: WantToQuit(); break;
-    case 1 * 256 + 0: showbatters = 1; ShowBatter(0); break;
-    case 1 * 256 + 1: showbatters = 0; ShowPitcher(0); break;
-    case 1 * 256 + 2: FarmRefusedEditor(mod_rot); break;
-    case 1 * 256 + 3: FarmRefusedEditor(mod_rel); break;
-    case 1 * 256 + 4: FarmRefusedEditor(EditLineup); break;
-    case 1 * 256 + 5: FarmRefusedEditor(mod_pos); break;
-    case 1 * 256 + 6: InjuryReport(); break;
-    case 2 * 256 + 0: ShowLegend(0); break;
-    case 2 * 256 + 1: ShowLegend(1); break;
-    case 2 * 256 + 2: HelpScreen(); break;
-    case 2 * 256 + 4: aboutTeamEditor(); break;
-    default: break;
+    case 0 * 256 + 0:
+      DoCommand(0);
+      break;
+    case 0 * 256 + 1:
+      DoCommand(4);
+      break;
+    case 0 * 256 + 2:
+      DoCommand(3);
+      break;
+    case 0 * 256 + 4:
+      DoCommand(2);
+      break;
+    case 0 * 256 + 6:
+      dosshell("");
+      break;
+    case 0 * 256 + 7:
+      WantToQuit();
+      break;
+    case 1 * 256 + 0:
+      showbatters = 1;
+      ShowBatter(0);
+      break;
+    case 1 * 256 + 1:
+      showbatters = 0;
+      ShowPitcher(0);
+      break;
+    case 1 * 256 + 2:
+      FarmRefusedEditor(mod_rot);
+      break;
+    case 1 * 256 + 3:
+      FarmRefusedEditor(mod_rel);
+      break;
+    case 1 * 256 + 4:
+      FarmRefusedEditor(EditLineup);
+      break;
+    case 1 * 256 + 5:
+      FarmRefusedEditor(mod_pos);
+      break;
+    case 1 * 256 + 6:
+      InjuryReport();
+      break;
+    case 2 * 256 + 0:
+      ShowLegend(0);
+      break;
+    case 2 * 256 + 1:
+      ShowLegend(1);
+      break;
+    case 2 * 256 + 2:
+      HelpScreen();
+      break;
+    case 2 * 256 + 4:
+      aboutTeamEditor();
+      break;
+    default:
+      break;
   }
   mud->opt1[0] = mud->opt1[1] = mud->opt2[0] = mud->opt2[1] = -1;
 }

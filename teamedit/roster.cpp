@@ -198,8 +198,12 @@ void FormatPitcherFields() {
   for (int j = 0; j < formats::kPitcherStats; ++j) StatText(pitfield[5 + j], p.pstat[j]);
 }
 
-void DrawBatterFields() { DrawFields(batfield, kBatterFields, statmap.batlabel); }
-void DrawPitcherFields() { DrawFields(pitfield, kPitcherFields, statmap.pitlabel); }
+void DrawBatterFields() {
+  DrawFields(batfield, kBatterFields, statmap.batlabel);
+}
+void DrawPitcherFields() {
+  DrawFields(pitfield, kPitcherFields, statmap.pitlabel);
+}
 
 void ShowBatter(int row) {
   curbatter = row;

@@ -33,8 +33,8 @@ std::string CheckedPath(const char* name, const char* mode, int code) {
   return dos::resolve(name);
 }
 
-void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b,
-                 const char* no_buffer, const char* no_picture) {
+void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b, const char* no_buffer,
+                 const char* no_picture) {
   if (vbuffer::create(b, BUFTYPE, width, height) != 0) errorexit(no_buffer);
   vbuffer::clear(b, 0);
   if (pcx::lib_to_buffer(gxlib, name, b, 0, 0) != 0) errorexit(no_picture);
@@ -44,7 +44,9 @@ void load_fonts() {
   struct {
     const char* name;
     text::Font* font;
-  } fonts[] = {{"mfont.sys", &mfont}, {"afont.sys", &alertfont}, {"EFONT.SYS", &efont},
+  } fonts[] = {{"mfont.sys", &mfont},
+               {"afont.sys", &alertfont},
+               {"EFONT.SYS", &efont},
                {"PIOFNT.SYS", &tfont}};
   for (int i = 0; i < 4; ++i) {
     int status = text::load(gxlib, fonts[i].name, *fonts[i].font);
@@ -59,8 +61,7 @@ void load_fonts() {
 void formatscreen() {
   hidemouse();
   LoadPicture("TEBAT.PCX", 638, 454, bat_screen, "No vb (BP)", "Can't load TEBAT.PCX");
-  if (useXMS)
-    LoadPicture("TEPIT.PCX", 639, 454, pit_screen, "No vb (PP)", "Can't load TEPIT.PCX");
+  if (useXMS) LoadPicture("TEPIT.PCX", 639, 454, pit_screen, "No vb (PP)", "Can't load TEPIT.PCX");
   vbuffer::to_screen(bat_screen, 0, 0, 0, 26, 637, 479);
   if (pcx::lib_palette(gxlib, "HATS.PCX", pal) == 0) {
     screen::set_palette(pal);

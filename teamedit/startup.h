@@ -18,5 +18,5 @@ void load_fonts();
 
 // A picture of RESOURCE.M01 into a fresh buffer of the given size; the
 // fatal texts are the caller's ("No vb (BP)", "Can't load TEBAT.PCX").
-void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b,
-                 const char* no_buffer, const char* no_picture);
+void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b, const char* no_buffer,
+                 const char* no_picture);

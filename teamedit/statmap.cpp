@@ -15,7 +15,7 @@ void LoadStatMap() {
   std::memset(statmap.batlabel, 0, sizeof statmap.batlabel);
   std::memset(statmap.pitlabel, 0, sizeof statmap.pitlabel);
   FILE* f = OpenFile("TEREMAP.MAP", "rt", 357);
-  auto read_group = [f](int n, int16_t* map, char (*labels)[statorder::kCaptionBytes]) {
+  auto read_group = [f](int n, int16_t* map, char(*labels)[statorder::kCaptionBytes]) {
     for (int j = 0; j < n; ++j) {
       if (!statorder::ParseMapLine(ReadLine(f), labels[j], map[j])) {
         std::fclose(f);
@@ -31,8 +31,12 @@ void LoadStatMap() {
     errorexit("Bad data (TEREMAP.MAP)");
 }
 
-void ToWorkingOrder() { statorder::ToWorkingOrder(tfb, statmap); }
-void ToFileOrder() { statorder::ToFileOrder(tfb, statmap); }
+void ToWorkingOrder() {
+  statorder::ToWorkingOrder(tfb, statmap);
+}
+void ToFileOrder() {
+  statorder::ToFileOrder(tfb, statmap);
+}
 
 int StatSlot(char kind, int index) {
   int slot = statorder::FindSlot(statmap, kind, index);

@@ -56,8 +56,12 @@ void PermuteAll(BB_TFB& tfb, const StatMap& m, bool to_working) {
 
 }  // namespace
 
-void ToWorkingOrder(BB_TFB& tfb, const StatMap& m) { PermuteAll(tfb, m, true); }
-void ToFileOrder(BB_TFB& tfb, const StatMap& m) { PermuteAll(tfb, m, false); }
+void ToWorkingOrder(BB_TFB& tfb, const StatMap& m) {
+  PermuteAll(tfb, m, true);
+}
+void ToFileOrder(BB_TFB& tfb, const StatMap& m) {
+  PermuteAll(tfb, m, false);
+}
 
 int FindSlot(const StatMap& m, char kind, int index) {
   if (kind == 'b' || kind == 'B') {

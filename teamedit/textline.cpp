@@ -25,6 +25,8 @@ bool Next(FILE* f, std::string& out) {
   return true;
 }
 
-int LeadingNumber(std::string_view s) { return std::atoi(std::string(s).c_str()); }
+int LeadingNumber(std::string_view s) {
+  return std::atoi(std::string(s).c_str());
+}
 
 }  // namespace textline

@@ -97,13 +97,26 @@ int run_alert(const char* kind, int x, int y, const char* const* lines, const ch
       ++n;
     } else if (key == 0) {
       switch (input::read_key()) {
-        case 77: ++n; break;                 // Right
-        case 15: case 75: --n; break;        // Shift+Tab, Left
-        case 72: n -= binc; break;           // Up
-        case 80: n += binc; break;           // Down
-        case 71: n = 0; break;               // Home
-        case 79: n = last; break;            // End
-        case 140:                            // Ctrl+Alt+F12
+        case 77:
+          ++n;
+          break;  // Right
+        case 15:
+        case 75:
+          --n;
+          break;  // Shift+Tab, Left
+        case 72:
+          n -= binc;
+          break;  // Up
+        case 80:
+          n += binc;
+          break;  // Down
+        case 71:
+          n = 0;
+          break;  // Home
+        case 79:
+          n = last;
+          break;   // End
+        case 140:  // Ctrl+Alt+F12
           if (host_profile.message_dump &&
               (input::shift_flags() & (input::kShiftCtrl | input::kShiftAlt)) ==
                   (input::kShiftCtrl | input::kShiftAlt)) {

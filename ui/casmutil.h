@@ -37,7 +37,7 @@ int ScanScrollBar(SCROLLBAR* sb, int mx, int my, buttondata* accept, buttondata*
 void DrawBlankButton(int x1, int y1, int x2, int y2);
 
 // ---- Screen storage, shell, memory, quit ----
-extern int _svs;  // saved rectangles
+extern int _svs;                                  // saved rectangles
 void SaveScreen(int x1, int y1, int x2, int y2);  // fatal past the profile's levels
 void RestoreScreen();                             // pops the newest
 // Runs command ("" = interactive) through $COMSPEC (else $SHELL, /bin/sh)

@@ -13,7 +13,7 @@ void put16(std::vector<uint8_t>& out, unsigned v) {
 
 void put_magic(std::vector<uint8_t>& out) {
   out.insert(out.end(), kDdmMagic, kDdmMagic + sizeof kDdmMagic);  // zero included
-  out.push_back(0);                                               // the unchecked byte
+  out.push_back(0);                                                // the unchecked byte
 }
 
 void put_string(std::vector<uint8_t>& out, const std::string& s, size_t max_chars,

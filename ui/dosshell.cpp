@@ -56,7 +56,8 @@ void banner() {
 
 void dosshell(const char* command) {
   hidemouse();
-  if (int r = pcx::screen_to_file(kScreenFile); r != 0) fatal("Can't create 'DOSSHELL.PCX' (%d)", r);
+  if (int r = pcx::screen_to_file(kScreenFile); r != 0)
+    fatal("Can't create 'DOSSHELL.PCX' (%d)", r);
   uint8_t palette[screen::kPaletteBytes];
   screen::get_palette(palette);
   platform::set_mode(0);
@@ -74,7 +75,8 @@ void dosshell(const char* command) {
   platform::set_mode(1);
   screen::clear(0);
   screen::set_palette(palette);
-  if (int r = pcx::file_to_screen(kScreenFile); r != 0) fatal("Can't access 'DOSSHELL.PCX' (%d)", r);
+  if (int r = pcx::file_to_screen(kScreenFile); r != 0)
+    fatal("Can't access 'DOSSHELL.PCX' (%d)", r);
   // mended: the file removed is the file written (names are case-sensitive here).
   std::remove(kScreenFile);
   showmouse();

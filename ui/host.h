@@ -15,14 +15,14 @@ struct buttondata {
 };
 
 // ---- Globals the program owns ----
-extern int mousepresent;  // a mouse driver answered resetmouse (the host sets it)
-extern int noisy;         // the toolkit's error beeps are wanted
-extern int mw[4];         // current mouse window x1, y1, x2, y2 (start 0, 0, 639, 479)
-extern int BUFTYPE;       // memory type of virtual buffers: vbuffer::kConventional or kExtended
-extern text::Font alertfont;   // the default text font (menus, boxes)
+extern int mousepresent;      // a mouse driver answered resetmouse (the host sets it)
+extern int noisy;             // the toolkit's error beeps are wanted
+extern int mw[4];             // current mouse window x1, y1, x2, y2 (start 0, 0, 639, 479)
+extern int BUFTYPE;           // memory type of virtual buffers: vbuffer::kConventional or kExtended
+extern text::Font alertfont;  // the default text font (menus, boxes)
 extern library::Library gxlib;  // the open RESOURCE.M01, fonts are loaded from it
-extern char* buf;         // the program's line buffer (1024 bytes editor, 512 keeper)
-extern char* workbuf;     // the program's work buffer (same sizes)
+extern char* buf;               // the program's line buffer (1024 bytes editor, 512 keeper)
+extern char* workbuf;           // the program's work buffer (same sizes)
 // The editor's display globals. Both programs define them; only the team
 // editor's profile reads them (the toolkit stores 7 / 640 / 480 there).
 extern int disptype;   // start 7

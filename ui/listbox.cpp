@@ -20,7 +20,16 @@ namespace {
 
 constexpr int kRows = 15;
 // Pseudo-keys from the mouse, read in place of a scan code.
-enum Pseudo { kNone = 0, kUp = 1, kDown = 2, kPgUp = 3, kPgDn = 4, kAccept = 5, kCancel = 6, kPageMoved = 7 };
+enum Pseudo {
+  kNone = 0,
+  kUp = 1,
+  kDown = 2,
+  kPgUp = 3,
+  kPgDn = 4,
+  kAccept = 5,
+  kCancel = 6,
+  kPageMoved = 7
+};
 
 text::Font barfont;
 

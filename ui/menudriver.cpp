@@ -123,9 +123,14 @@ bool Driver::keyboard_step() {
       if (i <= last) cur = i;
       break;
     }
-    case 75: u = t > 0 ? t - 1 : m.totalmenus - 1; break;  // Left
-    case 77: u = t + 1 < m.totalmenus ? t + 1 : 0; break;  // Right
-    default: break;
+    case 75:
+      u = t > 0 ? t - 1 : m.totalmenus - 1;
+      break;  // Left
+    case 77:
+      u = t + 1 < m.totalmenus ? t + 1 : 0;
+      break;  // Right
+    default:
+      break;
   }
   return true;
 }

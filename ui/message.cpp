@@ -274,7 +274,9 @@ void message(int x, int y, const char* const* lines, const char* title, const ch
   open_box("message", x, y, lines, title, buttons);
 }
 
-void removemessage() { close_box(""); }
+void removemessage() {
+  close_box("");
+}
 
 int dialog(const char* text) {
   // The five parts: the text after the fourth newline stays in the fifth.

@@ -5,14 +5,14 @@
 
 // Per nesting level k = 1..7 (row 0 unused).
 struct MESSAGE_DATA {
-  char* btext[8][40];  // label buffers, 32 bytes each
+  char* btext[8][40];                                  // label buffers, 32 bytes each
   int bx1[8][40], by1[8][40], bx2[8][40], by2[8][40];  // button hit rectangles
   int bcount[8];
   vbuffer::Buffer msghdr[8];  // screen under the box of the level
   vbuffer::Buffer scrhdr[8];  // SaveScreen stack (levels 1..7)
   int scrx1[8], scry1[8], scrx2[8], scry2[8];
   int MSGx1[8], MSGy1[8], MSGx2[8], MSGy2[8];  // box rectangle, shadow included
-  char fontname[16];  // "PFONT.SYS"
+  char fontname[16];                           // "PFONT.SYS"
 };
 
 extern MESSAGE_DATA* _msg;   // allocated on first use, never freed
@@ -22,7 +22,7 @@ extern int binc;             // buttons per row of the newest box
 extern int minw;             // least measured label width (60)
 extern int _LeftJustify;     // one-shot: next box left-aligns its lines
 extern int PROPORTIONAL;     // one-shot: next box uses PFONT.SYS
-extern long _msg_TIMER;      // one-shot: next alert takes its focused button after this many seconds
+extern long _msg_TIMER;  // one-shot: next alert takes its focused button after this many seconds
 
 // lines: string pointers ended by a pointer to an empty string.
 // buttons: labels separated by "|" ("Yes|No"). x, y: top-left corner, 0 centres.

@@ -23,7 +23,7 @@ void draw_box_frame(int x1, int y1, int x2, int y2, int title_bottom, int panel_
 
 // The screen rectangle boxes are centred in and clamped to, by host profile.
 struct ScreenFrame {
-  int width, height;      // centring
+  int width, height;       // centring
   int last_col, last_row;  // clamping
 };
 ScreenFrame screen_frame();

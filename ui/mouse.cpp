@@ -4,7 +4,9 @@
 #include "platform/input.h"
 #include "ui/host.h"
 
-int resetmouse() { return input::mouse_reset(); }
+int resetmouse() {
+  return input::mouse_reset();
+}
 
 void hidemouse() {
   if (mousepresent) input::mouse_hide();
@@ -23,10 +25,18 @@ void setmouserange(int x1, int y1, int x2, int y2) {
   mw[3] = y2;
 }
 
-int buttonreleased(int b) { return mousepresent ? input::mouse_released(b) : 0; }
+int buttonreleased(int b) {
+  return mousepresent ? input::mouse_released(b) : 0;
+}
 
-int getmousex() { return mousepresent ? input::mouse_x() : 0; }
+int getmousex() {
+  return mousepresent ? input::mouse_x() : 0;
+}
 
-int getmousey() { return mousepresent ? input::mouse_y() : 0; }
+int getmousey() {
+  return mousepresent ? input::mouse_y() : 0;
+}
 
-int buttondown() { return mousepresent ? input::mouse_buttons() : 0; }
+int buttondown() {
+  return mousepresent ? input::mouse_buttons() : 0;
+}

@@ -68,9 +68,12 @@ void LoadDDM(const char* path) {
 
   DdmMenus set;
   switch (ddm_decode(bytes.data(), bytes.size(), set)) {
-    case DdmError::invalid: errorexit("Invalid DDM Resource.");
-    case DdmError::corrupt: errorexit("Corrupt DDM Resource.");
-    case DdmError::ok: break;
+    case DdmError::invalid:
+      errorexit("Invalid DDM Resource.");
+    case DdmError::corrupt:
+      errorexit("Corrupt DDM Resource.");
+    case DdmError::ok:
+      break;
   }
   menu_texts.clear();
   std::memset(mud->menubar, 0, sizeof mud->menubar);

@@ -15,15 +15,15 @@ struct MENU_DATA {
   char menutitle[2][20][32];
   char menubar[11][16];  // "~" marks the hot letter; "" ends the bar
   menudata pdmenu[10][20];
-  menudata pdhmenu[10][20];  // not used
-  int menuon;                // kept by the hosts
+  menudata pdhmenu[10][20];                        // not used
+  int menuon;                                      // kept by the hosts
   int MENUx1[2], MENUy1[2], MENUx2[2], MENUy2[2];  // open box, shadow included
-  int menux[11];          // left x of each title; entry i+1 is title i's right limit
-  int MENUoptions[2];     // last item index of the open box
-  int opt1[2];            // highlighted item (-1 none): the result
-  int opt2[2];            // item under pointer/cursor; the menu index before a keyboard call
-  int optheight;          // text height of the menu font
-  int keycntl;            // 1 while in keyboard (sticky) mode
+  int menux[11];       // left x of each title; entry i+1 is title i's right limit
+  int MENUoptions[2];  // last item index of the open box
+  int opt1[2];         // highlighted item (-1 none): the result
+  int opt2[2];         // item under pointer/cursor; the menu index before a keyboard call
+  int optheight;       // text height of the menu font
+  int keycntl;         // 1 while in keyboard (sticky) mode
   int tri[8];
   int totalmenus;
   int hmenus;

@@ -13,16 +13,17 @@ int memrpt() {
   std::snprintf(extended, sizeof extended, "Extended    : %7ld",
                 vbuffer::free_bytes(vbuffer::kExtended));
   if (host_profile.memrpt_report) {
-    const char* lines[] = {BUFTYPE == vbuffer::kExtended ? "Storage Memory: Extended"
-                                                         : "Storage Memory: Conventional",
-                           conventional, extended, ""};
+    const char* lines[] = {
+        BUFTYPE == vbuffer::kExtended ? "Storage Memory: Extended" : "Storage Memory: Conventional",
+        conventional, extended, ""};
     PROPORTIONAL = 1;
     alert(0, 0, lines, "Virtual Buffer Memory Report", "OK");
     return 0;
   }
   char line[41];
   if (BUFTYPE == vbuffer::kConventional)
-    std::snprintf(line, sizeof line, "Conventional : %7ld", vbuffer::free_bytes(vbuffer::kConventional));
+    std::snprintf(line, sizeof line, "Conventional : %7ld",
+                  vbuffer::free_bytes(vbuffer::kConventional));
   else
     std::snprintf(line, sizeof line, "Extended : %7ld", vbuffer::free_bytes(vbuffer::kExtended));
   const char* lines[] = {line, ""};

@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
 
-int cell_width() { return text::string_width("H"); }
+int cell_width() {
+  return text::string_width("H");
+}
 
 // The next key: the forced one, a typed one, or a mouse release (left is
 // Escape, right is Enter).
@@ -97,13 +99,26 @@ void getstring(char* text, int len) {
     }
     if (key == 0) {
       switch (input::read_key()) {
-        case 71: pos = 0; break;                          // Home
-        case 79: pos = n; break;                          // End
-        case 75: if (pos > 0) --pos; break;               // Left
-        case 77: if (pos < n && pos < len) ++pos; break;  // Right
-        case 82: insert = !insert; break;                 // Ins
-        case 83: if (pos < n) s.erase(static_cast<size_t>(pos), 1); break;  // Del
-        default: break;
+        case 71:
+          pos = 0;
+          break;  // Home
+        case 79:
+          pos = n;
+          break;  // End
+        case 75:
+          if (pos > 0) --pos;
+          break;  // Left
+        case 77:
+          if (pos < n && pos < len) ++pos;
+          break;  // Right
+        case 82:
+          insert = !insert;
+          break;  // Ins
+        case 83:
+          if (pos < n) s.erase(static_cast<size_t>(pos), 1);
+          break;  // Del
+        default:
+          break;
       }
     } else if (key == kBackspace) {
       if (pos >= 1) {

@@ -50,7 +50,9 @@ struct Case {
   Fault fault;
 };
 // Shown by GoogleTest in place of the row's bytes.
-inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 // The row, the failures made and the run's trace, for a failing check.
 inline std::string Describe(const Case& c, const Outcome& out) {
   return std::string(c.name) + "\ninjected: " + out.injected + "\n" + out.run.trace;

@@ -201,8 +201,8 @@ TEST(StatsKeeperOverwrite, AKeyOfTwoSlotsTakesTheLastBlockAndWritesEvery) {
   sk::write_league(dir + "/LEAGUE_A.BLR", l);
   const int j = std::min(first, second);  // the first in section order
 
-  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kExtract + "key Enter\nkey Enter\nkey Enter\n" +
-                            sk::kQuit);
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kExtract +
+                            "key Enter\nkey Enter\nkey Enter\n" + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   std::vector<uint8_t> want = l.range(l.standings_at(j), 42);
   std::vector<uint8_t> block = l.range(l.block_at(5), 9263);

@@ -132,7 +132,9 @@ Result run(const std::string& bin, const std::string& dir, const std::vector<std
   return r;
 }
 
-bool has_line(const Result& r, const std::string& substring) { return find_line(r, substring) >= 0; }
+bool has_line(const Result& r, const std::string& substring) {
+  return find_line(r, substring) >= 0;
+}
 
 int find_line(const Result& r, const std::string& substring, int from) {
   for (size_t i = from < 0 ? 0 : from; i < r.lines.size(); ++i)
@@ -161,7 +163,9 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 
-bool file_exists(const std::string& path) { return fs::exists(path); }
+bool file_exists(const std::string& path) {
+  return fs::exists(path);
+}
 
 Png load_png(const std::string& path) {
   Png out;

@@ -31,11 +31,12 @@ TEST(Keys, RowsAndPages) {
   std::vector<std::string> script = te::LoadTeam(0, 0);  // ATL94: 10 batters, 8 pitchers
   script = Keys(script, {"shot b0.png", "key Up", "shot b24.png", "key Down", "shot b0again.png"});
   for (int i = 0; i < 24; ++i) script.push_back("key PgDn");
-  script = Keys(script, {"shot b24again.png", "key Down", "shot b0wrap.png", "key x",
-                         "shot letter.png", "key Down", "shot b1.png", "key Tab", "shot p0.png",
-                         "key PgUp", "shot p14.png", "key Down", "shot p0again.png", "key Tab",
-                         "shot tabback.png", "key Esc", "key Tab", "key Enter", "shot no.png",
-                         "key Esc", "key Enter"});
+  script = Keys(script, {"shot b24again.png", "key Down",  "shot b0wrap.png",  "key x",
+                         "shot letter.png",   "key Down",  "shot b1.png",      "key Tab",
+                         "shot p0.png",       "key PgUp",  "shot p14.png",     "key Down",
+                         "shot p0again.png",  "key Tab",   "shot tabback.png", "key Esc",
+                         "key Tab",           "key Enter", "shot no.png",      "key Esc",
+                         "key Enter"});
   auto r = te::Run(dir, script);
   ASSERT_EQ(r.status, 0) << r.trace;
   Shots s{dir};
@@ -87,9 +88,9 @@ TEST(Keys, MenusFromTheKeyboardDispatch) {
   std::string dir = te::FixtureDir("keys-menus");
   // Menu 2 item 2 is the help box; Alt+F and Alt+E open menus 0 and 1.
   auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
-                             {"key A-H", "key Down", "key Down", "key Enter", "wait 100", "wait 100", "wait 100", "wait 100", "wait 100",
-                              "key Enter", "key A-F",
-                              "key Esc", "key A-E", "key Esc", "key Esc", "key Enter"}));
+                             {"key A-H", "key Down", "key Down", "key Enter", "wait 100",
+                              "wait 100", "wait 100", "wait 100", "wait 100", "key Enter",
+                              "key A-F", "key Esc", "key A-E", "key Esc", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   int help = scenario::find_line(r, "menu answer=\"514\"");  // 2 + 256 * 2
   ASSERT_GE(help, 0) << r.trace;
@@ -128,10 +129,12 @@ TEST(Keys, MenuItemsOfThePagesAndTheExit) {
   EXPECT_FALSE(s.same("b0.png", "b1.png"));
   int about = scenario::find_line(r, "menu answer=\"1026\"");
   ASSERT_GE(about, 0) << r.trace;
-  EXPECT_EQ(scenario::find_line(r, "box-open", about), scenario::find_line(r, "title=\"About ...\"", about));
+  EXPECT_EQ(scenario::find_line(r, "box-open", about),
+            scenario::find_line(r, "title=\"About ...\"", about));
   int quit = scenario::find_line(r, "menu answer=\"1792\"", about);
   ASSERT_GE(quit, 0) << r.trace;
-  EXPECT_EQ(scenario::find_line(r, "box-open", quit), scenario::find_line(r, "title=\"Exit Program\"", quit));
+  EXPECT_EQ(scenario::find_line(r, "box-open", quit),
+            scenario::find_line(r, "title=\"Exit Program\"", quit));
   EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\"", quit), 0);
 }
 

@@ -1,9 +1,9 @@
 // The batter and pitcher pages as a user sees them, checked in screenshots
 // against the game's own pictures, fonts, field map and stat order map.
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "formats/field.h"
@@ -39,7 +39,8 @@ struct Game {
     std::memcpy(pal, hats.palette, 48);
     std::vector<int> v;
     for (const std::string& l : Lines("TEFIELDS.MAP")) v.push_back(std::atoi(l.c_str()));
-    for (size_t i = 0; i + 3 < v.size(); i += 4) fields.push_back({v[i], v[i + 1] - 2, v[i + 2], v[i + 3] - 2});
+    for (size_t i = 0; i + 3 < v.size(); i += 4)
+      fields.push_back({v[i], v[i + 1] - 2, v[i + 2], v[i + 3] - 2});
     auto lines = Lines("TEREMAP.MAP");
     for (size_t j = 0; j < lines.size(); ++j) {
       size_t comma = lines[j].find(',');
@@ -52,8 +53,10 @@ struct Game {
     std::vector<std::string> out;
     std::string line;
     for (char c : scenario::read_file(dir + "/" + name)) {
-      if (c == '\n') out.push_back(line), line.clear();
-      else if (c != '\r') line += c;
+      if (c == '\n')
+        out.push_back(line), line.clear();
+      else if (c != '\r')
+        line += c;
     }
     if (!line.empty()) out.push_back(line);
     return out;
@@ -77,8 +80,8 @@ struct Game {
     return f;
   }
   uint32_t Rgb(int index) const {
-    return uint32_t{platform_dac(pal[3 * index])} << 16 | uint32_t{platform_dac(pal[3 * index + 1])} << 8 |
-           platform_dac(pal[3 * index + 2]);
+    return uint32_t{platform_dac(pal[3 * index])} << 16 |
+           uint32_t{platform_dac(pal[3 * index + 1])} << 8 | platform_dac(pal[3 * index + 2]);
   }
   static uint8_t platform_dac(uint8_t v) { return platform::dac_to_8bit(v & 63); }
 };
@@ -153,7 +156,8 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
   auto title = Ink(tfont, "Atlanta '94", 320, 435, 1);
   auto shadow = Ink(tfont, "Atlanta '94", 322, 437, 1);
   ASSERT_FALSE(title.empty());
-  for (auto [x, y] : title) ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titlecolor[0])) << x << "," << y;
+  for (auto [x, y] : title)
+    ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titlecolor[0])) << x << "," << y;
   for (auto [x, y] : shadow) {
     if (std::find(title.begin(), title.end(), std::pair{x, y}) == title.end()) {
       ASSERT_EQ(shot.at(x, y), g.Rgb(formats::titleshadow[0])) << x << "," << y;
@@ -164,11 +168,16 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
   // and the caption the map gives it above.
   auto expected = [&](int i) -> std::string {
     switch (i) {
-      case 0: return "Batter 0";
-      case 1: return "ATL";
-      case 2: return "R";
-      case 3: return "L";
-      case 4: return "C";
+      case 0:
+        return "Batter 0";
+      case 1:
+        return "ATL";
+      case 2:
+        return "R";
+      case 3:
+        return "L";
+      case 4:
+        return "C";
     }
     int file = g.batmap[i - 5].second;
     return std::to_string(file == 42 ? 100 : 1000 + file);
@@ -205,9 +214,10 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
 // PHOTOS, batter 3 has 1082 nowhere.
 TEST(Page, PhotoFromTheLibraryElseThePhotosFolderElseTheNoPhotoBox) {
   std::string dir = scenario::make_game_dir("page-photo");
-  auto r = te::Run(dir, {"key Enter", "key Enter", "key Tab", "key Tab", "key Tab", "key Enter",
-                         "key x", "shot p0.png", "key Down", "key Down", "shot p2.png", "key Down",
-                         "shot p3.png", "key Esc", "key Enter"},
+  auto r = te::Run(dir,
+                   {"key Enter", "key Enter", "key Tab", "key Tab", "key Tab", "key Enter", "key x",
+                    "shot p0.png", "key Down", "key Down", "shot p2.png", "key Down", "shot p3.png",
+                    "key Esc", "key Enter"},
                    {"nogm"});
   ASSERT_EQ(r.status, 0) << r.trace;
   ASSERT_TRUE(scenario::has_line(r, "(ZYR_94.BTR)")) << r.trace;
@@ -233,8 +243,7 @@ TEST(Page, PhotoFromTheLibraryElseThePhotosFolderElseTheNoPhotoBox) {
   };
   auto from_library = [&](const std::string& name) {
     for (const auto& e : photos)
-      if (e.name == name)
-        return decode({m04.begin() + e.offset, m04.begin() + e.offset + e.size});
+      if (e.name == name) return decode({m04.begin() + e.offset, m04.begin() + e.offset + e.size});
     ADD_FAILURE() << name;
     return gif::Image{};
   };

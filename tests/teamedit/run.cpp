@@ -18,8 +18,9 @@ std::string FixtureDir(const std::string& name) {
                          {fixture::Team("ATL94", 4, 3, 0), fixture::Team("CHA93_F", 5, 4, 6),
                           fixture::Team("CAL70_F", 2, 2, 5)},
                          {"ATL94_F"});  // its record names itself ATL94
-  fixture::WriteLeague(dir, 'A', {fixture::Team("BAL93", 7, 6, 1), fixture::Team("ATL94", 9, 7, 0),
-                                  fixture::Team("ATL96", 8, 8, 0)});
+  fixture::WriteLeague(dir, 'A',
+                       {fixture::Team("BAL93", 7, 6, 1), fixture::Team("ATL94", 9, 7, 0),
+                        fixture::Team("ATL96", 8, 8, 0)});
   fixture::WriteLeague(dir, 'B', {fixture::Team("BON90", 5, 5, 3)});
   fixture::WriteLeague(dir, 'C', {fixture::Team("ATL97", 11, 10, 0)});
   fixture::WriteLeague(dir, 'D', {fixture::Team("CAL85", 4, 4, 5)});

@@ -18,16 +18,19 @@ TEST(Select, SeasonsFromAllSourcesThenThePage) {
   script.insert(script.end(), {"key F12", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, script);
   EXPECT_EQ(r.status, 0) << r.trace;
-  EXPECT_TRUE(has_line(r, "box-open kind=\"alert\" title=\"Team Data\" lines=\"Do you want to load an "
-                          "existing\\nteam file or create a new one?\" buttons=\"Load|New\""));
+  EXPECT_TRUE(has_line(r,
+                       "box-open kind=\"alert\" title=\"Team Data\" lines=\"Do you want to load an "
+                       "existing\\nteam file or create a new one?\" buttons=\"Load|New\""));
   EXPECT_TRUE(has_line(r, "listbox title=\"Select A Team\" items=\"38\" answer=\"0\""));
   // One entry per league holding the club (league A's first ATL team only).
-  EXPECT_TRUE(has_line(r, "title=\"Year Selection\" lines=\"Select a team year.\" "
-                          "buttons=\"ATL94|ATL95|ATL94_FARM|ATL94_A|ATL97_C|Cancel\""));
+  EXPECT_TRUE(has_line(r,
+                       "title=\"Year Selection\" lines=\"Select a team year.\" "
+                       "buttons=\"ATL94|ATL95|ATL94_FARM|ATL94_A|ATL97_C|Cancel\""));
   EXPECT_TRUE(has_line(r, "lines=\"Loading team file ...\\n(LEAGUE_A.BLR)\""));
   // League A's ATL94 has 9 batters and 7 pitchers; 25 and 15 rows.
-  EXPECT_TRUE(has_line(r, "title=\"Internal Scope (main)\" lines=\"totalpitchers=15  "
-                          "actualpitchers=7\\ntotalbatters=25  actualbatters=9\\n"));
+  EXPECT_TRUE(has_line(r,
+                       "title=\"Internal Scope (main)\" lines=\"totalpitchers=15  "
+                       "actualpitchers=7\\ntotalbatters=25  actualbatters=9\\n"));
   EXPECT_TRUE(has_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\""));
   EXPECT_EQ(scenario::read_file(dir + "/ZYRGM.EXE.args"), "RELOAD\n");
   EXPECT_FALSE(has_line(r, "file-write"));
@@ -37,7 +40,8 @@ TEST(Select, FarmOnlySeasonsAndTheFarmRefusal) {
   std::string dir = te::FixtureDir("select-farm");
   auto script = te::LoadTeam(kChicagoA, 0);
   script.insert(script.end(), {"key F12", "key Enter", "key A-E", "key Down", "key Down",
-                               "key Enter", "wait 100", "wait 100", "wait 100", "wait 100", "wait 100", "key Enter", "key Esc", "key Enter"});
+                               "key Enter", "wait 100", "wait 100", "wait 100", "wait 100",
+                               "wait 100", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, script, {"nogm"});
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "buttons=\"CHA93_FARM|Cancel\""));
@@ -70,8 +74,11 @@ TEST(Select, NoYearsGoesBackToTheListAndCancelRestarts) {
   int again = scenario::find_line(r, "listbox title=\"Select A Team\"", none);
   int fatal = scenario::find_line(r, "fatal text=\"No team loaded.\"", again);
   ASSERT_GE(fatal, 0);
-  EXPECT_GE(scenario::find_line(r, "title=\"FATAL ERROR\" lines=\"No team loaded.\" "
-                                   "buttons=\"General Manager\"", fatal), 0);
+  EXPECT_GE(scenario::find_line(r,
+                                "title=\"FATAL ERROR\" lines=\"No team loaded.\" "
+                                "buttons=\"General Manager\"",
+                                fatal),
+            0);
   EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRTE.EXE\"", fatal), 0);
   EXPECT_TRUE(scenario::file_exists(dir + "/ZYRTE.EXE.args"));
   EXPECT_FALSE(scenario::file_exists(dir + "/ZYRGM.EXE.args"));
@@ -103,8 +110,8 @@ TEST(Select, LoadingTidiesTheRecord) {
   std::strcpy(t.bd[24].name, "Extra Man");
   fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
   auto script = te::LoadTeam(kAtlanta, 0);
-  script.insert(script.end(), {"key F12", "key Enter", "key F4", "wait 1", "wait 1", "key Esc",
-                               "key Enter"});
+  script.insert(script.end(),
+                {"key F12", "key Enter", "key F4", "wait 1", "wait 1", "key Esc", "key Enter"});
   auto r = te::Run(dir, script);
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "actualpitchers=4\\ntotalbatters=25  actualbatters=3")) << r.trace;

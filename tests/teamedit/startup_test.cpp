@@ -22,8 +22,8 @@ void DropEntry(const std::string& dir, const std::string& lib, const std::string
   std::vector<library::NewEntry> kept;
   for (const auto& e : entries) {
     if (formats::equal_nocase(e.name, entry)) continue;
-    kept.push_back({e.name, std::vector<uint8_t>(data.begin() + e.offset,
-                                                 data.begin() + e.offset + e.size)});
+    kept.push_back(
+        {e.name, std::vector<uint8_t>(data.begin() + e.offset, data.begin() + e.offset + e.size)});
   }
   ASSERT_EQ(library::write(path, kept), 0);
 }
@@ -55,13 +55,18 @@ TEST(Startup, EachDamagedFileHasItsFatalText) {
       {"m01", [](auto& d) { fs::remove(d + "/RESOURCE.M01"); }, "No 'RESOURCE.M01'", 0},
       {"m04", [](auto& d) { fs::remove(d + "/RESOURCE.M04"); }, "No 'RESOURCE.M04'", 0},
       {"efont", [](auto& d) { DropEntry(d, "RESOURCE.M01", "EFONT.SYS"); }, "txLibFont (3) ", 0},
-      {"tebat", [](auto& d) { DropEntry(d, "RESOURCE.M01", "TEBAT.PCX"); }, "Can't load TEBAT.PCX", 0},
-      {"tepit", [](auto& d) { DropEntry(d, "RESOURCE.M01", "TEPIT.PCX"); }, "Can't load TEPIT.PCX", 0},
+      {"tebat", [](auto& d) { DropEntry(d, "RESOURCE.M01", "TEBAT.PCX"); }, "Can't load TEBAT.PCX",
+       0},
+      {"tepit", [](auto& d) { DropEntry(d, "RESOURCE.M01", "TEPIT.PCX"); }, "Can't load TEPIT.PCX",
+       0},
       {"icon", [](auto& d) { DropEntry(d, "RESOURCE.M01", "ZYRICON.PCX"); },
        "Can't load ZYRICON.PCX", 0},
-      {"hats", [](auto& d) { DropEntry(d, "RESOURCE.M01", "HATS.PCX"); }, "Can't access HATS.PCX", 1},
-      {"fields", [](auto& d) { fs::remove(d + "/TEFIELDS.MAP"); }, "Can't open 'TEFIELDS.MAP:rt:357'", 0},
-      {"rsc", [](auto& d) { fs::remove(d + "/ZYRHATS.RSC"); }, "Can't open 'ZYRHATS.RSC:rb:357'", 0},
+      {"hats", [](auto& d) { DropEntry(d, "RESOURCE.M01", "HATS.PCX"); }, "Can't access HATS.PCX",
+       1},
+      {"fields", [](auto& d) { fs::remove(d + "/TEFIELDS.MAP"); },
+       "Can't open 'TEFIELDS.MAP:rt:357'", 0},
+      {"rsc", [](auto& d) { fs::remove(d + "/ZYRHATS.RSC"); }, "Can't open 'ZYRHATS.RSC:rb:357'",
+       0},
       {"rsc-magic",
        [](auto& d) {
          auto b = scenario::read_bytes(d + "/ZYRHATS.RSC");
@@ -76,12 +81,12 @@ TEST(Startup, EachDamagedFileHasItsFatalText) {
          scenario::write_bytes(d + "/ZYRHATS.RSC", b);
        },
        "Invalid ZYRHATS.RSC", 0},
-      {"remap", [](auto& d) { fs::remove(d + "/TEREMAP.MAP"); }, "Can't open 'TEREMAP.MAP:rt:357'", 0},
+      {"remap", [](auto& d) { fs::remove(d + "/TEREMAP.MAP"); }, "Can't open 'TEREMAP.MAP:rt:357'",
+       0},
       {"remap-blank",
        [](auto& d) { EditLines(d + "/TEREMAP.MAP", [](auto& l) { l[7] = "HR 16\r\n"; }); },
        "Bad data (TEREMAP.MAP)", 0},
-      {"remap-short",
-       [](auto& d) { EditLines(d + "/TEREMAP.MAP", [](auto& l) { l.resize(89); }); },
+      {"remap-short", [](auto& d) { EditLines(d + "/TEREMAP.MAP", [](auto& l) { l.resize(89); }); },
        "Bad data (TEREMAP.MAP)", 1},  // after "Unexpected EOF"
       {"remap-duplicate",
        [](auto& d) { EditLines(d + "/TEREMAP.MAP", [](auto& l) { l[1] = l[0]; }); },
@@ -96,8 +101,8 @@ TEST(Startup, EachDamagedFileHasItsFatalText) {
     EXPECT_EQ(r.status, 0) << r.trace;
     int fatal = scenario::find_line(r, std::string("fatal text=\"") + c.fatal);
     ASSERT_GE(fatal, 0) << r.trace;
-    EXPECT_GE(scenario::find_line(r, "title=\"FATAL ERROR\" lines=\"" + std::string(c.fatal), fatal),
-              0);
+    EXPECT_GE(
+        scenario::find_line(r, "title=\"FATAL ERROR\" lines=\"" + std::string(c.fatal), fatal), 0);
     EXPECT_GE(scenario::find_line(r, "buttons=\"General Manager\"", fatal), 0);
     EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\"", fatal), 0);
     EXPECT_FALSE(scenario::has_line(r, "title=\"Team Data\""));

@@ -1,4 +1,6 @@
 // The stat order map and the line reader of the editor's text files.
+#include "teamedit/statorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "formats/team_record.h"
-#include "teamedit/statorder.h"
 #include "teamedit/textline.h"
 #include "tests/support/scenario.h"
 
@@ -91,8 +92,8 @@ TEST(TextLine, TidiesDosAndUnixLines) {
   struct Case {
     const char* raw;
     const char* want;
-  } cases[] = {{"  12  \r\n", "12"}, {"12\n", "12"}, {"12", "12"}, {"\r\n", ""},
-               {"   ", ""},         {"a b \r", "a b"}, {"x\t\n", "x\t"}};
+  } cases[] = {{"  12  \r\n", "12"}, {"12\n", "12"},    {"12", "12"},    {"\r\n", ""},
+               {"   ", ""},          {"a b \r", "a b"}, {"x\t\n", "x\t"}};
   for (const Case& c : cases) EXPECT_EQ(textline::Tidy(c.raw), c.want) << c.raw;
 }
 

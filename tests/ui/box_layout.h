@@ -28,8 +28,9 @@ inline std::vector<std::string> labels_of(const std::string& buttons) {
   return out;
 }
 
-inline BoxLayout expect_box(Font& f, const std::string& title, const std::vector<std::string>& lines,
-                            const std::string& buttons, int x, int y, bool keeper) {
+inline BoxLayout expect_box(Font& f, const std::string& title,
+                            const std::vector<std::string>& lines, const std::string& buttons,
+                            int x, int y, bool keeper) {
   BoxLayout b;
   const int lh = b.lh = f.height() + 1;
   const std::vector<std::string> labels = labels_of(buttons);
@@ -62,8 +63,10 @@ inline BoxLayout expect_box(Font& f, const std::string& title, const std::vector
   const int h = 2 * f.height();
   const int cx = x1 + ((x2 - x1) >> 1) - 1;
   auto start = [&](int r) {
-    return r <= 1 ? cx - (bw >> 1) : r == 2 ? cx - bw - 3 : r == 3 ? cx - bw - 6 - (bw >> 1)
-                                                                    : cx - 2 * bw - 9;
+    return r <= 1   ? cx - (bw >> 1)
+           : r == 2 ? cx - bw - 3
+           : r == 3 ? cx - bw - 6 - (bw >> 1)
+                    : cx - 2 * bw - 9;
   };
   int row = y1 + 2 * lh + L * (lh + 1) + 58;
   int bx = start(binc);

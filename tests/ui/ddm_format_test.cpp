@@ -18,7 +18,7 @@ DdmMenus full_set() {
   }
   set.menus[0].title = "~File";
   set.menus[1].items[0].text = std::string(31, 'x');  // the longest item text
-  set.menus[2].title = std::string(15, 't');           // the longest title
+  set.menus[2].title = std::string(15, 't');          // the longest title
   return set;
 }
 
@@ -47,12 +47,12 @@ TEST(DdmFormat, ByteLayout) {
   set.menus.push_back({"~Go", {{"Run", 3, 1, "F5"}}});
   const std::vector<uint8_t> b = ddm_encode(set);
   std::vector<uint8_t> want(kDdmMagic, kDdmMagic + 32);
-  want.push_back(0);                                 // unchecked 33rd byte
-  const std::vector<uint8_t> body = {1, 0, 0, 0,                 // one menu, hmenus 0
-                                     4, 0, '~', 'G', 'o', 0,     // its title
-                                     1, 0,                       // one item
+  want.push_back(0);                                                // unchecked 33rd byte
+  const std::vector<uint8_t> body = {1, 0, 0,   0,                  // one menu, hmenus 0
+                                     4, 0, '~', 'G', 'o', 0,        // its title
+                                     1, 0,                          // one item
                                      4, 0, 'R', 'u', 'n', 0, 3, 1,  // text, active, hid
-                                     3, 0, 'F', '5', 0};         // accelerator
+                                     3, 0, 'F', '5', 0};            // accelerator
   want.insert(want.end(), body.begin(), body.end());
   want.insert(want.end(), kDdmMagic, kDdmMagic + 32);
   want.push_back(0);
@@ -62,8 +62,8 @@ TEST(DdmFormat, ByteLayout) {
 // A valid file with one byte changed (or cut at some length).
 struct Damage {
   const char* name;
-  long at;        // byte to change, negative from the end
-  int value;      // -1: cut the file at `at` instead
+  long at;    // byte to change, negative from the end
+  int value;  // -1: cut the file at `at` instead
   DdmError want;
 };
 

@@ -61,9 +61,9 @@ TEST_F(ListBox, Keys) {
   };
   const std::string down = "key Down\n";
   const Case cases[] = {
-      {3, repeat(down, 5) + "key Enter\n", "2"},        // the highlight stays on the three rows
+      {3, repeat(down, 5) + "key Enter\n", "2"},  // the highlight stays on the three rows
       {3, "key End\nkey Up\nkey Enter\n", "1"},
-      {16, repeat(down, 15) + "key Enter\n", "15"},     // one row scrolled
+      {16, repeat(down, 15) + "key Enter\n", "15"},            // one row scrolled
       {16, repeat(down, 15) + "key PgDn\nkey Enter\n", "15"},  // already at the end
       {16, repeat(down, 15) + "key PgUp\nkey Enter\n", "0"},
       {16, repeat(down, 15) + repeat("key Up\n", 15) + "key Enter\n", "0"},  // scrolls back
@@ -94,8 +94,9 @@ TEST_F(ListBox, Keys) {
 
 TEST_F(ListBox, OneRowScrollMovesThePicture) {
   const ListGeometry g = geometry(16);
-  auto r = host(dir(), {"listbox", "16"},
-                "shot before.png\n" + repeat("key Down\n", 15) + "shot after.png\nkey Esc\n" + kTail);
+  auto r =
+      host(dir(), {"listbox", "16"},
+           "shot before.png\n" + repeat("key Down\n", 15) + "shot after.png\nkey Esc\n" + kTail);
   ASSERT_EQ(r.status, 0) << r.trace;
   const scenario::Png before = scenario::load_png(dir() + "/before.png");
   const scenario::Png after = scenario::load_png(dir() + "/after.png");
@@ -105,7 +106,8 @@ TEST_F(ListBox, OneRowScrollMovesThePicture) {
   for (int r = 1; r <= 12; ++r)
     for (int y = 0; y < g.lh; ++y)
       for (int x = g.x1 + 22; x <= g.x2 - 48; ++x) {
-        differ += after.at(x, g.y1 + r * g.lh + 51 + y) != before.at(x, g.y1 + (r + 1) * g.lh + 51 + y);
+        differ +=
+            after.at(x, g.y1 + r * g.lh + 51 + y) != before.at(x, g.y1 + (r + 1) * g.lh + 51 + y);
         ink += after.at(x, g.y1 + r * g.lh + 51 + y) == 0xFFFFFFu;
       }
   EXPECT_EQ(differ, 0);
@@ -124,15 +126,18 @@ TEST_F(ListBox, Mouse) {
   const int tx = (g.thumb.x1 + g.thumb.x2) / 2;
   const std::string hold = kTail;
   // Thumb dragged to the bottom: the last page, highlight on its last row.
-  const std::string to_bottom = "move " + std::to_string(tx) + " " + std::to_string(g.thumb.y1 + 10) + "\n" +
-                                hold + "press\n" + hold + "move " + std::to_string(tx) + " " +
+  const std::string to_bottom = "move " + std::to_string(tx) + " " +
+                                std::to_string(g.thumb.y1 + 10) + "\n" + hold + "press\n" + hold +
+                                "move " + std::to_string(tx) + " " +
                                 std::to_string(g.track.y2 - 3) + "\n" + hold + "release\n" + hold;
   EXPECT_EQ(pick(40, to_bottom + "key Enter\n"), "39");
   // From the bottom back to the top: the first page.
-  const int bottom_thumb = g.track.y1 + static_cast<int>((g.track.y2 - g.track.y1 - 21) * (39.0 / 40)) + 1;
-  const std::string to_top = "key C-PgDn\nmove " + std::to_string(tx) + " " + std::to_string(bottom_thumb + 10) +
-                             "\n" + hold + "press\n" + hold + "move " + std::to_string(tx) + " " +
-                             std::to_string(g.track.y1 + 2) + "\n" + hold + "release\n" + hold;
+  const int bottom_thumb =
+      g.track.y1 + static_cast<int>((g.track.y2 - g.track.y1 - 21) * (39.0 / 40)) + 1;
+  const std::string to_top = "key C-PgDn\nmove " + std::to_string(tx) + " " +
+                             std::to_string(bottom_thumb + 10) + "\n" + hold + "press\n" + hold +
+                             "move " + std::to_string(tx) + " " + std::to_string(g.track.y1 + 2) +
+                             "\n" + hold + "release\n" + hold;
   EXPECT_EQ(pick(40, to_top + "key Enter\n"), "0");
   // The down arrow steps one row; a click on a row only moves the highlight.
   EXPECT_EQ(pick(40, click(tx, g.sy2 - 12) + "key Enter\n"), "1");

@@ -13,12 +13,16 @@ namespace {
 // items, menu 2 a disabled first item and several starting with "A".
 DdmMenus test_menus() {
   DdmMenus set;
-  set.menus.push_back({"~File", {{"Open", 1, 0, "F5"}, {"", 2, 0, ""}, {"Close", 1, 0, ""}, {"Gone", 0, 0, ""}}});
+  set.menus.push_back(
+      {"~File", {{"Open", 1, 0, "F5"}, {"", 2, 0, ""}, {"Close", 1, 0, ""}, {"Gone", 0, 0, ""}}});
   DdmMenu twenty{"Edit", {}};
   for (int i = 0; i < 20; ++i) twenty.items.push_back({"Item " + std::to_string(i), 1, 0, ""});
   set.menus.push_back(twenty);
   set.menus.push_back({"F~ind",
-                       {{"Zero", 0, 0, ""}, {"Alpha", 1, 0, ""}, {"Beta", 1, 0, ""}, {"Apple", 0, 0, ""},
+                       {{"Zero", 0, 0, ""},
+                        {"Alpha", 1, 0, ""},
+                        {"Beta", 1, 0, ""},
+                        {"Apple", 0, 0, ""},
                         {"Avocado", 3, 0, ""}}});
   for (int m = 3; m < 10; ++m) set.menus.push_back({"M" + std::to_string(m), {{"Only", 1, 0, ""}}});
   return set;
@@ -88,11 +92,11 @@ TEST_F(Menus, HotLettersOnTheBar) {
       for (int px = from; px < to; ++px) n += bar.at(px, y) == 1;
     return n;
   };
-  EXPECT_GT(keyed(x[0], x[0] + f.width("F", 1)), 0);             // ~File: the F
+  EXPECT_GT(keyed(x[0], x[0] + f.width("F", 1)), 0);  // ~File: the F
   EXPECT_EQ(keyed(x[0] + f.width("F", 1) + 1, x[1] - 20), 0);
-  EXPECT_GT(keyed(x[1], x[1] + f.width("E", 1)), 0);             // Edit: its first letter
+  EXPECT_GT(keyed(x[1], x[1] + f.width("E", 1)), 0);  // Edit: its first letter
   EXPECT_EQ(keyed(x[1] + f.width("E", 1) + 1, x[2] - 20), 0);
-  const int i_at = x[2] + f.width("F", 1);                       // F~ind: the i
+  const int i_at = x[2] + f.width("F", 1);  // F~ind: the i
   EXPECT_EQ(keyed(x[2], i_at - 1), 0);
   EXPECT_GT(keyed(i_at, i_at + f.width("i", 1)), 0);
   EXPECT_EQ(bar.at(639, 21), 7);  // the bar band reaches the last column
@@ -106,17 +110,19 @@ TEST_F(Menus, KeyboardMode) {
     const char* code;
   };
   const Case cases[] = {
-      {1, "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", "1281"},  // item 5 of menu 1
-      {2, "key Enter\nkey Esc\n", "-1"},                   // opens on disabled item 0: Enter ignored
-      {2, "key a\nkey Enter\n", "258"},                   // Alpha
-      {2, "key a\nkey a\nkey Enter\n", "1026"},           // Avocado: the disabled Apple is skipped
-      {2, "key a\nkey a\nkey A\nkey Enter\n", "258"},     // round again
-      {2, "key z\nkey Down\nkey Enter\n", "258"},         // no match: the cursor stays
-      {0, "key Down\nkey Enter\n", "512"},                // Down skips the separator
-      {0, "key Down\nkey Down\nkey Enter\n", "0"},        // past a disabled last item: wraps to the top
-      {0, "key Up\nkey Enter\nkey Up\nkey Enter\n", "512"},  // Up from the top: the (disabled) last item
-      {0, "key Left\nkey Enter\n", "9"},                  // Left wraps to the last menu
-      {9, "key Right\nkey Right\nkey Enter\n", "1"},      // Right wraps to the first
+      {1, "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
+       "1281"},                                        // item 5 of menu 1
+      {2, "key Enter\nkey Esc\n", "-1"},               // opens on disabled item 0: Enter ignored
+      {2, "key a\nkey Enter\n", "258"},                // Alpha
+      {2, "key a\nkey a\nkey Enter\n", "1026"},        // Avocado: the disabled Apple is skipped
+      {2, "key a\nkey a\nkey A\nkey Enter\n", "258"},  // round again
+      {2, "key z\nkey Down\nkey Enter\n", "258"},      // no match: the cursor stays
+      {0, "key Down\nkey Enter\n", "512"},             // Down skips the separator
+      {0, "key Down\nkey Down\nkey Enter\n", "0"},  // past a disabled last item: wraps to the top
+      {0, "key Up\nkey Enter\nkey Up\nkey Enter\n",
+       "512"},                                        // Up from the top: the (disabled) last item
+      {0, "key Left\nkey Enter\n", "9"},              // Left wraps to the last menu
+      {9, "key Right\nkey Right\nkey Enter\n", "1"},  // Right wraps to the first
       {1, "key Esc\n", "-1"},
   };
   for (const Case& c : cases) {
@@ -132,22 +138,26 @@ TEST_F(Menus, MouseMode) {
   const int oh = Font(dir(), "afont.sys").height();
   auto item_y = [&](int i) { return std::to_string(20 + oh / 2 + i * (oh + 2) + oh / 2); };
   // Each position held for a few polls, as a hand holds it for many.
-  auto at = [](int px, const std::string& py) { return "move " + std::to_string(px) + " " + py + "\n" + kTail; };
+  auto at = [](int px, const std::string& py) {
+    return "move " + std::to_string(px) + " " + py + "\n" + kTail;
+  };
 
   // Press on File, drag along the bar to Edit, down to its item 2, release.
-  const std::string drag = at(x[0] + 5, "10") + "press\nwait 0\n" + at(x[1] + 5, "10") + "wait 0\nwait 0\n" +
-                           at(x[1] + 15, item_y(2)) + "release\n" + kTail;
+  const std::string drag = at(x[0] + 5, "10") + "press\nwait 0\n" + at(x[1] + 5, "10") +
+                           "wait 0\nwait 0\n" + at(x[1] + 15, item_y(2)) + "release\n" + kTail;
   auto r = host(dir(), {"menus", "TEST.DDM"}, drag);
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(result(r, "code"), "513");
 
   // Released on the bar: the menu stays open and the keyboard takes over.
-  const std::string on_bar = at(x[0] + 5, "10") + "press\n" + kTail + "release\nwait 0\nkey Down\nkey Enter\n" + kTail;
+  const std::string on_bar =
+      at(x[0] + 5, "10") + "press\n" + kTail + "release\nwait 0\nkey Down\nkey Enter\n" + kTail;
   auto open = host(dir(), {"menus", "TEST.DDM"}, on_bar);
   EXPECT_EQ(result(open, "code"), "512") << open.trace;
 
   // Released on a disabled item: nothing is highlighted, nothing chosen.
-  const std::string disabled = at(x[0] + 5, "10") + "press\nwait 0\n" + at(x[0] + 15, item_y(3)) + "wait 0\nrelease\n" + kTail;
+  const std::string disabled = at(x[0] + 5, "10") + "press\nwait 0\n" + at(x[0] + 15, item_y(3)) +
+                               "wait 0\nrelease\n" + kTail;
   EXPECT_EQ(result(host(dir(), {"menus", "TEST.DDM"}, disabled), "code"), "-1");
 
   // The box closes and gives back the screen.

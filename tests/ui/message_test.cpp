@@ -37,12 +37,24 @@ std::vector<std::string> args_of(const char* cmd, const BoxCase& c) {
 TEST_F(MessageBox, GeometryOfBoxesAndButtons) {
   const BoxCase cases[] = {
       {"one button", "Note", "OK", {"Saved."}, 0, 0, false},
-      {"two buttons", "Exit Program", "Yes|No", {"Are you sure you want", "to exit this program?"}, 0, 0, false},
+      {"two buttons",
+       "Exit Program",
+       "Yes|No",
+       {"Are you sure you want", "to exit this program?"},
+       0,
+       0,
+       false},
       {"seven buttons", "Rotation", "1|2|3|4|5|6|Cancel", {"How many starters?"}, 0, 0, false},
       {"wide title", "A Title Much Wider Than Any Of The Lines", "OK", {"ab", "c"}, 0, 0, false},
       {"past the right edge", "Placed", "Yes|No", {"Somewhere on the right"}, 560, 100, false},
       {"no buttons", "** Please Wait **", "", {"Loading"}, 0, 0, false},
-      {"keeper centring", "Exit Program", "Yes|No", {"Are you sure you want", "to exit this program?"}, 0, 0, true},
+      {"keeper centring",
+       "Exit Program",
+       "Yes|No",
+       {"Are you sure you want", "to exit this program?"},
+       0,
+       0,
+       true},
   };
   Font f(dir(), "afont.sys");
   for (const BoxCase& c : cases) {
@@ -81,10 +93,10 @@ TEST_F(MessageBox, GeometryOfBoxesAndButtons) {
     }
     for (const auto& s : buttons) {
       const Rect b = rect_of(s);
-      EXPECT_EQ(fr.at(b.x1, b.y1 + 5), 15);      // light edge
-      EXPECT_EQ(fr.at(b.x2, b.y1 + 5), 8);       // dark edge
-      EXPECT_EQ(fr.at(b.x1 - 1, b.y1 + 5), 8);   // outer outline
-      EXPECT_EQ(fr.at(b.x1 + 6, b.y2 - 4), 7);   // face
+      EXPECT_EQ(fr.at(b.x1, b.y1 + 5), 15);     // light edge
+      EXPECT_EQ(fr.at(b.x2, b.y1 + 5), 8);      // dark edge
+      EXPECT_EQ(fr.at(b.x1 - 1, b.y1 + 5), 8);  // outer outline
+      EXPECT_EQ(fr.at(b.x1 + 6, b.y2 - 4), 7);  // face
     }
     // Closing puts back every pixel.
     const Frame after = load_frame(dir() + "/after.bin");
@@ -128,7 +140,8 @@ TEST_F(MessageBox, LeftJustifiedLinesStartTogether) {
   auto left_ink = [&](bool left) {
     std::vector<std::string> env;
     if (left) env.push_back("HOST_LEFT=1");
-    auto r = host(dir(), {"message", "0", "0", "Lines", "", "iiiiii", "A much longer line of text"}, "", env);
+    auto r = host(dir(), {"message", "0", "0", "Lines", "", "iiiiii", "A much longer line of text"},
+                  "", env);
     const Rect box = rect_of(result(r, "box"));
     const Frame fr = load_frame(dir() + "/frame.bin");
     const int lh = Font(dir(), "afont.sys").height() + 1;
@@ -154,7 +167,8 @@ TEST_F(MessageBox, LeftJustifiedLinesStartTogether) {
 TEST_F(MessageBox, EighthNestedBoxDrawsNothing) {
   auto r = host(dir(), {"nest", "8"}, "");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(results(r, "level"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "7"}));
+  EXPECT_EQ(results(r, "level"),
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "7"}));
   EXPECT_EQ(load_frame(dir() + "/frame.bin").px, load_frame(dir() + "/seven.bin").px);
   // Eight closes for eight opens: all seven boxes go, nothing more.
   const Frame after = load_frame(dir() + "/after.bin");
@@ -171,10 +185,10 @@ TEST_F(MessageBox, KeysMoveTheFocus) {
     const char* answer;
   };
   const Case cases[] = {
-      {"Yes|No", "key Tab\nkey Right\nkey Enter\n", "0"},   // 0, 1, 0 (wraps)
+      {"Yes|No", "key Tab\nkey Right\nkey Enter\n", "0"},  // 0, 1, 0 (wraps)
       {"Yes|No", "key Left\nkey Enter\n", "1"},
-      {"Yes|No", "key Down\nkey Enter\n", "0"},             // one row of two: wraps to 0
-      {"1|2|3|4|5|6|Cancel", "key Up\nkey Enter\n", "6"},   // above the first row: the last
+      {"Yes|No", "key Down\nkey Enter\n", "0"},            // one row of two: wraps to 0
+      {"1|2|3|4|5|6|Cancel", "key Up\nkey Enter\n", "6"},  // above the first row: the last
       {"1|2|3|4|5|6|Cancel", "key Down\nkey Space\n", "4"},
       {"1|2|3|4|5|6|Cancel", "key End\nkey Enter\n", "6"},
       {"1|2|3|4|5|6|Cancel", "key End\nkey Home\nkey Enter\n", "0"},
@@ -190,7 +204,8 @@ TEST_F(MessageBox, KeysMoveTheFocus) {
     EXPECT_FALSE(scenario::has_line(r, "beep"));  // not noisy: no error beeps
   }
   // Noisy: an extended key that does nothing beeps 25 ms.
-  auto r = host(dir(), {"alert", "0", "0", "Keys", "Yes|No", "Pick"}, "key F3\nkey Enter\n", {"HOST_NOISY=1"});
+  auto r = host(dir(), {"alert", "0", "0", "Keys", "Yes|No", "Pick"}, "key F3\nkey Enter\n",
+                {"HOST_NOISY=1"});
   EXPECT_TRUE(scenario::has_line(r, "beep hz=\"9000\" ms=\"25\""));
 }
 
@@ -216,7 +231,8 @@ TEST_F(MessageBox, MouseOnButtons) {
   // A click beside the buttons beeps only when noisy.
   const std::string beside = click(box.x1 + 20, box.y1 + 30) + "key Enter\n";
   EXPECT_FALSE(scenario::has_line(host(dir(), alert_args, beside), "beep"));
-  EXPECT_TRUE(scenario::has_line(host(dir(), alert_args, beside, {"HOST_NOISY=1"}), "beep hz=\"9000\" ms=\"50\""));
+  EXPECT_TRUE(scenario::has_line(host(dir(), alert_args, beside, {"HOST_NOISY=1"}),
+                                 "beep hz=\"9000\" ms=\"50\""));
 }
 
 TEST_F(MessageBox, ReminderAndDeadline) {
@@ -229,15 +245,18 @@ TEST_F(MessageBox, ReminderAndDeadline) {
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(29000) + "key Enter\n")), 0);
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + "key Enter\n")), 1);
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + wait_ms(9000) + "key Enter\n")), 1);
-  EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + wait_ms(11000) + "key Enter\n")), 2);  // every 10 s
+  EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + wait_ms(11000) + "key Enter\n")),
+            2);  // every 10 s
   // A key does not put the reminder off: it is due 30 s after the box opened.
-  EXPECT_EQ(beeps(host(dir(), a, wait_ms(20000) + "key Tab\n" + wait_ms(11000) + "key Enter\n")), 1);
+  EXPECT_EQ(beeps(host(dir(), a, wait_ms(20000) + "key Tab\n" + wait_ms(11000) + "key Enter\n")),
+            1);
   // Without a mouse there is no reminder.
   EXPECT_EQ(beeps(host(dir(), a, wait_ms(31500) + "key Enter\n", {"HOST_NOMOUSE=1"})), 0);
 
   // _msg_TIMER: the focused button is taken after the time with one beep;
   // the next alert has no deadline.
-  auto r = host(dir(), a, "key Tab\n" + wait_ms(6000) + wait_ms(6000) + "key Tab\nkey Enter\n", {"HOST_TIMER=5"});
+  auto r = host(dir(), a, "key Tab\n" + wait_ms(6000) + wait_ms(6000) + "key Tab\nkey Enter\n",
+                {"HOST_TIMER=5"});
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(results(r, "answer"), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(beeps(r), 1);
@@ -257,7 +276,8 @@ TEST_F(MessageBox, MessageDumpGoesToThePrinter) {
   EXPECT_EQ(result(r, "answer"), "1");  // the focus did not move
   const std::string printed = scenario::read_file(bin + "/printed");
   const std::string body =
-      "\r\n\r\nXLOC = 12\r\nYLOC = 34\r\n\r\nTITLE: \"Dump\"\r\n\r\n00: \"first\"\r\n01: \"second\"\r\n"
+      "\r\n\r\nXLOC = 12\r\nYLOC = 34\r\n\r\nTITLE: \"Dump\"\r\n\r\n00: \"first\"\r\n01: "
+      "\"second\"\r\n"
       "\r\n(End of 2 line message)\r\n\r\nBUTTONS: \"Yes|No\"\r\n\f";
   ASSERT_GT(printed.size(), body.size());
   EXPECT_EQ(printed.substr(0, 17), "\r\nMESSAGE DUMP  (");
@@ -273,13 +293,15 @@ TEST_F(MessageBox, MessageDumpGoesToThePrinter) {
 
 TEST_F(MessageBox, DialogKeepsTheRestInTheFifthLine) {
   Font f(dir(), "afont.sys");
-  auto r = host(dir(), {"dialog", "one\\ntwo\\nthree\\nfour\\nfive\\nsix"}, "shot d.png\nkey Enter\n");
+  auto r =
+      host(dir(), {"dialog", "one\\ntwo\\nthree\\nfour\\nfive\\nsix"}, "shot d.png\nkey Enter\n");
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(scenario::has_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\""));
   EXPECT_TRUE(scenario::has_line(r, "buttons=\"OK\""));
   EXPECT_EQ(result(r, "answer"), "0");
   // Five lines tall, not six.
-  const BoxLayout five = expect_box(f, "** MESSAGE **", {"one", "two", "three", "four", "five\nsix"}, "OK", 0, 0, false);
+  const BoxLayout five = expect_box(
+      f, "** MESSAGE **", {"one", "two", "three", "four", "five\nsix"}, "OK", 0, 0, false);
   const scenario::Png png = scenario::load_png(dir() + "/d.png");
   EXPECT_EQ(png.at(five.box.x1 + 30, five.box.y2 - 5), 0x000000u);  // bottom outline
   EXPECT_EQ(png.at(five.box.x1 + 30, five.box.y2 - 6), 0x555555u);  // its dark bevel

@@ -75,7 +75,8 @@ TEST_F(Services, MemoryReportInBothForms) {
       {false, false, "title=\"Available Memory\" lines=\"Extended : 8388608\" buttons=\"OK\""},
       {false, true, "title=\"Available Memory\" lines=\"Conventional :  409600\" buttons=\"OK\""},
       {true, false,
-       "title=\"Virtual Buffer Memory Report\" lines=\"Storage Memory: Extended\\nConventional:  409600\\n"
+       "title=\"Virtual Buffer Memory Report\" lines=\"Storage Memory: Extended\\nConventional:  "
+       "409600\\n"
        "Extended    : 8388608\" buttons=\"OK\""},
       {true, true, "lines=\"Storage Memory: Conventional\\nConventional:  409600\\n"},
   };
@@ -91,8 +92,10 @@ TEST_F(Services, MemoryReportInBothForms) {
 
 TEST_F(Services, WantToQuit) {
   auto no = host(dir(), {"quit"}, "key Tab\nkey Enter\n" + kTail);
-  EXPECT_TRUE(scenario::has_line(no, "box-open kind=\"alert\" title=\"Exit Program\" "
-                                     "lines=\"Are you sure you want\\nto exit this program?\" buttons=\"Yes|No\""));
+  EXPECT_TRUE(scenario::has_line(
+      no,
+      "box-open kind=\"alert\" title=\"Exit Program\" "
+      "lines=\"Are you sure you want\\nto exit this program?\" buttons=\"Yes|No\""));
   EXPECT_EQ(result(no, "answer"), "1");
   auto yes = host(dir(), {"quit"}, "key Enter\n" + kTail);
   EXPECT_EQ(yes.status, 0);

@@ -166,7 +166,8 @@ int run(int argc, char** argv) {
     if (const char* t = std::getenv("HOST_TIMER")) _msg_TIMER = std::atol(t);
     result("answer", std::to_string(alert(num(0), num(1), lines.ptrs.data(), rest[2], rest[3])));
     const char* second[] = {"second", ""};
-    if (std::getenv("HOST_TIMER")) result("answer", std::to_string(alert(0, 0, second, "Again", "A|B")));
+    if (std::getenv("HOST_TIMER"))
+      result("answer", std::to_string(alert(0, 0, second, "Again", "A|B")));
     return 0;
   }
   if (cmd == "nest") {  // nest N: N boxes at once, then all closed

@@ -30,9 +30,13 @@ inline Frame load_frame(const std::string& path) {
 }
 
 // The host's backdrop colour at (x, y), for "this pixel was put back" checks.
-inline int backdrop(int x, int y) { return ((x / 40) + (y / 40)) % 16; }
+inline int backdrop(int x, int y) {
+  return ((x / 40) + (y / 40)) % 16;
+}
 
-inline std::string game_dir(const std::string& name) { return scenario::make_game_dir(name); }
+inline std::string game_dir(const std::string& name) {
+  return scenario::make_game_dir(name);
+}
 
 inline scenario::Result host(const std::string& dir, const std::vector<std::string>& args,
                              const std::string& script, std::vector<std::string> env = {},
@@ -62,7 +66,9 @@ inline std::string click(int x, int y) {
          "\npress\nwait 0\nwait 0\nrelease\nwait 0\n";
 }
 // Time passed in one step is seen on the next poll that reads the clock.
-inline std::string wait_ms(int ms) { return "wait " + std::to_string(ms) + "\nwait 0\n"; }
+inline std::string wait_ms(int ms) {
+  return "wait " + std::to_string(ms) + "\nwait 0\n";
+}
 
 // Steps for the polls a routine makes after its last key (a mouse read on
 // the way out) before the host reports, so the script is not exhausted.

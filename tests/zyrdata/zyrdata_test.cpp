@@ -34,7 +34,9 @@ namespace {
 std::string g_dir;
 
 // The build names the tool; an environment that names it wins.
-void find_tool() { setenv("ZYRDATA_BIN", ZYRDATA_BIN_DEFAULT, 0); }
+void find_tool() {
+  setenv("ZYRDATA_BIN", ZYRDATA_BIN_DEFAULT, 0);
+}
 
 class ZyrData : public ::testing::Test {
  protected:
@@ -91,7 +93,7 @@ pcx::Image picture(const std::string& name) {
 }
 
 const char* const kPictures[] = {"TEBAT.PCX", "TEPIT.PCX", "HATS.PCX", "ZYRICON.PCX", "LSK2.PCX"};
-const char* const kFonts[] = {"mfont.sys", "afont.sys", "EFONT.SYS",
+const char* const kFonts[] = {"mfont.sys",  "afont.sys", "EFONT.SYS",
                               "PIOFNT.SYS", "PFONT.SYS", "BARFNT.SYS"};
 
 TEST_F(ZyrData, WritesEveryFileOfTheGameDirectory) {
@@ -110,7 +112,8 @@ TEST_F(ZyrData, WritesEveryFileOfTheGameDirectory) {
 
 TEST_F(ZyrData, LibrariesAreTarArchivesThatTarLists) {
   int status = 0;
-  std::vector<std::string> m01 = split_lines(shell("tar tf '" + path("RESOURCE.M01") + "'", &status));
+  std::vector<std::string> m01 =
+      split_lines(shell("tar tf '" + path("RESOURCE.M01") + "'", &status));
   ASSERT_EQ(status, 0);
   std::vector<std::string> expected(std::begin(kPictures), std::end(kPictures));
   expected.insert(expected.end(), std::begin(kFonts), std::end(kFonts));
@@ -205,12 +208,16 @@ TEST_F(ZyrData, FieldMapHas55BoxesOnTheirFramesClearOfThePageFurniture) {
   const std::vector<std::string> lines = split_lines(text);
   ASSERT_EQ(lines.size(), 220u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 220);  // the last line is ended too
-  for (const std::string& l : lines) EXPECT_FALSE(l.empty() || l.find_first_not_of("0123456789") != l.npos) << l;
+  for (const std::string& l : lines)
+    EXPECT_FALSE(l.empty() || l.find_first_not_of("0123456789") != l.npos) << l;
 
   const std::vector<Box> boxes = field_boxes();
   ASSERT_EQ(boxes.size(), 55u);
-  const Box furniture[] = {{8, 33, 95, 129},    {98, 34, 630, 68}, {8, 413, 83, 471},
-                           {93, 396, 545, 419}, {93, 424, 545, 474}};
+  const Box furniture[] = {{8, 33, 95, 129},
+                           {98, 34, 630, 68},
+                           {8, 413, 83, 471},
+                           {93, 396, 545, 419},
+                           {93, 424, 545, 474}};
   auto overlap = [](const Box& a, const Box& b) {
     return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
   };
@@ -290,14 +297,15 @@ TEST_F(ZyrData, StatMapIsTwoPermutationsKeepingThePhotoNumbersInPlace) {
   // The captions of the statistics the record's table names.
   auto caption_of = [&](bool pitcher, int file_index) {
     for (int j = 0; j < (pitcher ? 40 : 50); ++j)
-      if (map[(pitcher ? 50 : 0) + j].index == file_index) return map[(pitcher ? 50 : 0) + j].caption;
+      if (map[(pitcher ? 50 : 0) + j].index == file_index)
+        return map[(pitcher ? 50 : 0) + j].caption;
     return std::string("?");
   };
   const std::vector<std::tuple<bool, int, const char*>> labels = {
-      {false, 0, "GP"},   {false, 2, "C"},    {false, 10, "DH"},  {false, 11, "AB"},
-      {false, 14, "2B"},  {false, 17, "RBI"}, {false, 22, "BAVG"}, {false, 27, "FPCT"},
-      {false, 31, "DL"},  {false, 37, "SP"},  {true, 0, "W"},     {true, 6, "IP"},
-      {true, 11, "ERA"},  {true, 13, "HR"},   {true, 16, "RAVG"}};
+      {false, 0, "GP"},  {false, 2, "C"},    {false, 10, "DH"},   {false, 11, "AB"},
+      {false, 14, "2B"}, {false, 17, "RBI"}, {false, 22, "BAVG"}, {false, 27, "FPCT"},
+      {false, 31, "DL"}, {false, 37, "SP"},  {true, 0, "W"},      {true, 6, "IP"},
+      {true, 11, "ERA"}, {true, 13, "HR"},   {true, 16, "RAVG"}};
   for (const auto& [pitcher, index, label] : labels)
     EXPECT_EQ(caption_of(pitcher, index), label) << (pitcher ? "pitcher " : "batter ") << index;
 }
@@ -365,7 +373,7 @@ TEST_F(ZyrData, MenuResourcesLoadBackWithTheItemsTheProgramsBindTo) {
   DdmMenus m;
   ASSERT_EQ(ddm_decode(bytes.data(), bytes.size(), m), DdmError::ok);
   const std::vector<std::tuple<int, int, const char*>> keys = {
-      {0, 0, "F1"}, {0, 1, "F5"}, {0, 2, "F4"}, {0, 4, "F3"}, {1, 2, "F7"},
+      {0, 0, "F1"}, {0, 1, "F5"}, {0, 2, "F4"},  {0, 4, "F3"}, {1, 2, "F7"},
       {1, 3, "F8"}, {1, 5, "F9"}, {2, 2, "F10"}, {2, 4, "F2"}};
   for (const auto& [menu, item, acc] : keys) EXPECT_EQ(m.menus[menu].items[item].acc, acc);
   EXPECT_EQ(m.menus[1].items[6].active, 0);  // enabled only for league teams
@@ -382,7 +390,8 @@ TEST_F(ZyrData, CapMapNamesADistinctCapOnTheSheetForEveryFranchise) {
     SCOPED_TRACE(formats::teamabbr[f]);
     int found = -1;
     for (int r = 0; r < 48 && found < 0; ++r)
-      if (std::strncmp(reinterpret_cast<const char*>(&rsc[33 + 12 * r]), formats::teamabbr[f], 3) == 0)
+      if (std::strncmp(reinterpret_cast<const char*>(&rsc[33 + 12 * r]), formats::teamabbr[f], 3) ==
+          0)
         found = r;
     ASSERT_GE(found, 0);
     int16_t xy[2];
@@ -474,7 +483,7 @@ TEST_F(ZyrData, StatisticsSitAtTheirFileIndices) {
       const int ab = b.pstat[11], hits = b.pstat[13];
       ASSERT_GT(ab, 0) << b.name;
       EXPECT_EQ(+b.pstat[22], hits * 1000 / ab) << b.name;  // BAVG
-      EXPECT_GE(+b.pstat[25], +b.pstat[22]);                 // SAVG
+      EXPECT_GE(+b.pstat[25], +b.pstat[22]);                // SAVG
       EXPECT_LE(+b.pstat[14] + +b.pstat[15] + +b.pstat[16], hits);
       int by_position = 0;
       for (int p = 2; p <= 10; ++p) by_position += b.pstat[p];
@@ -619,8 +628,9 @@ TEST(ZyrDataCommandLine, RefusesBadArguments) {
   const std::string bin = scenario::env("ZYRDATA_BIN");
   const std::string dir = scenario::make_empty_dir("zyrdata-args");
   const std::string quoted = "'" + dir + "'";
-  for (const std::string& args : std::vector<std::string>{"", "--seed 3", quoted + " --seed", quoted + " --seed x", quoted + " extra",
-                                                          quoted + " --colour"}) {
+  for (const std::string& args :
+       std::vector<std::string>{"", "--seed 3", quoted + " --seed", quoted + " --seed x",
+                                quoted + " extra", quoted + " --colour"}) {
     int status = 0;
     shell("'" + bin + "' " + args + " 2>/dev/null", &status);
     EXPECT_NE(status, 0) << args;

@@ -18,11 +18,11 @@
 namespace {
 
 struct FontSpec {
-  const char* name;     // entry name in the image library
-  const char* file;     // DejaVu file
-  int pixels;           // FreeType pixel size
-  int fixed_width;      // advance of every glyph, 0 = proportional
-  int cell_height;      // rows of the cell, 0 = ink height + 2
+  const char* name;  // entry name in the image library
+  const char* file;  // DejaVu file
+  int pixels;        // FreeType pixel size
+  int fixed_width;   // advance of every glyph, 0 = proportional
+  int cell_height;   // rows of the cell, 0 = ink height + 2
 };
 
 // Metrics follow from the screen geometry: fields hold 8-pixel characters in
@@ -59,7 +59,8 @@ bool render(FT_Face face, const FontSpec& shape, std::vector<Glyph>& out) {
     const FT_Bitmap& bm = slot->bitmap;
     Glyph g;
     g.code = code;
-    g.advance = shape.fixed_width ? shape.fixed_width : static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance =
+        shape.fixed_width ? shape.fixed_width : static_cast<int>((slot->advance.x + 32) >> 6);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(bm.width);
@@ -114,7 +115,7 @@ std::string bdf(const FontSpec& shape, const std::vector<Glyph>& glyphs) {
   std::string s;
   appendf(s, "STARTFONT 2.1\n");
   appendf(s, "FONT -zyr-%s-medium-r-normal--%d-%d-75-75-%c-%d-iso8859-1\n", shape.name, height,
-      height * 10, shape.fixed_width ? 'c' : 'p', max_advance * 10);
+          height * 10, shape.fixed_width ? 'c' : 'p', max_advance * 10);
   appendf(s, "SIZE %d 75 75\n", height);
   appendf(s, "FONTBOUNDINGBOX %d %d 0 %d\n", max_advance, height, -descent);
   appendf(s, "STARTPROPERTIES 2\n");

@@ -23,44 +23,44 @@ struct Cap {
 
 // In team-code order.
 const Cap kCaps[formats::kFranchises] = {
-    {{kBlue, kRed, kWhite}, 0, kPiped, "A"},              // ATL
-    {{kBlack, kBrown, kWhite}, 0, kPlain, "B"},           // BAL
-    {{kBlue, kBlue, kLightRed}, 0, kPlain, "Bo"},         // BOA
-    {{kRed, kBlue, kWhite}, 0, kPlain, "Bn"},             // BON
-    {{kLightBlue, kBlue, kWhite}, 0, kPlain, "Bk"},       // BKN
-    {{kBlue, kRed, kLightRed}, kBlue, kPiped, "C"},       // CAL
-    {{kBlack, kBlack, kWhite}, 0, kPlain, "Ch"},          // CHA
-    {{kBlue, kBlue, kLightRed}, 0, kPiped, "Cn"},         // CHN
-    {{kRed, kRed, kWhite}, 0, kPlain, "Ci"},              // CIN
-    {{kBlue, kRed, kLightRed}, 0, kPlain, "Cl"},          // CLE
-    {{kMagenta, kBlack, kWhite}, 0, kPlain, "Co"},        // COL
-    {{kBlue, kBlue, kWhite}, 0, kPlain, "D"},             // DET
-    {{kCyan, kBlack, kWhite}, kBlack, kTwoTone, "F"},     // FLA
-    {{kBrown, kBlue, kYellow}, kBlue, kTwoTone, "H"},     // HOU
-    {{kGreen, kYellow, kYellow}, 0, kPlain, "KA"},        // KCA
+    {{kBlue, kRed, kWhite}, 0, kPiped, "A"},                  // ATL
+    {{kBlack, kBrown, kWhite}, 0, kPlain, "B"},               // BAL
+    {{kBlue, kBlue, kLightRed}, 0, kPlain, "Bo"},             // BOA
+    {{kRed, kBlue, kWhite}, 0, kPlain, "Bn"},                 // BON
+    {{kLightBlue, kBlue, kWhite}, 0, kPlain, "Bk"},           // BKN
+    {{kBlue, kRed, kLightRed}, kBlue, kPiped, "C"},           // CAL
+    {{kBlack, kBlack, kWhite}, 0, kPlain, "Ch"},              // CHA
+    {{kBlue, kBlue, kLightRed}, 0, kPiped, "Cn"},             // CHN
+    {{kRed, kRed, kWhite}, 0, kPlain, "Ci"},                  // CIN
+    {{kBlue, kRed, kLightRed}, 0, kPlain, "Cl"},              // CLE
+    {{kMagenta, kBlack, kWhite}, 0, kPlain, "Co"},            // COL
+    {{kBlue, kBlue, kWhite}, 0, kPlain, "D"},                 // DET
+    {{kCyan, kBlack, kWhite}, kBlack, kTwoTone, "F"},         // FLA
+    {{kBrown, kBlue, kYellow}, kBlue, kTwoTone, "H"},         // HOU
+    {{kGreen, kYellow, kYellow}, 0, kPlain, "KA"},            // KCA
     {{kBlue, kLightBlue, kWhite}, kLightBlue, kPiped, "KC"},  // KCR
-    {{kBlue, kRed, kYellow}, 0, kPiped, "LA"},            // LAA
-    {{kLightBlue, kLightBlue, kWhite}, 0, kPlain, "L"},   // LAN
-    {{kBlue, kYellow, kYellow}, 0, kPlain, "M"},          // MLA
-    {{kRed, kBlue, kYellow}, 0, kPlain, "Mn"},            // MLN
-    {{kBlue, kLightRed, kWhite}, 0, kPlain, "Mi"},        // MIN
-    {{kWhite, kBlue, kWhite}, kBlue, kTwoTone, "Mo"},        // MON
-    {{kBlue, kBlue, kWhite}, 0, kPinstripe, "NY"},        // NYA
-    {{kBlack, kBrown, kWhite}, 0, kPiped, "G"},           // NYG
-    {{kBlue, kBrown, kBrown}, 0, kPlain, "Me"},           // NYM
-    {{kGreen, kYellow, kWhite}, 0, kPlain, "O"},          // OAK
-    {{kBlue, kLightBlue, kWhite}, 0, kPlain, "Ph"},    // PHA
-    {{kRed, kRed, kWhite}, 0, kPinstripe, "P"},           // PHN
-    {{kBlack, kYellow, kYellow}, 0, kPinstripe, "Pi"},    // PIT
-    {{kBrown, kBlue, kYellow}, 0, kPlain, "SD"},          // SDN
-    {{kBlack, kBlack, kWhite}, 0, kPiped, "SF"},          // SFN
-    {{kBlue, kCyan, kYellow}, 0, kPlain, "Se"},           // SEM
-    {{kLightBlue, kYellow, kYellow}, 0, kPiped, "Sp"},    // SEP
-    {{kLightCyan, kBrown, kBrown}, 0, kPlain, "Sb"},      // SLA
-    {{kRed, kRed, kWhite}, 0, kPiped, "S"},               // SLN
-    {{kBlue, kRed, kWhite}, kRed, kTwoTone, "T"},         // TEX
-    {{kLightBlue, kBlue, kWhite}, kBlue, kTwoTone, "To"}, // TOR
-    {{kRed, kBlue, kWhite}, kBlue, kTwoTone, "W"},        // WAS
+    {{kBlue, kRed, kYellow}, 0, kPiped, "LA"},                // LAA
+    {{kLightBlue, kLightBlue, kWhite}, 0, kPlain, "L"},       // LAN
+    {{kBlue, kYellow, kYellow}, 0, kPlain, "M"},              // MLA
+    {{kRed, kBlue, kYellow}, 0, kPlain, "Mn"},                // MLN
+    {{kBlue, kLightRed, kWhite}, 0, kPlain, "Mi"},            // MIN
+    {{kWhite, kBlue, kWhite}, kBlue, kTwoTone, "Mo"},         // MON
+    {{kBlue, kBlue, kWhite}, 0, kPinstripe, "NY"},            // NYA
+    {{kBlack, kBrown, kWhite}, 0, kPiped, "G"},               // NYG
+    {{kBlue, kBrown, kBrown}, 0, kPlain, "Me"},               // NYM
+    {{kGreen, kYellow, kWhite}, 0, kPlain, "O"},              // OAK
+    {{kBlue, kLightBlue, kWhite}, 0, kPlain, "Ph"},           // PHA
+    {{kRed, kRed, kWhite}, 0, kPinstripe, "P"},               // PHN
+    {{kBlack, kYellow, kYellow}, 0, kPinstripe, "Pi"},        // PIT
+    {{kBrown, kBlue, kYellow}, 0, kPlain, "SD"},              // SDN
+    {{kBlack, kBlack, kWhite}, 0, kPiped, "SF"},              // SFN
+    {{kBlue, kCyan, kYellow}, 0, kPlain, "Se"},               // SEM
+    {{kLightBlue, kYellow, kYellow}, 0, kPiped, "Sp"},        // SEP
+    {{kLightCyan, kBrown, kBrown}, 0, kPlain, "Sb"},          // SLA
+    {{kRed, kRed, kWhite}, 0, kPiped, "S"},                   // SLN
+    {{kBlue, kRed, kWhite}, kRed, kTwoTone, "T"},             // TEX
+    {{kLightBlue, kBlue, kWhite}, kBlue, kTwoTone, "To"},     // TOR
+    {{kRed, kBlue, kWhite}, kBlue, kTwoTone, "W"},            // WAS
 };
 
 constexpr int kSheetColumns = 8;
@@ -79,7 +79,9 @@ void crown_rows(int cx, int cy, int rx, int ry, int x1, int x2, int colour) {
 }
 
 // Shade for the side of a crown turned away from the light.
-int shade_of(int colour) { return colour == kBlack ? kDarkGrey : kBlack; }
+int shade_of(int colour) {
+  return colour == kBlack ? kDarkGrey : kBlack;
+}
 
 // A cap seen from the front left: the dome of the crown, the bill reaching
 // out to the right, the club's mark on the front panel.
@@ -107,7 +109,8 @@ void paint_cap(int x, int y, const Cap& cap) {
     const int half = static_cast<int>(rx * std::sqrt(std::max(0.0, 1.0 - v * v)));
     if (half > 4) halftone(cx + half * 2 / 3, sy, cx + half - 1, sy, shade_of(crown));
   }
-  for (int i = 0; i < 7; ++i) fill(cx - 17 + i, base - 14 - i * 2, cx - 16 + i, base - 14 - i * 2, kWhite);
+  for (int i = 0; i < 7; ++i)
+    fill(cx - 17 + i, base - 14 - i * 2, cx - 16 + i, base - 14 - i * 2, kWhite);
   // Seams from the button, piping for the clubs that wear it.
   const int seam = shade_of(crown);
   draw_line(cx - 2, base - ry + 1, cx - 16, base - 1, seam);

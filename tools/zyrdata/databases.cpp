@@ -34,8 +34,8 @@ const std::vector<ExtraYears>& extra_years() {
 
 const std::vector<ExtraYears>& past_clubs() {
   static const std::vector<ExtraYears> past = {
-      {"BON", {48}}, {"BKN", {53, 55}}, {"KCA", {55}}, {"LAA", {62}},     {"MLN", {57}},
-      {"NYG", {54}}, {"PHA", {29, 31}}, {"SEP", {}},   {"SLA", {44}},     {"WAS", {24}},
+      {"BON", {48}}, {"BKN", {53, 55}}, {"KCA", {55}}, {"LAA", {62}}, {"MLN", {57}},
+      {"NYG", {54}}, {"PHA", {29, 31}}, {"SEP", {}},   {"SLA", {44}}, {"WAS", {24}},
   };
   return past;
 }

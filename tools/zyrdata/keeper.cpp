@@ -61,7 +61,8 @@ pcx::Image keeper_background() {
   for (int y = 154; y < 250; y += 6) hline(0, 639, y, kBlack);
   for (int y = 150; y < 250; ++y)
     for (int x = rng.range(0, 3); x < 640; x += rng.range(2, 6))
-      if (rng.chance(35)) fill(x, y, x, y, rng.chance(50) ? kLightGrey : (rng.chance(50) ? kRed : kYellow));
+      if (rng.chance(35))
+        fill(x, y, x, y, rng.chance(50) ? kLightGrey : (rng.chance(50) ? kRed : kYellow));
   light_tower(70, 100);
   light_tower(570, 100);
   // Foul ground, the wall, outfield grass with mowed stripes.
@@ -116,8 +117,9 @@ pcx::Image keeper_background() {
   for (auto [x, y] : {std::pair{404, 370}, {kHomeX, 304}, {236, 370}})
     polygon({x - 5, y, x, y - 3, x + 5, y, x, y + 3}, kWhite);
   ellipse(kHomeX, kHomeY, 20, 8, kBrown);
-  polygon({kHomeX - 5, kHomeY - 3, kHomeX + 5, kHomeY - 3, kHomeX + 5, kHomeY,
-           kHomeX, kHomeY + 3, kHomeX - 5, kHomeY}, kWhite);
+  polygon({kHomeX - 5, kHomeY - 3, kHomeX + 5, kHomeY - 3, kHomeX + 5, kHomeY, kHomeX, kHomeY + 3,
+           kHomeX - 5, kHomeY},
+          kWhite);
   fill(kHomeX - 14, kHomeY - 5, kHomeX - 9, kHomeY + 4, kWhite);  // batters' boxes
   fill(kHomeX - 13, kHomeY - 4, kHomeX - 10, kHomeY + 3, kBrown);
   fill(kHomeX + 9, kHomeY - 5, kHomeX + 14, kHomeY + 4, kWhite);

@@ -38,9 +38,13 @@ Rect stat_row_panel(int row) {
   return {8, y1 - 24, 630, y1 + kBoxHeight + 5};
 }
 
-Rect identity_panel() { return {100, 74, 630, 127}; }
+Rect identity_panel() {
+  return {100, 74, 630, 127};
+}
 
-const char* identity_label(int field) { return field >= 0 && field < 5 ? kIdentityLabels[field] : ""; }
+const char* identity_label(int field) {
+  return field >= 0 && field < 5 ? kIdentityLabels[field] : "";
+}
 
 std::string tefields_text() {
   std::vector<std::string> lines;

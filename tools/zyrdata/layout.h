@@ -10,9 +10,9 @@ struct Rect {
   int x1, y1, x2, y2;  // inclusive
 };
 
-constexpr int kFields = 55;       // batter page; the pitcher page uses 0..44
+constexpr int kFields = 55;  // batter page; the pitcher page uses 0..44
 constexpr int kPitcherFields = 45;
-constexpr int kPageTop = 26;      // screen row of the pictures' first row
+constexpr int kPageTop = 26;  // screen row of the pictures' first row
 constexpr int kStatColumns = 10;
 
 // The box the editor fills for field i (the map's values, y already less 2).

@@ -159,8 +159,8 @@ Bytes league_file(const Databases& db, const LeagueSpec& plan, uint64_t seed) {
           Record& rv = records[v];
           Record& rh = records[h];
           const bool home_won = hs > vs;
-          const bool same_division = rv.sd.conference == rh.sd.conference &&
-                                     rv.sd.division == rh.sd.division;
+          const bool same_division =
+              rv.sd.conference == rh.sd.conference && rv.sd.division == rh.sd.division;
           rh.sd.hw += home_won;
           rh.sd.hl += !home_won;
           rv.sd.rw += !home_won;
@@ -177,8 +177,10 @@ Bytes league_file(const Databases& db, const LeagueSpec& plan, uint64_t seed) {
           rv.sd.pa += hs;
           for (auto [r, won] : {std::pair<Record*, bool>{&rh, home_won}, {&rv, !home_won}}) {
             r->wins += won;
-            if (won) r->last_results = r->last_results > 0 ? r->last_results + 1 : 1;
-            else r->last_results = r->last_results < 0 ? r->last_results - 1 : -1;
+            if (won)
+              r->last_results = r->last_results > 0 ? r->last_results + 1 : 1;
+            else
+              r->last_results = r->last_results < 0 ? r->last_results - 1 : -1;
           }
         } else {
           w.vs = -1;  // not played yet

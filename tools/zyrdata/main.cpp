@@ -57,7 +57,9 @@ std::vector<uint8_t> pcx_bytes(const pcx::Image& img, const char* name) {
   return out;
 }
 
-std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes_of(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 void write_pictures_and_fonts(Writer& w) {
   std::vector<library::NewEntry> entries = {

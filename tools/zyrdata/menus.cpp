@@ -5,8 +5,12 @@
 namespace zyrdata {
 namespace {
 
-DdmItem item(const char* text, const char* acc = "", int active = 1) { return {text, active, 0, acc}; }
-DdmItem separator() { return {"", 2, 0, ""}; }
+DdmItem item(const char* text, const char* acc = "", int active = 1) {
+  return {text, active, 0, acc};
+}
+DdmItem separator() {
+  return {"", 2, 0, ""};
+}
 
 }  // namespace
 
@@ -22,8 +26,8 @@ std::vector<uint8_t> team_editor_menus() {
         // Enabled by the editor while a league team is loaded.
         item("Injury Report", "", 0)}},
       {"~Help",
-       {item("Batter Legend", "F6"), item("Pitcher Legend", "F6"), item("Help", "F10"),
-        separator(), item("About", "F2")}},
+       {item("Batter Legend", "F6"), item("Pitcher Legend", "F6"), item("Help", "F10"), separator(),
+        item("About", "F2")}},
   };
   return ddm_encode(m);
 }

@@ -3,10 +3,9 @@
 // photo well, the name plate frame, a framed box at every field of the
 // field map on row panels (the editor writes the captions and the values),
 // the cap frame, the edit hint strip, the title plate and a key panel.
-#include "tools/zyrdata/pictures.h"
-
 #include "tools/zyrdata/layout.h"
 #include "tools/zyrdata/paint.h"
+#include "tools/zyrdata/pictures.h"
 
 namespace zyrdata {
 namespace {

@@ -37,7 +37,9 @@ void fill(int x1, int y1, int x2, int y2, int colour) {
   screen::rect(x1, y1, x2, y2, screen::RectMode::Filled);
 }
 
-void fill(const Rect& r, int colour) { fill(r.x1, r.y1, r.x2, r.y2, colour); }
+void fill(const Rect& r, int colour) {
+  fill(r.x1, r.y1, r.x2, r.y2, colour);
+}
 
 void halftone(int x1, int y1, int x2, int y2, int colour) {
   screen::set_fill_style(screen::kFillHalftone, colour, true);
@@ -75,7 +77,9 @@ void bevel(const Rect& r, bool raised, int depth, int light, int dark) {
   }
 }
 
-Rect grow(const Rect& r, int by) { return {r.x1 - by, r.y1 - by, r.x2 + by, r.y2 + by}; }
+Rect grow(const Rect& r, int by) {
+  return {r.x1 - by, r.y1 - by, r.x2 + by, r.y2 + by};
+}
 
 void ellipse(int cx, int cy, int rx, int ry, int colour) {
   // Row by row, so that small ellipses come out round and symmetrical.

@@ -56,8 +56,8 @@ struct Look {
 
 Look look_for(int number) {
   Rng rng(static_cast<uint64_t>(number) * 7919 + 17);
-  static const int kSkin[][2] = {{kBrown, kLightRed}, {kBrown, kBrown}, {kBrown, kLightRed},
-                                 {kLightRed, kYellow}};
+  static const int kSkin[][2] = {
+      {kBrown, kLightRed}, {kBrown, kBrown}, {kBrown, kLightRed}, {kLightRed, kYellow}};
   static const int kHair[] = {kBlack, kBrown, kDarkGrey, kYellow, kBlack, kBrown};
   const int s = rng.range(0, 3);
   Look l;

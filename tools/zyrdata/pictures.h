@@ -15,8 +15,8 @@ constexpr int kCapWidth = 76;
 constexpr int kCapHeight = 59;
 // Top-left corner of franchise f's cap on the cap sheet.
 void cap_position(int franchise, int& x, int& y);
-pcx::Image cap_sheet();                 // "HATS.PCX", 640 x 480
-std::vector<uint8_t> cap_map();         // "ZYRHATS.RSC", 609 bytes
+pcx::Image cap_sheet();          // "HATS.PCX", 640 x 480
+std::vector<uint8_t> cap_map();  // "ZYRHATS.RSC", 609 bytes
 
 pcx::Image keeper_background();  // "LSK2.PCX", 640 x 480
 pcx::Image icon();               // "ZYRICON.PCX", 25 x 18

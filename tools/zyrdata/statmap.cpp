@@ -123,8 +123,8 @@ std::string teremap_text() {
 
 std::string legend_text() {
   std::vector<std::string> lines = {
-      "NAME,Player name",          "TEAM,Team abbreviation", "B,Bats (L, R or S for both)",
-      "T,Throws (L or R)",         "POS,Position",
+      "NAME,Player name",  "TEAM,Team abbreviation", "B,Bats (L, R or S for both)",
+      "T,Throws (L or R)", "POS,Position",
   };
   for (const StatSlot& s : batter_slots())
     lines.push_back(std::string(s.caption) + "," + s.description);

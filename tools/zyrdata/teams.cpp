@@ -16,24 +16,102 @@ constexpr int C = 1, B1 = 2, B2 = 3, B3 = 4, SS = 5, LF = 6, CF = 7, RF = 8, DH 
 
 // Batter file indices.
 enum BatterStat {
-  bGP = 0, bGS = 1, bPOS = 2, bAB = 11, bR = 12, bH = 13, b2B = 14, b3B = 15, bHR = 16,
-  bRBI = 17, bBB = 18, bSO = 19, bSB = 20, bCS = 21, bBAVG = 22, bLAVG = 23, bRAVG = 24,
-  bSAVG = 25, bOBP = 26, bFPCT = 27, bE = 28, bPO = 29, bA = 30, bDL = 31, bHA = 32, bRA = 33,
-  bDA = 34, bNA = 35, bAR = 36, bSP = 37, bHBP = 38, bSH = 39, bSF = 40, bGDP = 41,
-  bPHOTO = 42, bAGE = 43, bYRS = 44, bHT = 45, bWT = 46, bCON = 47, bPOW = 48, bEYE = 49
+  bGP = 0,
+  bGS = 1,
+  bPOS = 2,
+  bAB = 11,
+  bR = 12,
+  bH = 13,
+  b2B = 14,
+  b3B = 15,
+  bHR = 16,
+  bRBI = 17,
+  bBB = 18,
+  bSO = 19,
+  bSB = 20,
+  bCS = 21,
+  bBAVG = 22,
+  bLAVG = 23,
+  bRAVG = 24,
+  bSAVG = 25,
+  bOBP = 26,
+  bFPCT = 27,
+  bE = 28,
+  bPO = 29,
+  bA = 30,
+  bDL = 31,
+  bHA = 32,
+  bRA = 33,
+  bDA = 34,
+  bNA = 35,
+  bAR = 36,
+  bSP = 37,
+  bHBP = 38,
+  bSH = 39,
+  bSF = 40,
+  bGDP = 41,
+  bPHOTO = 42,
+  bAGE = 43,
+  bYRS = 44,
+  bHT = 45,
+  bWT = 46,
+  bCON = 47,
+  bPOW = 48,
+  bEYE = 49
 };
 // Pitcher file indices.
 enum PitcherStat {
-  pW = 0, pL = 1, pSV = 2, pGP = 3, pGS = 4, pCG = 5, pIP = 6, pHA = 7, pBB = 8, pSO = 9,
-  pSH = 10, pERA = 11, pGF = 12, pHR = 13, pBAVG = 14, pLAVG = 15, pRAVG = 16, pER = 17, pR = 18,
-  pHB = 19, pWP = 20, pBK = 21, pBF = 22, pIBB = 23, pSVO = 24, pBS = 25, pHLD = 26, pQS = 27,
-  pPK = 28, pFPCT = 29, pPHOTO = 30, pSTA = 31, pCTL = 32, pVEL = 33, pMOV = 34, pFLD = 35,
-  pDUR = 36, pAGE = 37, pYRS = 38, pWT = 39
+  pW = 0,
+  pL = 1,
+  pSV = 2,
+  pGP = 3,
+  pGS = 4,
+  pCG = 5,
+  pIP = 6,
+  pHA = 7,
+  pBB = 8,
+  pSO = 9,
+  pSH = 10,
+  pERA = 11,
+  pGF = 12,
+  pHR = 13,
+  pBAVG = 14,
+  pLAVG = 15,
+  pRAVG = 16,
+  pER = 17,
+  pR = 18,
+  pHB = 19,
+  pWP = 20,
+  pBK = 21,
+  pBF = 22,
+  pIBB = 23,
+  pSVO = 24,
+  pBS = 25,
+  pHLD = 26,
+  pQS = 27,
+  pPK = 28,
+  pFPCT = 29,
+  pPHOTO = 30,
+  pSTA = 31,
+  pCTL = 32,
+  pVEL = 33,
+  pMOV = 34,
+  pFLD = 35,
+  pDUR = 36,
+  pAGE = 37,
+  pYRS = 38,
+  pWT = 39
 };
 
-int clamp16(long v) { return static_cast<int>(std::clamp<long>(v, -32768, 32767)); }
-int ratio(long num, long den) { return den > 0 ? static_cast<int>(num * 1000 / den) : 0; }
-int per_mille(int v) { return std::clamp(v, 0, 1000); }
+int clamp16(long v) {
+  return static_cast<int>(std::clamp<long>(v, -32768, 32767));
+}
+int ratio(long num, long den) {
+  return den > 0 ? static_cast<int>(num * 1000 / den) : 0;
+}
+int per_mille(int v) {
+  return std::clamp(v, 0, 1000);
+}
 
 struct Batter {
   std::string name;
@@ -57,13 +135,20 @@ struct Glove {
 };
 Glove glove(int pos) {
   switch (pos) {
-    case C: return {70, 10, 984, 997};
-    case B1: return {95, 7, 988, 998};
-    case B2: return {50, 58, 972, 990};
-    case B3: return {30, 68, 942, 972};
-    case SS: return {48, 62, 955, 982};
-    case DH: return {0, 0, 1000, 1000};
-    default: return {22, 4, 975, 995};
+    case C:
+      return {70, 10, 984, 997};
+    case B1:
+      return {95, 7, 988, 998};
+    case B2:
+      return {50, 58, 972, 990};
+    case B3:
+      return {30, 68, 942, 972};
+    case SS:
+      return {48, 62, 955, 982};
+    case DH:
+      return {0, 0, 1000, 1000};
+    default:
+      return {22, 4, 975, 995};
   }
 }
 
@@ -254,7 +339,8 @@ void store_batter(BATTERDATA& d, const Batter& b, int team) {
   d.bats = b.bats;
   d.throws = b.throws;
   d.position = static_cast<signed char>(b.position);
-  for (int i = 0; i < formats::kBatterStats; ++i) d.pstat[i] = static_cast<int16_t>(clamp16(b.s[i]));
+  for (int i = 0; i < formats::kBatterStats; ++i)
+    d.pstat[i] = static_cast<int16_t>(clamp16(b.s[i]));
 }
 
 void store_pitcher(PITCHERDATA& d, const Pitcher& p, int team) {
@@ -279,7 +365,8 @@ std::vector<int> batting_order(const std::vector<Batter>& bats, std::vector<int>
   return order;
 }
 
-void store_lineup(BB_TFB& t, int n, const std::vector<Batter>& bats, const std::vector<int>& order) {
+void store_lineup(BB_TFB& t, int n, const std::vector<Batter>& bats,
+                  const std::vector<int>& order) {
   for (int k = 0; k < formats::kLineupEntries; ++k) {
     const bool used = k < static_cast<int>(order.size());
     t.lineup[n][k][0] = static_cast<int16_t>(used ? order[k] : -1);

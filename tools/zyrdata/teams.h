@@ -9,12 +9,12 @@
 namespace zyrdata {
 
 struct TeamSpec {
-  std::string key;        // the record's fname as stored
-  int franchise = 0;      // team code 0..37
-  int year = 94;          // two digits
-  int batters = 17;       // named batter slots, at most 25
-  int pitchers = 11;      // named pitcher slots, at most 15
-  bool dh = false;        // the roster carries a designated hitter
+  std::string key;    // the record's fname as stored
+  int franchise = 0;  // team code 0..37
+  int year = 94;      // two digits
+  int batters = 17;   // named batter slots, at most 25
+  int pitchers = 11;  // named pitcher slots, at most 15
+  bool dh = false;    // the roster carries a designated hitter
 };
 
 // Hands out player (photo) numbers; some players get none (-1).
