@@ -27,16 +27,12 @@ bool extract_matches_slot(std::string_view file_name, std::string_view slot_key)
 }
 
 Error write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& tfb) {
-  std::string temp = path + ".tmp";
-  File f(temp, "wb");
+  ReplaceFile f(path);
   if (!f) return Error::cannot_open;
-  bool ok = std::fwrite(&sd, sizeof sd, 1, f.get()) == 1 &&
-            std::fwrite(&tfb, sizeof tfb, 1, f.get()) == 1 && sync(f.get()) && f.close();
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    f.close();
-    std::remove(temp.c_str());
+  if (std::fwrite(&sd, sizeof sd, 1, f.get()) != 1 ||
+      std::fwrite(&tfb, sizeof tfb, 1, f.get()) != 1)
     return Error::write_failed;
-  }
+  if (Error e = f.commit(); e != Error::none) return e;
   report_write(path, 0, sizeof sd);
   report_write(path, sizeof sd, sizeof tfb);
   return Error::none;

@@ -83,16 +83,12 @@ void BackUp(int league) {
 
   // mended: the copy goes to a temporary file renamed over the back-up only
   // when complete, so a failed back-up never destroys the previous one.
-  const std::string target = dos::resolve(bakname);
-  const std::string temp = target + ".tmp";
-  FILE* out = std::fopen(temp.c_str(), "wb");
+  formats::ReplaceFile out(dos::resolve(bakname));
   if (!out) cant_open(bakname.c_str(), "wb", 6);
-  e = copy_sections(source.get(), out, bakname, sections);
-  if (std::fclose(out) != 0 && e == formats::Error::none) e = formats::Error::write_failed;
-  if (e == formats::Error::none && std::rename(temp.c_str(), target.c_str()) != 0)
-    e = formats::Error::write_failed;
+  e = copy_sections(source.get(), out.get(), bakname, sections);
+  if (e == formats::Error::none) e = out.commit();
   if (e != formats::Error::none) {
-    std::remove(temp.c_str());
+    out.discard();
     end_backup("Writing '" + bakname + "' failed (" + formats::error_text(e) + ").\n" +
                "The earlier back-up is unchanged.");
     return;

@@ -1,8 +1,5 @@
 #include "teamedit/report.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -149,20 +146,7 @@ void ReportToDisk() {
     return;
   }
   const std::string name = key + ".TXT";
-  const std::string path = dos::resolve(name);
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  FILE* f = nullptr;
-  if (fd >= 0) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    f = ::fdopen(fd, "wb");
-    if (!f) {
-      ::close(fd);
-      std::remove(temp.c_str());
-    }
-  }
+  formats::ReplaceFile f(dos::resolve(name), formats::ReplaceFile::Temp::unique);
   if (!f) {
     std::snprintf(ebuf, sizeof ebuf, "Can't create report file (%s)", name.c_str());
     dialog(ebuf);
@@ -170,14 +154,12 @@ void ReportToDisk() {
   }
   ShowMessage({"Printing Team File"}, "Print Status", "");
   const std::string text = ReportText(false);
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && formats::sync(f);
-  ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (ok) {
+  if (std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() &&
+      f.commit() == formats::Error::none) {
     formats::report_write(name, 0, static_cast<long>(text.size()));
     ShowAlert({"'" + name + "'", "has been created."}, "MESSAGE", "OK");
   } else {
-    std::remove(temp.c_str());
+    f.discard();
     std::snprintf(ebuf, sizeof ebuf, "Can't write report file (%s)", name.c_str());
     dialog(ebuf);
   }
