@@ -57,6 +57,12 @@ struct Reader {
     }
     const char* s = reinterpret_cast<const char*>(p);
     std::string text(s, strnlen(s, n));
+    // A text that fills the whole slot leaves no room for its zero: it is
+    // longer than its slot, and so corrupt.
+    if (text.size() >= max) {
+      ok = false;
+      return {};
+    }
     p += n;
     left -= n;
     return text;

@@ -111,6 +111,20 @@ TEST(DdmFormat, TextWithoutItsZeroStopsAtTheSlot) {
   EXPECT_EQ(out.menus[0].title, "Abcd");
 }
 
+TEST(DdmFormat, TextFillingItsWholeSlotWithoutAZeroIsCorrupt) {
+  DdmMenus set;
+  set.menus.push_back({std::string(15, 'T'), {{std::string(31, 'I'), 1, 0, ""}}});
+  const std::vector<uint8_t> good = ddm_encode(set);
+  DdmMenus out;
+  ASSERT_EQ(ddm_decode(good.data(), good.size(), out), DdmError::ok);
+  std::vector<uint8_t> title = good;
+  title[37 + 2 + 15] = 'T';  // sixteen letters in the sixteen-byte title slot
+  EXPECT_EQ(ddm_decode(title.data(), title.size(), out), DdmError::corrupt);
+  std::vector<uint8_t> item = good;
+  item[37 + 2 + 16 + 2 + 2 + 31] = 'I';  // 32 letters in the 32-byte item slot
+  EXPECT_EQ(ddm_decode(item.data(), item.size(), out), DdmError::corrupt);
+}
+
 TEST(DdmFormat, EncoderRefusesWhatTheFormatCannotHold) {
   DdmMenus none;
   EXPECT_THROW(ddm_encode(none), std::invalid_argument);
