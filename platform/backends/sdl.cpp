@@ -141,10 +141,11 @@ void translate_key(const SDL_Keysym& key) {
   }
 }
 
-void translate_text(const char* utf8) {
+void translate_text(const char* utf8, Uint16 keydown_mod) {
   // X11 sends a text event after Alt+F or Ctrl+C key-downs too: those keys
-  // were taken by translate_key.
-  if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+  // were taken by translate_key. The modifiers are those of the key-down the
+  // text follows, not the present ones, which may already be released.
+  if (keydown_mod & (KMOD_ALT | KMOD_CTRL)) return;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p)
     if (*p >= 0x20 && *p < 0x7F) input::feed_key(*p);
 }
@@ -289,13 +290,26 @@ class SdlBackend : public Backend {
     }
   }
 
-  // Takes every pending event; true when there was one.
+  // Takes the pending events; true when there was one. While a key waits to
+  // be read, keyboard events stay queued, so that the shift flags the
+  // program reads with that key are those of its key-down (X11 may deliver
+  // Alt down, F, Alt up in one go); the mouse and the window go on.
   bool drain_events() {
     bool any = false;
     SDL_Event e;
+    if (input::key_queued()) {
+      SDL_PumpEvents();
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) > 0 ||
+             SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_LASTEVENT) > 0) {
+        any = true;
+        handle(e);
+      }
+      return any;
+    }
     while (SDL_PollEvent(&e)) {
       any = true;
       handle(e);
+      if (input::key_queued()) break;
     }
     return any;
   }
@@ -303,6 +317,7 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_KEYDOWN:
+        keydown_mod_ = e.key.keysym.mod;
         input::feed_shift_flags(bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
         if ((e.key.keysym.mod & KMOD_ALT) &&
             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
@@ -312,10 +327,10 @@ class SdlBackend : public Backend {
         translate_key(e.key.keysym);
         break;
       case SDL_KEYUP:
-        input::feed_shift_flags(bios_shift_flags(SDL_GetModState()));
+        input::feed_shift_flags(bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
         break;
       case SDL_TEXTINPUT:
-        translate_text(e.text.text);
+        translate_text(e.text.text, keydown_mod_);
         break;
       case SDL_MOUSEMOTION:
         input::feed_mouse_move(clamp_x(e.motion.x), clamp_y(e.motion.y));
@@ -373,6 +388,7 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   uint64_t start_ = 0;
+  Uint16 keydown_mod_ = 0;  // modifiers of the last key-down, for its text event
   std::atomic<int> hz_{0};
   int rate_ = kSampleRate;
   int64_t phase_ = 0;
