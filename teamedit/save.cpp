@@ -56,6 +56,8 @@ void AppendNewTeam() {
   if (formats::read_index(map, header, entries) != Error::none) errorexit("Seek Failed Saving MAP");
   ToFileOrder();
   int32_t offset = 0;
+  // mended: the index entry goes after the last entry, not at the end of the file (trailing bytes
+  // stay), and before the header that counts it.
   Error e = formats::append_team(data, map, tfb, offset);
   ToWorkingOrder();
   if (e != Error::none) {
