@@ -51,7 +51,7 @@ std::vector<uint8_t> rows_pattern(int w, int h) {
 }
 
 TEST(Gif, ImageMagickPicturesDecodePlainAndInterlaced) {
-  REQUIRE_TOOL("convert");
+  ZYR_REQUIRE_TOOL("convert");
   const std::string dir = imgtest::temp_dir("gif_magick");
   const int w = 16, h = 23;
   std::vector<uint8_t> px = rows_pattern(w, h);

@@ -1,4 +1,4 @@
-// Shared bits of the picture tests: temporary folders, shell tools, PPM files.
+// Shared bits of the picture tests: temporary folders, shell commands, PPM files.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/tools.h"
 
 namespace imgtest {
 
@@ -27,11 +29,6 @@ inline uint8_t to8(uint8_t v6) {
 inline int sh(const std::string& cmd) {
   return std::system(cmd.c_str());
 }
-inline bool have_tool(const std::string& name) {
-  return sh("command -v " + name + " >/dev/null 2>&1") == 0;
-}
-#define REQUIRE_TOOL(name) \
-  if (!imgtest::have_tool(name)) GTEST_SKIP() << name << " is not installed"
 
 // A fresh, empty folder for one test.
 inline std::string temp_dir(const std::string& name) {

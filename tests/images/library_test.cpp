@@ -55,7 +55,7 @@ TEST(Library, WrittenArchiveIsReadWithNamesInAnyCase) {
 }
 
 TEST(Library, TarListsExtractsAndReplacesOurEntries) {
-  REQUIRE_TOOL("tar");
+  ZYR_REQUIRE_TOOL("tar");
   const std::string dir = imgtest::temp_dir("lib_tar");
   ASSERT_EQ(library::write(dir + "/lib.tar", sample()), 0);
   ASSERT_EQ(imgtest::sh("cd " + dir + " && tar tf lib.tar > list.txt 2> err.txt"), 0);
@@ -82,7 +82,7 @@ TEST(Library, TarListsExtractsAndReplacesOurEntries) {
 }
 
 TEST(Library, ArchiveMadeByTarIsRead) {
-  REQUIRE_TOOL("tar");
+  ZYR_REQUIRE_TOOL("tar");
   const std::string dir = imgtest::temp_dir("lib_bytar");
   std::filesystem::create_directories(dir + "/src/Fonts");
   imgtest::write_bytes(dir + "/src/TeBat.Pcx", filled(3000, 4));

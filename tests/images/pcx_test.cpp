@@ -74,7 +74,7 @@ TEST(Pcx, IndependentDecodersSeeOurPixels) {
   int ran = 0;
   for (const Tool& t : {Tool{"pcxtoppm", "pcxtoppm ours.pcx > out.ppm 2>/dev/null"},
                         Tool{"convert", "convert ours.pcx -depth 8 out.ppm"}}) {
-    if (!imgtest::have_tool(t.name)) continue;
+    if (!zyrtest::tool_usable(t.name)) continue;
     ++ran;
     ASSERT_EQ(imgtest::sh("cd " + dir + " && " + t.cmd), 0) << t.name;
     imgtest::Rgb got;
@@ -104,7 +104,7 @@ TEST(Pcx, PicturesFromOtherWritersDecode) {
   for (const Writer& w : {Writer{"ppmtopcx", "ppmtopcx -planes=4 in.ppm > out.pcx", 1, 4},
                           Writer{"convert", "convert in.ppm -type Palette out.pcx", 8, 1},
                           Writer{"convert", "convert in.ppm -type TrueColor out.pcx", 8, 3}}) {
-    if (!imgtest::have_tool(w.tool)) continue;
+    if (!zyrtest::tool_usable(w.tool)) continue;
     ++ran;
     ASSERT_EQ(imgtest::sh("cd " + dir + " && " + w.cmd + " 2>/dev/null"), 0) << w.cmd;
     std::vector<uint8_t> file = imgtest::read_bytes(dir + "/out.pcx");

@@ -12,12 +12,9 @@
 #include <thread>
 
 #include "tests/support/scenario.h"
+#include "tests/support/tools.h"
 
 namespace {
-
-bool on_path(const std::string& program) {
-  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
-}
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
   pid_t pid = fork();
@@ -92,8 +89,9 @@ class Display {
 };
 
 TEST(Window, KeyAndClickArriveInFrameCoordinates) {
-  if (!on_path("Xvfb") || !on_path("xdotool") || !on_path("import"))
-    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  ZYR_REQUIRE_TOOL("import");
   Display display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
 
