@@ -99,6 +99,11 @@ struct Refusal {
   const char* says;
 };
 
+// Shown by GoogleTest in place of the row's bytes.
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StatsKeeperBackUpRefused : public testing::TestWithParam<Refusal> {};
 
 // A source the back-up cannot copy faithfully: a message, the earlier

@@ -96,6 +96,11 @@ struct NoFileCase {
   const char* box;      // a box that must have been shown ("" none)
 };
 
+// Shown by GoogleTest in place of the row's bytes.
+void PrintTo(const NoFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StatsKeeperExtractNoFile : public testing::TestWithParam<NoFileCase> {};
 
 // Every way an extract ends without a file: nothing written anywhere and the

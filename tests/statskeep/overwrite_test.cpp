@@ -49,6 +49,11 @@ struct Case {
   bool allowed;
 };
 
+// Shown by GoogleTest in place of the row's bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.file << " of " << c.size << " bytes";
+}
+
 class StatsKeeperOverwrite : public testing::TestWithParam<Case> {};
 
 TEST_P(StatsKeeperOverwrite, ReplacesOnlyTheSlotsTwoRecordsOfTheSameClub) {

@@ -80,6 +80,11 @@ struct FatalCase {
   const char* text;
 };
 
+// Shown by GoogleTest in place of the row's bytes.
+void PrintTo(const FatalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 void spoil_title(const std::string& dir) {
   sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
   l.bytes[0] = 'q';  // only the letter case differs
