@@ -13,6 +13,9 @@ class Backend {
   virtual void poll_tick() {}
   // Called on every poll of keyboard or mouse while no key is waiting.
   virtual void poll_input() = 0;
+  // Called where the program waits for the user (input::idle) while no key
+  // is waiting: the script applies its next command here and nowhere else.
+  virtual void wait_for_user() {}
   // Called when the frame changed (at most ~60 per second by the window).
   virtual void present() = 0;
   virtual void set_mode(int mode) = 0;

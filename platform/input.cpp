@@ -60,11 +60,15 @@ int read_key() {
       std::fprintf(stderr, "input: read_key with an empty queue before platform::init\n");
       std::abort();
     }
-    platform::pump();
+    platform::idle();
   }
   int k = keys.front();
   keys.pop_front();
   return k;
+}
+
+void idle() {
+  platform::idle();
 }
 
 bool key_queued() {

@@ -9,8 +9,13 @@ namespace input {
 // Right 77, Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Shift+Tab 15,
 // Ctrl+PgUp 132, Ctrl+PgDn 118, Alt+F9 112, Alt+F10 113, Ctrl+Alt+F12 140,
 // Alt+letter the letter's scan code, e.g. Alt+F 33).
-bool key_waiting();       // kbhit
-int read_key();           // getch: blocks (pumping) until a byte is available
+bool key_waiting();  // kbhit
+int read_key();      // getch: blocks (idle) until a byte is available
+// The program waits for the user: every blocking input loop calls this once
+// a pass (a key check or a button poll that it repeats with nothing else to
+// do, a drag followed until the button is up). Only here does a script
+// command apply, and only here is a close request answered.
+void idle();
 void push_key(int code);  // ungetch: the next read returns it first (so
                           // two pushes come back last pushed first)
 void flush_keys();

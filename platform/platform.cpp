@@ -27,6 +27,20 @@ Shown shown;
 
 constexpr uint64_t kFrameMs = 16;
 
+bool close_pending = false;
+bool in_close_handler = false;
+void (*close_handler)() = nullptr;
+
+// Runs the close handler for a pending request; true when it ran.
+bool answer_close_request() {
+  if (!close_pending || !close_handler || in_close_handler) return false;
+  close_pending = false;
+  in_close_handler = true;
+  close_handler();
+  in_close_handler = false;
+  return true;
+}
+
 }  // namespace
 
 void init(const char* window_title) {
@@ -38,6 +52,7 @@ void init(const char* window_title) {
   }
   current_mode = 0;
   shown = Shown{};
+  close_pending = false;
 }
 
 void shutdown() {
@@ -90,6 +105,27 @@ void pump() {
   current->poll_tick();
   if (!input::key_queued()) current->poll_input();
   present_if_changed();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void idle() {
+  if (!current) return;
+  pump();
+  if (input::key_queued() || answer_close_request()) return;
+  current->wait_for_user();
+  if (!input::key_queued()) answer_close_request();
+  present_if_changed();
+}
+
+void request_close() {
+  if (!in_close_handler) close_pending = true;
+}
+
+void set_close_handler(void (*handler)()) {
+  close_handler = handler;
 }
 
 }  // namespace platform

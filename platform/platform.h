@@ -12,5 +12,14 @@ int mode();
 // Takes pending events into the key queue and mouse state and presents the
 // frame if it changed. Called by every poll; cheap when nothing is pending.
 void pump();
+// The program waits for the user: input::idle, once a pass of every blocking
+// input loop. Pumps, then (no key waiting) answers a close request through
+// the close handler or lets the backend give the next input.
+void idle();
+// A close request of the window (the window manager's close button, a
+// script's `close`). Ignored while the close handler runs.
+void request_close();
+// What a close request does; run from idle(), never inside itself.
+void set_close_handler(void (*handler)());
 
 }  // namespace platform

@@ -34,8 +34,7 @@ void poll_mouse() {
   if (getmousey() <= 22) {
     int code = MenuDriver();
     if (code == -1) {
-      while (buttondown()) {
-      }
+      while (buttondown()) input::idle();
     } else {
       handleDDMEvent(code);
     }
@@ -76,7 +75,10 @@ int main(int argc, char** argv) {
   program_init();
   choose_league();
   for (;;) {
-    while (!input::key_waiting()) poll_mouse();
+    while (!input::key_waiting()) {
+      input::idle();
+      poll_mouse();
+    }
     int key = input::read_key();
     if (key == 27) {
       WantToQuit();

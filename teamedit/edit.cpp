@@ -6,6 +6,7 @@
 
 #include "formats/field.h"
 #include "formats/tables.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
 #include "teamedit/fieldmap.h"
@@ -110,8 +111,7 @@ void EditPlayer(int field) {
   const int last = batters ? kBatterFields - 1 : kPitcherFields - 1;
   char(*fields)[kFieldTextBytes] = batters ? batfield : pitfield;
 
-  while (buttondown()) {
-  }
+  while (buttondown()) input::idle();
   buttonreleased(0);
   buttonreleased(1);
   vbuffer::Buffer strip;

@@ -342,6 +342,7 @@ int SelectLineup(int n) {
     if (redraw) Redraw();
     FocusOn();
     while (!input::key_waiting()) {
+      input::idle();
       if (!buttondown()) continue;
       FocusOff();
       const int r = LineupClick(getmousex(), getmousey(), static_cast<int>(eligible.size()));

@@ -27,10 +27,10 @@ void Highlight(const ListEditor& e, int n) {
 // Waits for a key or a click on a row; the clicked row, or -1 for a key.
 int WaitForKeyOrRow(const ListEditor& e) {
   while (!input::key_waiting()) {
+    input::idle();
     if (!buttondown()) continue;
     const int x = getmousex(), y = getmousey();
-    while (buttondown()) {
-    }
+    while (buttondown()) input::idle();
     int row = -1;
     if (e.hx1 < x && x < e.hx2) {
       row = (y - e.top) / kRowHeight;

@@ -257,6 +257,7 @@ void MainLoop() {
     else
       ShowPitcher(n);
     while (!input::key_waiting()) {
+      input::idle();
       if (mousepresent) {
         int y = getmousey();
         if (y < 20 && mud->menuon == 0) mud->menuon = 1;

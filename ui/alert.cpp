@@ -30,6 +30,7 @@ void invert(int x1, int y1, int x2, int y2) {
 void wait_for_choice(int& n, long long& reminder, long long deadline) {
   const int k = _currentmessage;
   while (!input::key_waiting()) {
+    input::idle();
     const long long now = dos::wall_seconds();
     if (deadline && now > deadline) {
       beep(20);
@@ -59,8 +60,7 @@ void wait_for_choice(int& n, long long& reminder, long long deadline) {
     } else if (noisy) {
       beep(50);
     }
-    while (buttondown()) {
-    }
+    while (buttondown()) input::idle();
     buttonreleased(0);
     buttonreleased(1);
     if (chosen) return;
@@ -149,6 +149,7 @@ int blinkbutton(int x1, int y1, int x2, int y2) {
   invert(x1, y1, x2, y2);
   bool inside = true;
   while (buttondown()) {
+    input::idle();
     const int mx = getmousex(), my = getmousey();
     if (inside && (mx < x1 || mx > x2 || my < y1 || my > y2)) {
       invert(x1, y1, x2, y2);

@@ -137,6 +137,7 @@ int ListBox::run() {
   for (;;) {
     highlight();
     while (!input::key_waiting()) {
+      input::idle();
       if (!buttondown()) continue;
       const int mx = getmousex(), my = getmousey();
       highlight();
@@ -148,8 +149,7 @@ int ListBox::run() {
         sel = row;
         bar();
         highlight();
-        while (buttondown()) {
-        }
+        while (buttondown()) input::idle();
       } else {
         highlight();
         const int code = ScanScrollBar(&sb, mx, my, &accept, &cancel, n);

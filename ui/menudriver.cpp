@@ -66,9 +66,9 @@ struct Driver {
 int Driver::wait_key() {
   for (;;) {
     if (input::key_waiting()) return input::read_key();
+    input::idle();
     if (!buttondown() && !buttonreleased(0) && !buttonreleased(1)) continue;
-    while (buttondown()) {
-    }
+    while (buttondown()) input::idle();
     clear_releases();
     read_pointer();
     if (y <= 19) {
@@ -143,6 +143,7 @@ void Driver::run_box() {
       return;
     }
     if (buttondown()) {
+      input::idle();  // held off the box: following the pointer
       read_pointer();
       if (y < 25 && (x < m.menux[t] || x > m.menux[t + 1])) return;  // onto another title
     }
@@ -161,6 +162,7 @@ void Driver::run_box() {
           break;
         }
       } else {
+        input::idle();  // held in the box: following the pointer
         read_pointer();
       }
     }
@@ -185,8 +187,7 @@ int Driver::run() {
     } else {
       t = m.opt2[d];
       m.opt2[d] = 0;
-      while (buttondown()) {
-      }
+      while (buttondown()) input::idle();
       clear_releases();
     }
     if ((t < m.totalmenus && x > 20) || m.keycntl) {
@@ -203,6 +204,7 @@ int Driver::run() {
       RestoreMenuBox();
       reversebox(L - 10, 1, R - 10, 18);
     } else {
+      input::idle();  // held on the bar beside the titles
       read_pointer();
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/dos.h"
+#include "platform/input.h"
 #include "platform/screen.h"
 #include "ui/casmutil.h"
 #include "ui/draw.h"
@@ -44,6 +45,7 @@ int drag_thumb(SCROLLBAR* sb, int my, int n) {
   const SCROLLRECT& tr = sb->track;
   int py = my;
   while (buttondown()) {
+    input::idle();
     const int x = getmousex(), y = getmousey();
     if (y <= tr.y1 || y >= tr.y2 || x <= th.x1 || x >= th.x2 || y == py) continue;
     hidemouse();

@@ -34,6 +34,7 @@ int next_key() {
     return k;
   }
   while (!input::key_waiting()) {
+    input::idle();
     if (buttonreleased(0)) return kEscape;
     if (buttonreleased(1)) return kEnter;
   }

@@ -1,5 +1,6 @@
-// The headless backend: input comes from a script file (ZYR_SCRIPT), one step
-// per poll while no key is waiting, and the clock is virtual (1 ms per poll).
+// The headless backend: input comes from a script file (ZYR_SCRIPT), one
+// command each time the program waits for the user, and the clock is virtual
+// (1 ms per poll).
 //
 //   key NAME            Enter Esc Tab S-Tab Space Bksp Up Down Left Right Home
 //                       End PgUp PgDn C-PgUp C-PgDn Ins Del F1..F12 A-F9 A-F10
@@ -10,11 +11,14 @@
 //   wait MS             advances the clock
 //   shot FILE.png       the frame as PNG (no pointer), FILE relative to the
 //                       program's working directory
-// A command is applied at a poll where the frame has not changed since the
-// poll before (or after 100 polls of waiting for that), never in the middle
-// of a screen being drawn.
+//   close               a close request of the window, as the window
+//                       manager's close button gives
+// A command is applied only where the program waits for the user
+// (input::idle: a pass of one of its input loops) with no key waiting, never
+// at a poll on the way through its work, so a shot shows the finished screen.
 // A bad line ends the program at start-up with status 2 and a message.
-// A script used up when the program polls ends it with status 3.
+// A script used up when the program waits ends it with status 3; a program
+// that polls on and on without ever waiting for the user ends with status 4.
 // A line whose first word starts with '#' is a comment, and so is the rest of
 // a line from a word starting with '#' (but "key #" is the key '#', and
 // "type" takes its text to the end of the line).
@@ -29,14 +33,14 @@
 #include "platform/backend.h"
 #include "platform/backends/png_frame.h"
 #include "platform/input.h"
-#include "platform/screen.h"
+#include "platform/platform.h"
 #include "platform/trace.h"
 
 namespace platform {
 namespace {
 
 struct Step {
-  enum Kind { Key, Extended, Move, Press, Release, Wait, Shot } kind = Key;
+  enum Kind { Key, Extended, Move, Press, Release, Wait, Shot, Close } kind = Key;
   int a = 0;  // key code / scan code / x / button / ms
   int b = 0;  // y
   int shift = 0;
@@ -60,8 +64,9 @@ struct KeyName {
 };
 
 constexpr int kLeftShift = 0x02;
-// Polls a command waits at most for the frame to stop changing.
-constexpr int kSettlePolls = 100;
+// Polls without a wait for the user after which the program is taken to
+// be stuck in a loop that never waits (a fault: every input loop waits).
+constexpr int kStuckPolls = 1000000;
 // The moment a scripted run starts: 1995-04-03 12:00:00 UTC.
 constexpr long long kEpoch = 796910400;
 
@@ -202,6 +207,9 @@ void parse_line(const std::string& path, int lineno, std::string line, std::vect
   } else if (cmd == "wait") {
     if (w.size() != 1 || !parse_int(w[0], x) || x < 0) script_error(path, lineno, "wait needs MS");
     steps.push_back(step_of(Step::Wait, x));
+  } else if (cmd == "close") {
+    if (!w.empty()) script_error(path, lineno, "close takes nothing");
+    steps.push_back(step_of(Step::Close, 0));
   } else if (cmd == "shot") {
     if (w.size() != 1) script_error(path, lineno, "shot needs FILE.png");
     s.kind = Step::Shot;
@@ -222,25 +230,24 @@ class ScriptBackend : public Backend {
     }
     int lineno = 0;
     for (std::string line; std::getline(in, line);) parse_line(path, ++lineno, line, steps_);
-    last_generation_ = screen::generation();
   }
 
-  void poll_tick() override { ++clock_; }
+  void poll_tick() override {
+    ++clock_;
+    if (++polls_since_wait_ < kStuckPolls) return;
+    std::fprintf(stderr, "script: the program polls without ever waiting for input\n");
+    trace::event("script-stuck");
+    std::exit(4);
+  }
 
-  void poll_input() override {
+  void poll_input() override {}
+
+  void wait_for_user() override {
+    polls_since_wait_ = 0;
     if (next_ >= steps_.size()) {
       trace::event("script-exhausted");
       std::exit(3);
     }
-    // A program that polls in the middle of drawing a screen is not
-    // interrupted: the next command waits for a poll with the frame unchanged
-    // since the one before (a bounded wait, for programs that never settle),
-    // so that a shot shows the finished screen and a click is not half-seen.
-    uint64_t gen = screen::generation();
-    bool settled = gen == last_generation_;
-    last_generation_ = gen;
-    if (!settled && ++unsettled_polls_ < kSettlePolls) return;
-    unsettled_polls_ = 0;
     apply(steps_[next_++]);
   }
 
@@ -275,6 +282,9 @@ class ScriptBackend : public Backend {
       case Step::Wait:
         clock_ += static_cast<uint64_t>(s.a);
         break;
+      case Step::Close:
+        platform::request_close();
+        break;
       case Step::Shot: {
         std::string error;
         if (write_frame_png(s.file, error)) {
@@ -291,8 +301,7 @@ class ScriptBackend : public Backend {
   std::vector<Step> steps_;
   size_t next_ = 0;
   uint64_t clock_ = 0;
-  uint64_t last_generation_ = 0;
-  int unsettled_polls_ = 0;
+  int polls_since_wait_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 //                            pointer, 'q' ends it
 //   io_probe exec PROG ARG.. replaces itself by PROG of the working directory
 //   io_probe beep HZ MS      sounds the speaker for MS milliseconds
+//   io_probe spin            polls the mouse for ever without waiting for
+//                            the user (an input loop without input::idle)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +44,7 @@ int echo() {
   input::mouse_show();
   trace::event("probe-ready");
   for (;;) {
+    input::idle();
     if (input::key_waiting()) {
       int k = input::read_key();
       std::string code = std::to_string(k);
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
   platform::init("io probe window");
   platform::set_mode(1);
   if (mode == "echo") return echo();
+  if (mode == "spin")
+    for (;;) input::mouse_buttons();
   if (mode == "beep" && argc == 4) {
     dos::sound(std::atoi(argv[2]));
     dos::delay(std::atoi(argv[3]));

@@ -16,9 +16,20 @@ TEST(ScriptRun, ProgramWaitingOnAnEmptyScriptEndsWithStatus3) {
   EXPECT_EQ(r.lines.back(), "script-exhausted");
 }
 
+// An input loop that never waits for the user would never take a command:
+// the run ends instead of hanging.
+TEST(ScriptRun, ProgramPollingWithoutEverWaitingEndsWithStatus4) {
+  std::string dir = scenario::make_empty_dir("spin_script");
+  scenario::Result r = scenario::run(kProbe, dir, {"spin"}, "key a\n");
+  EXPECT_EQ(r.status, 4);
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(r.lines.back(), "script-stuck");
+}
+
 TEST(ScriptRun, BadScriptLineStopsTheRunAtOnce) {
   std::string dir = scenario::make_empty_dir("bad_script");
-  for (const char* line : {"key Enter\nkey F13\n", "click 10\n", "wait soon\n", "jump 1 2\n"}) {
+  for (const char* line :
+       {"key Enter\nkey F13\n", "click 10\n", "wait soon\n", "jump 1 2\n", "close now\n"}) {
     scenario::Result r = scenario::run(kProbe, dir, {"echo"}, line);
     EXPECT_EQ(r.status, 2) << line;
     EXPECT_TRUE(scenario::has_line(r, "script-error line=")) << line;

@@ -69,19 +69,34 @@ TEST_F(ScriptTest, TypeGivesEachCharacterAndCommentsAreSkipped) {
   EXPECT_EQ(got, "Ab 1#\r");
 }
 
-TEST_F(ScriptTest, OneCommandPerPollAndNoneWhileAKeyWaits) {
+TEST_F(ScriptTest, CommandsApplyOnlyWhereTheProgramWaitsAndNoneWhileAKeyWaits) {
   start("key a\nkey b\nclick 10 20\nmove 700 -5\nclick 5 6 right\nkey z\n");
-  EXPECT_TRUE(input::key_waiting());  // applies "key a"
-  EXPECT_TRUE(input::key_waiting());  // 'a' still waiting: nothing applied
+  // Polls on the way through work take nothing.
+  EXPECT_FALSE(input::key_waiting());
+  EXPECT_EQ(input::mouse_x(), 320);
+  EXPECT_EQ(input::mouse_released(0), 0);
+  input::idle();  // applies "key a"
+  EXPECT_TRUE(input::key_waiting());
+  input::idle();  // 'a' still waiting: nothing applied
   EXPECT_EQ(input::read_key(), 'a');
-  EXPECT_EQ(input::read_key(), 'b');  // empty queue: the read applies "key b"
-  // click = move, press, release, one poll each.
+  EXPECT_EQ(input::read_key(), 'b');  // empty queue: the read waits, "key b"
+  EXPECT_FALSE(input::key_waiting());
+  // click = move, press, release, one wait each.
+  input::idle();
   EXPECT_EQ(input::mouse_x(), 10);
+  EXPECT_EQ(input::mouse_buttons(), 0);
+  input::idle();
   EXPECT_EQ(input::mouse_buttons(), 1);
+  EXPECT_EQ(input::mouse_buttons(), 1);  // held until the release is applied
+  input::idle();
   EXPECT_EQ(input::mouse_released(0), 1);
+  input::idle();
   EXPECT_EQ(input::mouse_y(), 0);  // the move, clamped to the screen
+  input::idle();
   EXPECT_EQ(input::mouse_x(), 5);  // move of the right click
+  input::idle();
   EXPECT_EQ(input::mouse_buttons(), 2);
+  input::idle();
   EXPECT_EQ(input::mouse_buttons(), 0);
   EXPECT_EQ(input::mouse_released(1), 1);
 }
@@ -89,15 +104,33 @@ TEST_F(ScriptTest, OneCommandPerPollAndNoneWhileAKeyWaits) {
 TEST_F(ScriptTest, EveryPollTicksAndWaitAdvancesTheClock) {
   start("key a\nwait 2500\nkey b\n");
   uint64_t t0 = dos::clock_ms();
-  EXPECT_EQ(input::read_key(), 'a');
+  EXPECT_EQ(input::read_key(), 'a');  // a poll, then a wait that applies the key
   uint64_t t1 = dos::clock_ms();
-  EXPECT_EQ(t1, t0 + 1);
+  EXPECT_EQ(t1, t0 + 2);
   long long wall = dos::wall_seconds();
-  EXPECT_EQ(input::read_key(), 'b');  // two polls: the wait, then the key
-  EXPECT_EQ(dos::clock_ms(), t1 + 2 + 2500);
+  EXPECT_EQ(input::read_key(), 'b');  // a poll, two waits: the wait, then the key
+  EXPECT_EQ(dos::clock_ms(), t1 + 3 + 2500);
   EXPECT_GE(dos::wall_seconds(), wall + 2);
   dos::delay(1000);
-  EXPECT_EQ(dos::clock_ms(), t1 + 2 + 3500);
+  EXPECT_EQ(dos::clock_ms(), t1 + 3 + 3500);
+}
+
+int closes = 0;
+// The close handler runs its own input loop; the second request comes in it.
+void count_close() {
+  ++closes;
+  input::idle();
+}
+
+TEST_F(ScriptTest, CloseRequestRunsTheHandlerOnceAtAWaitAndNotInsideItself) {
+  closes = 0;
+  platform::set_close_handler(count_close);
+  start("close\nclose\nkey a\n");
+  EXPECT_FALSE(input::key_waiting());
+  EXPECT_EQ(closes, 0);  // a poll on the way takes no command
+  EXPECT_EQ(input::read_key(), 'a');
+  EXPECT_EQ(closes, 1);
+  platform::set_close_handler(nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class ListBox : public ::testing::Test {
     return g;
   }
   static std::string pick(int n, const std::string& keys) {
-    auto r = host(dir(), {"listbox", std::to_string(n)}, keys + kTail);
+    auto r = host(dir(), {"listbox", std::to_string(n)}, keys);
     EXPECT_EQ(r.status, 0) << r.trace;
     return result(r, "answer");
   }
@@ -82,7 +82,7 @@ TEST_F(ListBox, Keys) {
     SCOPED_TRACE(std::to_string(c.n) + " items: " + c.keys);
     EXPECT_EQ(pick(c.n, c.keys), c.answer);
   }
-  auto r = host(dir(), {"listbox", "16"}, repeat(down, 15) + "key Enter\n" + kTail);
+  auto r = host(dir(), {"listbox", "16"}, repeat(down, 15) + "key Enter\n");
   EXPECT_TRUE(scenario::has_line(r, "listbox title=\"Pick One\" items=\"16\" answer=\"15\""));
   // The screen under the box comes back.
   const Frame after = load_frame(dir() + "/after.bin");
@@ -94,9 +94,8 @@ TEST_F(ListBox, Keys) {
 
 TEST_F(ListBox, OneRowScrollMovesThePicture) {
   const ListGeometry g = geometry(16);
-  auto r =
-      host(dir(), {"listbox", "16"},
-           "shot before.png\n" + repeat("key Down\n", 15) + "shot after.png\nkey Esc\n" + kTail);
+  auto r = host(dir(), {"listbox", "16"},
+                "shot before.png\n" + repeat("key Down\n", 15) + "shot after.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.trace;
   const scenario::Png before = scenario::load_png(dir() + "/before.png");
   const scenario::Png after = scenario::load_png(dir() + "/after.png");
@@ -115,7 +114,7 @@ TEST_F(ListBox, OneRowScrollMovesThePicture) {
   // Sixteen items: arrows in the scroll bar; three: none.
   EXPECT_EQ(before.at(g.track.x1 + 10, g.sy1 + 12), 0x000000u);
   const ListGeometry g3 = geometry(3);
-  auto three = host(dir(), {"listbox", "3"}, "shot three.png\nkey Esc\n" + kTail);
+  auto three = host(dir(), {"listbox", "3"}, "shot three.png\nkey Esc\n");
   const scenario::Png p3 = scenario::load_png(dir() + "/three.png");
   EXPECT_EQ(p3.at(g3.track.x1 + 10, g3.sy1 + 12), 0xAAAAAAu);
   EXPECT_EQ(p3.at(g3.track.x1 + 10, g3.track.y1 + 12), 0xAAAAAAu);  // no thumb either
@@ -124,20 +123,18 @@ TEST_F(ListBox, OneRowScrollMovesThePicture) {
 TEST_F(ListBox, Mouse) {
   const ListGeometry g = geometry(40);
   const int tx = (g.thumb.x1 + g.thumb.x2) / 2;
-  const std::string hold = kTail;
   // Thumb dragged to the bottom: the last page, highlight on its last row.
-  const std::string to_bottom = "move " + std::to_string(tx) + " " +
-                                std::to_string(g.thumb.y1 + 10) + "\n" + hold + "press\n" + hold +
-                                "move " + std::to_string(tx) + " " +
-                                std::to_string(g.track.y2 - 3) + "\n" + hold + "release\n" + hold;
+  const std::string to_bottom =
+      "move " + std::to_string(tx) + " " + std::to_string(g.thumb.y1 + 10) + "\npress\n" + "move " +
+      std::to_string(tx) + " " + std::to_string(g.track.y2 - 3) + "\nrelease\n";
   EXPECT_EQ(pick(40, to_bottom + "key Enter\n"), "39");
   // From the bottom back to the top: the first page.
   const int bottom_thumb =
       g.track.y1 + static_cast<int>((g.track.y2 - g.track.y1 - 21) * (39.0 / 40)) + 1;
   const std::string to_top = "key C-PgDn\nmove " + std::to_string(tx) + " " +
-                             std::to_string(bottom_thumb + 10) + "\n" + hold + "press\n" + hold +
-                             "move " + std::to_string(tx) + " " + std::to_string(g.track.y1 + 2) +
-                             "\n" + hold + "release\n" + hold;
+                             std::to_string(bottom_thumb + 10) + "\npress\n" + "move " +
+                             std::to_string(tx) + " " + std::to_string(g.track.y1 + 2) +
+                             "\nrelease\n";
   EXPECT_EQ(pick(40, to_top + "key Enter\n"), "0");
   // The down arrow steps one row; a click on a row only moves the highlight.
   EXPECT_EQ(pick(40, click(tx, g.sy2 - 12) + "key Enter\n"), "1");
@@ -158,7 +155,7 @@ TEST_F(ListBox, LongItemWidensTheBoxAboutTheCentre) {
   ASSERT_GT(w, 185);
   const int W = w + 55 + 20;
   const ListGeometry g = geometry(3, W);
-  auto r = host(dir(), {"listbox", "3", wide}, "shot wide.png\nkey Esc\n" + kTail);
+  auto r = host(dir(), {"listbox", "3", wide}, "shot wide.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.trace;
   const scenario::Png p = scenario::load_png(dir() + "/wide.png");
   EXPECT_EQ(p.at(g.x1, g.y1 + 30), 0x000000u);      // outer outline, left

@@ -39,12 +39,12 @@ class Menus : public ::testing::Test {
 
   // Keyboard call of menu m (the host protocol) with the given keys.
   static std::string keyboard(int m, const std::string& keys) {
-    auto r = host(dir(), {"menus", "TEST.DDM", std::to_string(m)}, keys + kTail);
+    auto r = host(dir(), {"menus", "TEST.DDM", std::to_string(m)}, keys);
     EXPECT_EQ(r.status, 0) << r.trace;
     return result(r, "code");
   }
   static std::vector<int> menux() {
-    auto r = host(dir(), {"menus", "TEST.DDM", "0"}, "key Esc\n" + kTail);
+    auto r = host(dir(), {"menus", "TEST.DDM", "0"}, "key Esc\n");
     std::vector<int> x;
     std::istringstream in(result(r, "menux"));
     for (int v; in >> v;) x.push_back(v);
@@ -70,11 +70,11 @@ TEST_F(Menus, ResourceFailuresAreFatal) {
   for (const Case& c : {Case{"NOPE.DDM", "fatal text=\"Can't access 'NOPE.DDM'.\""},
                         Case{"LEAD.DDM", "fatal text=\"Invalid DDM Resource.\""},
                         Case{"TRAIL.DDM", "fatal text=\"Corrupt DDM Resource.\""}}) {
-    auto r = host(dir(), {"menus", c.file, "0"}, "key Esc\n" + kTail);
+    auto r = host(dir(), {"menus", c.file, "0"}, "key Esc\n");
     EXPECT_EQ(r.status, 2) << c.file;
     EXPECT_TRUE(scenario::has_line(r, c.fatal)) << r.trace;
   }
-  auto r = host(dir(), {"menus", "LAST.DDM", "0"}, "key Esc\n" + kTail);
+  auto r = host(dir(), {"menus", "LAST.DDM", "0"}, "key Esc\n");
   EXPECT_EQ(r.status, 0) << r.trace;
 }
 
@@ -129,7 +129,7 @@ TEST_F(Menus, KeyboardMode) {
     SCOPED_TRACE(std::to_string(c.menu) + ": " + c.keys);
     EXPECT_EQ(keyboard(c.menu, c.keys), c.code);
   }
-  auto r = host(dir(), {"menus", "TEST.DDM", "1"}, "key Down\nkey Enter\n" + kTail);
+  auto r = host(dir(), {"menus", "TEST.DDM", "1"}, "key Down\nkey Enter\n");
   EXPECT_TRUE(scenario::has_line(r, "menu answer=\"257\""));
 }
 
@@ -137,27 +137,25 @@ TEST_F(Menus, MouseMode) {
   const std::vector<int> x = menux();
   const int oh = Font(dir(), "afont.sys").height();
   auto item_y = [&](int i) { return std::to_string(20 + oh / 2 + i * (oh + 2) + oh / 2); };
-  // Each position held for a few polls, as a hand holds it for many.
   auto at = [](int px, const std::string& py) {
-    return "move " + std::to_string(px) + " " + py + "\n" + kTail;
+    return "move " + std::to_string(px) + " " + py + "\n";
   };
 
   // Press on File, drag along the bar to Edit, down to its item 2, release.
-  const std::string drag = at(x[0] + 5, "10") + "press\nwait 0\n" + at(x[1] + 5, "10") +
-                           "wait 0\nwait 0\n" + at(x[1] + 15, item_y(2)) + "release\n" + kTail;
+  const std::string drag =
+      at(x[0] + 5, "10") + "press\n" + at(x[1] + 5, "10") + at(x[1] + 15, item_y(2)) + "release\n";
   auto r = host(dir(), {"menus", "TEST.DDM"}, drag);
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(result(r, "code"), "513");
 
   // Released on the bar: the menu stays open and the keyboard takes over.
-  const std::string on_bar =
-      at(x[0] + 5, "10") + "press\n" + kTail + "release\nwait 0\nkey Down\nkey Enter\n" + kTail;
+  const std::string on_bar = at(x[0] + 5, "10") + "press\nrelease\nkey Down\nkey Enter\n";
   auto open = host(dir(), {"menus", "TEST.DDM"}, on_bar);
   EXPECT_EQ(result(open, "code"), "512") << open.trace;
 
   // Released on a disabled item: nothing is highlighted, nothing chosen.
-  const std::string disabled = at(x[0] + 5, "10") + "press\nwait 0\n" + at(x[0] + 15, item_y(3)) +
-                               "wait 0\nrelease\n" + kTail;
+  const std::string disabled =
+      at(x[0] + 5, "10") + "press\n" + at(x[0] + 15, item_y(3)) + "release\n";
   EXPECT_EQ(result(host(dir(), {"menus", "TEST.DDM"}, disabled), "code"), "-1");
 
   // The box closes and gives back the screen.

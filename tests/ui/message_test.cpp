@@ -223,7 +223,7 @@ TEST_F(MessageBox, MouseOnButtons) {
 
   // Pressed on "No", released off it: nothing chosen, the keyboard decides.
   const std::string off = "move " + std::to_string(cx) + " " + std::to_string(cy) +
-                          "\npress\nwait 0\nwait 0\nmove " + std::to_string(box.x1 + 20) + " " +
+                          "\npress\nmove " + std::to_string(box.x1 + 20) + " " +
                           std::to_string(box.y1 + 30) + "\nrelease\nkey Enter\n";
   auto released_off = host(dir(), alert_args, off);
   EXPECT_EQ(result(released_off, "answer"), "0") << released_off.trace;

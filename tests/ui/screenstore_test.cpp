@@ -83,7 +83,7 @@ TEST_F(Services, MemoryReportInBothForms) {
   for (const Case& c : cases) {
     std::vector<std::string> env;
     if (c.conventional) env.push_back("HOST_CONVENTIONAL=1");
-    auto r = host(dir(), {"memrpt"}, "key Enter\n" + kTail, env, c.keeper);
+    auto r = host(dir(), {"memrpt"}, "key Enter\n", env, c.keeper);
     ASSERT_EQ(r.status, 0) << r.trace;
     EXPECT_TRUE(scenario::has_line(r, c.line)) << r.trace;
     EXPECT_EQ(result(r, "answer"), "0");
@@ -91,13 +91,13 @@ TEST_F(Services, MemoryReportInBothForms) {
 }
 
 TEST_F(Services, WantToQuit) {
-  auto no = host(dir(), {"quit"}, "key Tab\nkey Enter\n" + kTail);
+  auto no = host(dir(), {"quit"}, "key Tab\nkey Enter\n");
   EXPECT_TRUE(scenario::has_line(
       no,
       "box-open kind=\"alert\" title=\"Exit Program\" "
       "lines=\"Are you sure you want\\nto exit this program?\" buttons=\"Yes|No\""));
   EXPECT_EQ(result(no, "answer"), "1");
-  auto yes = host(dir(), {"quit"}, "key Enter\n" + kTail);
+  auto yes = host(dir(), {"quit"}, "key Enter\n");
   EXPECT_EQ(yes.status, 0);
   EXPECT_TRUE(scenario::has_line(yes, "host terminate=\"1\""));
   EXPECT_EQ(result(yes, "answer"), "(none)");

@@ -57,32 +57,30 @@ TEST_F(TextEntry, KeysAndModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = host(dir(), {"prompt", c.def, "4"}, c.keys + kTail);
+    auto r = host(dir(), {"prompt", c.def, "4"}, c.keys);
     ASSERT_EQ(r.status, 0) << r.trace;
     EXPECT_EQ(result(r, "text"), c.text);
     EXPECT_EQ(result(r, "escflag"), c.escflag);
     EXPECT_EQ(beeps(r), c.beeps);
   }
   // The stats keeper's copy keeps the blanks: End goes past them, into a full field.
-  auto keeper =
-      host(dir(), {"prompt", "19  ", "4"}, "key End\nkey 5\nkey Enter\n" + kTail, {}, true);
+  auto keeper = host(dir(), {"prompt", "19  ", "4"}, "key End\nkey 5\nkey Enter\n", {}, true);
   EXPECT_EQ(result(keeper, "text"), "19  ");
   EXPECT_EQ(beeps(keeper), "ms=\"25\" ");
 }
 
 TEST_F(TextEntry, MouseReleasesEndTheEntry) {
-  auto left =
-      host(dir(), {"prompt", "1994", "4"}, "key Right\nkey 7\npress\nwait 0\nrelease\n" + kTail);
+  auto left = host(dir(), {"prompt", "1994", "4"}, "key Right\nkey 7\npress\nrelease\n");
   EXPECT_EQ(result(left, "text"), "1994");
   EXPECT_EQ(result(left, "escflag"), "1");
-  auto right = host(dir(), {"prompt", "1994", "4"},
-                    "key Right\nkey 7\npress right\nwait 0\nrelease right\n" + kTail);
+  auto right =
+      host(dir(), {"prompt", "1994", "4"}, "key Right\nkey 7\npress right\nrelease right\n");
   EXPECT_EQ(result(right, "text"), "1794");
   EXPECT_EQ(result(right, "escflag"), "0");
 }
 
 TEST_F(TextEntry, FieldSitsInThePromptBox) {
-  auto r = host(dir(), {"prompt", "1994", "4"}, "shot p.png\nkey Enter\n" + kTail);
+  auto r = host(dir(), {"prompt", "1994", "4"}, "shot p.png\nkey Enter\n");
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(scenario::has_line(
       r, "box-open kind=\"prompt\" title=\"New Team\" lines=\"Enter Year\\n    \" buttons=\"\""));

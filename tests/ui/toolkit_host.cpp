@@ -232,8 +232,7 @@ int run(int argc, char** argv) {
       result("code", std::to_string(MenuDriver()));
       mud->keycntl = 0;
     } else {
-      while (!buttondown()) {
-      }
+      while (!buttondown()) input::idle();
       result("code", std::to_string(MenuDriver()));
     }
     dump_frame("after.bin");

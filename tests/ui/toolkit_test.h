@@ -59,20 +59,12 @@ inline std::string result(const scenario::Result& r, const std::string& key) {
   return v.empty() ? "(none)" : v.front();
 }
 
-// Script steps are applied one per poll, and a routine polls the keyboard
-// and the mouse in turn: a press held for a few polls is seen by either.
 inline std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) +
-         "\npress\nwait 0\nwait 0\nrelease\nwait 0\n";
+  return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
-// Time passed in one step is seen on the next poll that reads the clock.
 inline std::string wait_ms(int ms) {
-  return "wait " + std::to_string(ms) + "\nwait 0\n";
+  return "wait " + std::to_string(ms) + "\n";
 }
-
-// Steps for the polls a routine makes after its last key (a mouse read on
-// the way out) before the host reports, so the script is not exhausted.
-inline const std::string kTail = "wait 0\nwait 0\nwait 0\nwait 0\nwait 0\nwait 0\n";
 
 struct Rect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
