@@ -1,8 +1,11 @@
 #include "ui/fieldentry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 
 namespace {
@@ -39,7 +42,34 @@ void Type(FieldEdit& e, char c) {
   ++e.pos;
 }
 
-void Draw(const FieldEdit& e, int x, int y, char cursor) {
+// The pixels under the field's text and the cursor cell one past its end,
+// as they were before the entry: put back before every redraw and when the
+// entry ends, so a cursor past the last character leaves nothing behind.
+class Underlay {
+ public:
+  Underlay(int x, int y, int width, int height) : x_(x), y_(y), w_(width), h_(height) {
+    pixels_.reserve(static_cast<size_t>(w_) * h_);
+    for (int r = 0; r < h_; ++r)
+      for (int c = 0; c < w_; ++c) pixels_.push_back(screen::get_pixel(x_ + c, y_ + r));
+  }
+  void restore() const {
+    const screen::Op op = screen::op();
+    screen::set_op(screen::Op::Replace);
+    for (int r = 0; r < h_; ++r)
+      for (int c = 0; c < w_; ++c) {
+        const int p = pixels_[static_cast<size_t>(r) * w_ + c];
+        if (p >= 0) screen::put_pixel(x_ + c, y_ + r, p);
+      }
+    screen::set_op(op);
+  }
+
+ private:
+  int x_, y_, w_, h_;
+  std::vector<int> pixels_;
+};
+
+void Draw(const FieldEdit& e, int x, int y, char cursor, const Underlay& under) {
+  under.restore();
   text::put_string(e.text, x, y);
   const int face = text::face();
   text::set_face(face | text::kFaceTransparent);
@@ -113,11 +143,15 @@ int fieldentry(char* text, const char* mask, int x, int y, char inscursor, char 
   const size_t len = e.mask.size();
   e.text.assign(text, strnlen(text, len));
   e.text.resize(len, ' ');
+  const int cursor_width = std::max(text::string_width(std::string(1, inscursor)),
+                                    text::string_width(std::string(1, ovrcursor)));
+  const Underlay under(x, y, text::string_width(e.text) + cursor_width, text::char_height());
   for (;;) {
-    Draw(e, x, y, e.insert ? inscursor : ovrcursor);
+    Draw(e, x, y, e.insert ? inscursor : ovrcursor, under);
     const int key = input::read_key();
     const int end = fieldedit_key(e, key, key == 0 ? input::read_key() : 0);
     if (end) {
+      under.restore();
       text::put_string(e.text, x, y);  // the text without its cursor
       std::memcpy(text, e.text.data(), len);
       text[len] = 0;

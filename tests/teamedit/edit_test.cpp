@@ -129,6 +129,33 @@ TEST(EditMode, PitcherGridAndAClickOnAField) {
   EXPECT_EQ(bytes::PitcherStat(b, kAtl94, 0, map.pit[1]), 66);
 }
 
+// A field typed full leaves its cursor one cell past the text; once the
+// entry ends that cell shows what it showed before edit mode.
+TEST(EditMode, NoCursorLeftPastAFullField) {
+  struct Case {
+    const char* name;
+    int field;
+    std::vector<std::string> keys;  // from field 0 to the end of the entry
+  } cases[] = {{"gp", 5, {"key Down", "type 0012", "key Enter", "key Down"}},
+               {"team", 1, {"key Enter", "type ROWX", "key Enter"}}};
+  for (const Case& c : cases) {
+    std::string dir = te::FixtureDir(std::string("edit-cursor-") + c.name);
+    bytes::Rect r = bytes::ReadFieldMap(dir)[c.field];
+    auto keys = Keys(te::LoadTeam(0, 0), {"shot before.png", "key Enter"});
+    keys = Keys(keys, c.keys);
+    keys = Keys(keys, {"shot after.png", "key Esc", "key Esc", "key Enter", "key Enter"});
+    auto run = te::Run(dir, keys);
+    ASSERT_EQ(run.status, 0) << run.trace;
+    auto before = scenario::load_png(dir + "/before.png");
+    auto after = scenario::load_png(dir + "/after.png");
+    const int past = r.x1 + 1 + 4 * 8;  // the cell after four 8-pixel characters
+    int changed = 0;
+    for (int y = r.y1; y < r.y1 + 14; ++y)
+      for (int x = past; x < past + 8; ++x) changed += before.at(x, y) != after.at(x, y);
+    EXPECT_EQ(changed, 0) << c.name;
+  }
+}
+
 // Del and "Delete": the rows below move up; the current row is then checked
 // by typing a name over it in edit mode.
 TEST(Delete, BatterRowsMoveUp) {
