@@ -121,6 +121,11 @@ int RowAfterEdit(int row, int key, int count) {
   return row;
 }
 
+int RowOfField(int f, int per_row, int count) {
+  if (f < 0) return count > 0 ? count - 1 : 0;
+  return f / per_row;
+}
+
 void BoxText(const char* s, int x, int y) {
   text::set_face(0);
   text::set_color(14, 4);

@@ -28,6 +28,10 @@ int EditNumber(int& value, int width, int x, int y);
 // lie outside the list): Up past the first row goes to the last listed row,
 // Down past the last listed row to the first; any other row stands.
 int RowAfterEdit(int row, int key, int count);
+// The row of field f, `per_row` fields a row, after edit mode: any of the 15
+// rows, listed or not (f wraps only past the last entry); f below 0 (Up on
+// the first row) the last listed row.
+int RowOfField(int f, int per_row, int count);
 
 // Yellow on red text, at (x, y) or centred on x = 320.
 void BoxText(const char* s, int x, int y);

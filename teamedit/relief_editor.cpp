@@ -76,7 +76,7 @@ int EditRelief(int row) {
   hidemouse();
   Instructions();
   showmouse();
-  return RowAfterEdit(f < 0 ? -1 : f / kColumns, key, actualpitchers);
+  return RowOfField(f, kColumns, actualpitchers);
 }
 
 }  // namespace

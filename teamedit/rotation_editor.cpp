@@ -69,7 +69,7 @@ int EditRotation(int row) {
   hidemouse();
   Instructions();
   showmouse();
-  return RowAfterEdit(f < 0 ? -1 : f / 2, key, actualpitchers);
+  return RowOfField(f, 2, actualpitchers);
 }
 
 }  // namespace

@@ -18,11 +18,14 @@ struct Editor {
   int listed;             // listed players of the test team
   int cap_y;              // a click at this y gives the last row
   int band_y;             // a pixel row of the instruction band
+  int down_from_last;     // the row after Down in edit mode on the last listed row
 };
 
-const Editor kRotation{"F7", 160, 170, 121, 15, 11, 335, 360};
-const Editor kRelief{"F8", 141, 151, 121, 15, 11, 340, 370};
-const Editor kGames{"F9", 66, 76, 61, 24, 20, 400, 440};
+// The rotation and relief editors step on into the unlisted rows (their
+// fields cover all 15 entries); the games editor wraps to the first batter.
+const Editor kRotation{"F7", 160, 170, 121, 15, 11, 335, 360, 11};
+const Editor kRelief{"F8", 141, 151, 121, 15, 11, 340, 370, 11};
+const Editor kGames{"F9", 66, 76, 61, 24, 20, 400, 440, 0};
 
 BB_TFB TeamFor(const Editor& e) {
   BB_TFB t = edfix::Team(e.rows == 24 ? e.listed : 10, 11);
@@ -41,7 +44,7 @@ std::vector<int> Rows(const std::string& dir, const std::string& shot, const Edi
 // Home, Up, Down, End wrap over the listed rows; a click highlights its row
 // (never past the last row of the table) and nothing else; Enter opens edit
 // mode; Up from the first row and Down from the last listed row in edit
-// mode leave a highlighted row inside the list; Esc restores the page.
+// mode leave a highlighted row inside the table; Esc restores the page.
 // Fields left with Enter unchanged mark nothing: the exit asks no question.
 TEST(ListEditors, HighlightMovesAndWraps) {
   for (const Editor& e : {kRotation, kRelief, kGames}) {
@@ -75,7 +78,7 @@ TEST(ListEditors, HighlightMovesAndWraps) {
     EXPECT_EQ(Rows(dir, "outside.png", e), std::vector<int>{e.rows - 1});
     EXPECT_EQ(Rows(dir, "back.png", e), std::vector<int>{0});
     EXPECT_EQ(Rows(dir, "editup.png", e), std::vector<int>{last});
-    EXPECT_EQ(Rows(dir, "editdown.png", e), std::vector<int>{0});
+    EXPECT_EQ(Rows(dir, "editdown.png", e), std::vector<int>{e.down_from_last});
 
     auto open = scenario::load_png(dir + "/open.png"), edit = scenario::load_png(dir + "/edit.png");
     auto back = scenario::load_png(dir + "/back.png");
