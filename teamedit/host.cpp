@@ -67,6 +67,7 @@ void terminate() {
   if (rungm) {
     dos::exec("ZYRGM.EXE", {"RELOAD"});
     platform::set_mode(1);
+    screen::clear(0);  // the return to graphics mode leaves a cleared screen
     dialog("Can't execute ZYRGM.EXE.");
     platform::set_mode(0);
   }

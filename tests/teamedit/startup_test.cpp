@@ -133,11 +133,17 @@ TEST(Startup, MissingGeneralManagerIsReported) {
   std::string dir = te::FixtureDir("startup-nogm");
   fs::remove(dir + "/ZYRGM.EXE");
   auto script = te::LoadTeam(0, 0);
-  script.insert(script.end(), {"key Esc", "key Enter", "key Enter"});
+  script.insert(script.end(), {"key Esc", "key Enter", "shot box.png", "key Enter"});
   auto r = te::Run(dir, script);
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(scenario::has_line(r, "exec-failed program=\"ZYRGM.EXE\""));
   EXPECT_TRUE(scenario::has_line(r, "lines=\"Can't execute ZYRGM.EXE.\""));
+  // The box stands on a cleared screen: nothing of the page above or below it.
+  auto shot = scenario::load_png(dir + "/box.png");
+  int lit = 0;
+  for (int y : {0, 20, 60, 260, 330, 400, 479})
+    for (int x = 0; x < 640; ++x) lit += shot.at(x, y) != 0;
+  EXPECT_EQ(lit, 0);
 }
 
 }  // namespace
