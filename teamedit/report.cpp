@@ -1,8 +1,11 @@
 #include "teamedit/report.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "formats/extract_file.h"
@@ -134,6 +137,16 @@ void ReportToPrinter() {
   removemessage();
 }
 
+// Whether the report can be put where `path` names: nothing is there yet, or
+// a regular file that may be written (the original created the file in
+// place, which a folder or a read-only file refuses).
+bool Creatable(const std::string& path) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found) return true;
+  return type == std::filesystem::file_type::regular && access(path.c_str(), W_OK) == 0;
+}
+
 // mended: the report is written under a temporary name beside the target and
 // renamed over it only when complete, so a failed write leaves any earlier
 // report as it was; write failures are reported, never shown as created.
@@ -146,12 +159,14 @@ void ReportToDisk() {
     return;
   }
   const std::string name = key + ".TXT";
-  formats::ReplaceFile f(dos::resolve(name), formats::ReplaceFile::Temp::unique);
-  if (!f) {
+  const std::string path = dos::resolve(name);
+  auto cant_create = [&name] {
     std::snprintf(ebuf, sizeof ebuf, "Can't create report file (%s)", name.c_str());
     dialog(ebuf);
-    return;
-  }
+  };
+  if (!Creatable(path)) return cant_create();
+  formats::ReplaceFile f(path, formats::ReplaceFile::Temp::unique);
+  if (!f) return cant_create();
   ShowMessage({"Printing Team File"}, "Print Status", "");
   const std::string text = ReportText(false);
   if (std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() &&

@@ -288,15 +288,18 @@ TEST(TeamReport, DiskRefusalsAndFailures) {
     EXPECT_EQ(DirEntries(dir), before) << key;
   }
   {
-    // The name is taken by a folder: the finished file cannot be put there.
+    // The name is taken by a folder: the file cannot be created, and the
+    // status box never comes up.
     std::string dir = ReportDir("report-taken");
     fs::create_directory(dir + "/ATL94.TXT");
     auto before = DirEntries(dir);
     auto r = te::Run(dir, Report(1, {"key Enter"}));
     ASSERT_EQ(r.status, 0) << r.trace;
-    EXPECT_NE(te::BoxLine(r, "** MESSAGE **").find("lines=\"Can't write report file (ATL94.TXT)\""),
-              std::string::npos)
+    EXPECT_NE(
+        te::BoxLine(r, "** MESSAGE **").find("lines=\"Can't create report file (ATL94.TXT)\""),
+        std::string::npos)
         << r.trace;
+    EXPECT_EQ(te::BoxLine(r, "Print Status"), "");
     EXPECT_EQ(te::BoxLine(r, "MESSAGE"), "");
     EXPECT_FALSE(has_line(r, "file-write name=\"ATL94.TXT\""));
     EXPECT_TRUE(fs::is_directory(dir + "/ATL94.TXT"));
