@@ -71,7 +71,7 @@ void AppendNewTeam() {
   teamoffset = offset;
 }
 
-// The year prompt until it holds a number 0..99.
+// The year prompt until it holds a number 0..99; -1 when it was left.
 int AskYear() {
   char room[16];
   std::memset(room, ' ', 15);
@@ -83,8 +83,11 @@ int AskYear() {
   for (;;) {
     char year[6] = {};
     prompt(lines, "Enter Year", year, 5);
+    // mended: Esc or an empty entry leaves the prompt (the original asked
+    // again until a new year was given, and that replaced the team in memory).
+    if (_escflag || year[0] == '\0') return -1;
     int value = textline::LeadingNumber(year);
-    if (year[0] != '\0' && value >= 0 && value <= 99) return value;
+    if (value >= 0 && value <= 99) return value;
   }
 }
 
@@ -110,6 +113,7 @@ void NewTeam() {
   if (abc.empty()) return;
   for (;;) {
     int year = AskYear();
+    if (year < 0) return;  // the team in memory stays as it was
     std::snprintf(teamfile, sizeof teamfile, "%s%02d", abc.c_str(), year);
     int32_t offset = 0;
     if (formats::find_key(CheckedPath(formats::kMajorIndex, "rb", 0), teamfile, offset) !=

@@ -74,6 +74,27 @@ TEST(NewTeam, YearEntries) {
   EXPECT_EQ(bytes::Text(map, 32 + 12 * kMajorRecords, 8), "ATL00");
 }
 
+// mended: Esc or an empty entry at the year prompt cancels the new team; the
+// team in memory, with its unsaved edit, is the one F4 then saves in place.
+TEST(NewTeam, YearPromptCanBeLeft) {
+  for (const char* leave : {"key Esc", "key Enter"}) {
+    std::string dir = te::FixtureDir(std::string("new-leave-") + (leave + 4));
+    bytes::Bytes map_before = scenario::read_bytes(dir + "/ZYR_94.MAP");
+    auto r = te::Run(
+        dir, Keys(te::LoadTeam(0, 0), {"key Enter", "type Q", "key Enter", "key Esc", "key F1",
+                                       "key Enter", leave, "key F4", "key Esc", "key Enter"}));
+    ASSERT_EQ(r.status, 0) << leave << r.trace;
+    EXPECT_EQ(Count(r, "box-open kind=\"prompt\" title=\"Enter Year\""), 1) << leave;
+    EXPECT_TRUE(has_line(r, "file-write name=\"ZYR_94.BTR\" offset=\"0\" length=\"9263\""))
+        << leave << r.trace;
+    EXPECT_FALSE(has_line(r, "file-write name=\"ZYR_94.MAP\"")) << leave;
+    EXPECT_EQ(scenario::read_bytes(dir + "/ZYR_94.MAP"), map_before) << leave;
+    bytes::Bytes data = scenario::read_bytes(dir + "/ZYR_94.BTR");
+    EXPECT_EQ(data.size(), kMajorBytes) << leave;
+    EXPECT_EQ(bytes::Text(data, bytes::Batter(0, 0), 20), "Qatter 0") << leave;
+  }
+}
+
 // Made while a league team is loaded, the new team still goes to the major
 // database, and a cancelled load keeps it; its long title runs into tname.
 TEST(NewTeam, AfterALeagueTeamWithALongTitle) {
