@@ -1,5 +1,6 @@
 // GIF pictures through giflib: the first image of the file on its logical
-// screen, colours mapped to the display palette.
+// screen, colours mapped to the display palette. The file is read record by
+// record, so every size is checked before any pixel is decoded.
 #include "platform/gif.h"
 
 #include <gif_lib.h>
@@ -59,15 +60,34 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
   int err = 0;
   std::unique_ptr<GifFileType, GifCloser> g(DGifOpen(&src, read_memory, &err));
   if (!g) return -1;
-  // A file cut short anywhere is refused: giflib leaves the rest of a cut
-  // image unwritten.
-  if (DGifSlurp(g.get()) != GIF_OK) return -1;
-  if (g->ImageCount < 1 || !g->SavedImages[0].RasterBits) return -1;
-  const SavedImage& im = g->SavedImages[0];
-  const GifImageDesc& d = im.ImageDesc;
-  const ColorMapObject* cmap = d.ColorMap ? d.ColorMap : g->SColorMap;
-  if (!cmap || d.Width <= 0 || d.Height <= 0) return -1;
+  // mended: a damaged size is refused before anything is allocated for it,
+  // so a small file cannot make us decode gigabytes.
+  if (g->SWidth > kMaxSide || g->SHeight > kMaxSide) return -1;
 
+  int transparent = NO_TRANSPARENT_COLOR;
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(g.get(), &type) != GIF_OK) return -1;
+    if (type == TERMINATE_RECORD_TYPE) return -1;  // no image at all
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(g.get(), &code, &ext) != GIF_OK) return -1;
+      GraphicsControlBlock gcb;
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext &&
+          DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
+        transparent = gcb.TransparentColor;
+      while (ext)
+        if (DGifGetExtensionNext(g.get(), &ext) != GIF_OK) return -1;
+      continue;
+    }
+    if (type == IMAGE_DESC_RECORD_TYPE) break;
+  }
+  if (DGifGetImageDesc(g.get()) != GIF_OK) return -1;
+  const GifImageDesc& d = g->Image;
+  if (d.Width <= 0 || d.Height <= 0 || d.Width > kMaxSide || d.Height > kMaxSide) return -1;
+  const ColorMapObject* cmap = d.ColorMap ? d.ColorMap : g->SColorMap;
+  if (!cmap) return -1;
   int w = g->SWidth, h = g->SHeight;
   if (w <= 0 || h <= 0) w = d.Left + d.Width, h = d.Top + d.Height;
   if (w > kMaxSide || h > kMaxSide) return -1;
@@ -77,25 +97,31 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
     const GifColorType& c = cmap->Colors[i];
     map[i] = static_cast<uint8_t>(pcx::nearest_colour(c.Red, c.Green, c.Blue, display_palette, i));
   }
-  int transparent = NO_TRANSPARENT_COLOR;
-  GraphicsControlBlock gcb;
-  if (DGifSavedExtensionToGCB(g.get(), 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
-
-  out.width = w;
-  out.height = h;
-  out.px.assign(static_cast<size_t>(w) * h, map[g->SBackGroundColor & 0xFF]);
-  // DGifSlurp (giflib 5) already puts the rows of an interlaced image in
-  // picture order.
-  for (int r = 0; r < d.Height; ++r) {
-    int y = d.Top + r;
-    if (y < 0 || y >= h) continue;
-    const GifByteType* row = im.RasterBits + static_cast<size_t>(r) * d.Width;
-    for (int col = 0; col < d.Width; ++col) {
-      int x = d.Left + col;
-      if (x < 0 || x >= w || row[col] == transparent) continue;
-      out.px[static_cast<size_t>(y) * w + x] = row[col] < cmap->ColorCount ? map[row[col]] : 0;
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.px.assign(static_cast<size_t>(w) * h, map[g->SBackGroundColor & 0xFF]);
+  // Rows come in file order; an interlaced image stores them in four passes.
+  static constexpr int kFirst[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+  std::vector<GifPixelType> row(static_cast<size_t>(d.Width));
+  for (int pass = 0; pass < (d.Interlace ? 4 : 1); ++pass) {
+    const int first = d.Interlace ? kFirst[pass] : 0, step = d.Interlace ? kStep[pass] : 1;
+    for (int r = first; r < d.Height; r += step) {
+      if (DGifGetLine(g.get(), row.data(), d.Width) != GIF_OK) return -1;
+      const int y = d.Top + r;
+      if (y < 0 || y >= h) continue;
+      for (int col = 0; col < d.Width; ++col) {
+        const int x = d.Left + col;
+        if (x < 0 || x >= w || row[col] == transparent) continue;
+        img.px[static_cast<size_t>(y) * w + x] = row[col] < cmap->ColorCount ? map[row[col]] : 0;
+      }
     }
   }
+  // A file cut short after its picture is refused too; later images are not
+  // looked at.
+  GifRecordType next;
+  if (DGifGetRecordType(g.get(), &next) != GIF_OK) return -1;
+  out = std::move(img);
   return 0;
 }
 

@@ -70,6 +70,9 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
         (bpp == 8 && (planes == 1 || planes == 3))))
     return -3;
   if (bpl < (static_cast<unsigned>(w) * bpp + 7) / 8) return -2;
+  // mended: a line longer than the widest picture's (even-padded) is damage,
+  // refused before its rows are allocated.
+  if (bpl > (static_cast<unsigned>(kMaxSide) * bpp + 7) / 8 + 1) return -2;
 
   size_t end = size;
   const uint8_t* vga = nullptr;

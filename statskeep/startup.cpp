@@ -14,6 +14,7 @@
 #include "statskeep/rldata.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 
 namespace {
@@ -77,6 +78,7 @@ void formatscreen() {
 }
 
 void program_init() {
+  exit_on_out_of_memory();
   formats::set_write_observer(trace_file_write);
   BUFTYPE = useXMS ? vbuffer::kExtended : vbuffer::kConventional;
 

@@ -15,6 +15,7 @@
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 
 FILE* OpenFile(const char* name, const char* mode, int code) {
@@ -78,6 +79,7 @@ void formatscreen() {
 }
 
 void program_init() {
+  exit_on_out_of_memory();
   if (useXMS) BUFTYPE = vbuffer::kExtended;
   platform::set_mode(1);
   graphics = 1;

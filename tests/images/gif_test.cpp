@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/vbuffer.h"
 #include "tests/images/helpers.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -101,6 +102,42 @@ TEST(Gif, DamagedFilesAreRefused) {
   std::vector<uint8_t> bad = file;
   bad[0] = 'J';
   EXPECT_LT(gif::decode(bad.data(), bad.size(), kPalette, img), 0);
+}
+
+TEST(Gif, HugeDeclaredSizesAreRefusedBeforeAnyPixelIsDecoded) {
+  // A valid one-pixel file whose sizes are patched: the screen descriptor at
+  // byte 6, the image descriptor after the 16-colour table at 61.
+  const std::vector<uint8_t> small = make_gif(1, 1, {5}, kPalette);
+  ASSERT_EQ(small.at(61), 0x2C);
+  struct Case {
+    const char* what;
+    unsigned screen_w, screen_h, image_w, image_h;
+  };
+  const Case cases[] = {
+      {"screen 65535 x 65535", 65535, 65535, 1, 1},
+      {"screen and image 46340 x 46340", 46340, 46340, 46340, 46340},
+      {"image 65535 x 65535 on a small screen", 16, 16, 65535, 65535},
+  };
+  std::vector<std::vector<uint8_t>> files;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> f = small;
+    for (auto [at, v] :
+         {std::pair{6, c.screen_w}, {8, c.screen_h}, {66, c.image_w}, {68, c.image_h}}) {
+      f[at] = static_cast<uint8_t>(v & 0xFF);
+      f[at + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    files.push_back(f);
+  }
+  // Decoding what these declare would take gigabytes; refusing them fits in
+  // 256 MB of address space.
+  int refused = memory_limit::run_capped(256u << 20, [&] {
+    gif::Image img;
+    for (const auto& f : files)
+      if (gif::decode(f.data(), f.size(), kPalette, img) >= 0) return 1;
+    return 0;
+  });
+  EXPECT_EQ(refused, 0) << "1: one was decoded; " << memory_limit::kOutOfMemory
+                        << ": it ran out of memory";
 }
 
 TEST(Gif, PhotoLoadsFromFileAndLibraryIntoANewBuffer) {

@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/vbuffer.h"
 #include "tests/images/helpers.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -188,6 +189,20 @@ TEST(Pcx, LyingHeadersAreRefused) {
     pcx::Image img;
     EXPECT_LT(pcx::decode(bad.data(), bad.size(), kPalette, img), 0) << c.what;
   }
+}
+
+TEST(Pcx, LinesLongerThanTheWidestPictureAreRefusedBeforeAllocating) {
+  // A 24-bit picture one pixel wide and 4096 high whose header claims 65535
+  // bytes per line: 805 MB of rows, backed by 13 MB of runs.
+  std::vector<uint8_t> file = header(8, 3, 1, 4096, 0xFF);
+  file[67] = 0xFF;
+  const size_t rows = size_t{65535} * 3 * 4096;
+  file.resize(file.size() + 2 * (rows / 63 + 1), 0xFF);  // runs of 63 times colour 0xFF
+  int refused = memory_limit::run_capped(256u << 20, [&] {
+    pcx::Image img;
+    return pcx::decode(file.data(), file.size(), kPalette, img) < 0 ? 0 : 1;
+  });
+  EXPECT_EQ(refused, 0) << "1: decoded; " << memory_limit::kOutOfMemory << ": it ran out of memory";
 }
 
 TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {

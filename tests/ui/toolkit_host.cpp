@@ -5,7 +5,8 @@
 //   toolkit_host COMMAND ARGS...     (in a game directory)
 // Commands: alert|message X Y TITLE BUTTONS LINE..., nest N, dialog TEXT,
 // prompt DEFAULT LEN, listbox N [ITEM0], menus FILE [KEYMENU], save N,
-// dosshell [COMMAND], memrpt, quit ("\n" in an argument is a newline).
+// dosshell [COMMAND], memrpt, quit, allocate BYTES (with the programs'
+// out-of-memory handling) ("\n" in an argument is a newline).
 // The host profile is the team editor's unless TOOLKIT_PROFILE=keeper (the
 // profile is a constant fixed before main runs, so it comes from the
 // environment). HOST_NOMOUSE, HOST_NOISY, HOST_CONVENTIONAL, HOST_LEFT,
@@ -30,6 +31,7 @@
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 
 int mousepresent = 0;
@@ -261,6 +263,12 @@ int run(int argc, char** argv) {
   }
   if (cmd == "memrpt") {
     result("answer", std::to_string(memrpt()));
+    return 0;
+  }
+  if (cmd == "allocate") {
+    exit_on_out_of_memory();
+    std::vector<char> block(std::strtoull(rest[0], nullptr, 10));
+    result("allocated", std::to_string(block.size()));
     return 0;
   }
   if (cmd == "quit") {

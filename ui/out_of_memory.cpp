@@ -1,0 +1,52 @@
+#include "ui/out_of_memory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "ui/host.h"
+
+namespace {
+
+// Enough for the fatal box, its saved screen and the trace line.
+constexpr size_t kReserve = 4u << 20;
+void* reserve = nullptr;
+std::terminate_handler previous = nullptr;
+
+bool out_of_memory(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+// An exception nobody caught ends up here, where the throw happened (the
+// stack is not unwound), with the program's state as it was.
+void on_terminate() {
+  if (std::exception_ptr e = std::current_exception(); e && out_of_memory(e)) {
+    if (!reserve) {
+      // Out of memory again on the way out: nothing is left to draw with.
+      static const char text[] = "FATAL ERROR: Out of memory.\n";
+      (void)!write(2, text, sizeof text - 1);
+      _exit(1);
+    }
+    std::free(reserve);
+    reserve = nullptr;
+    errorexit("Out of memory.");
+  }
+  if (previous) previous();
+  std::abort();
+}
+
+}  // namespace
+
+void exit_on_out_of_memory() {
+  if (!reserve) reserve = std::malloc(kReserve);
+  std::terminate_handler old = std::set_terminate(on_terminate);
+  if (old != on_terminate) previous = old;
+}
