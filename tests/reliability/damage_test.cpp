@@ -234,7 +234,7 @@ TEST(DamagedFiles, TeamEditor) {
          });
        },
        TeLoad(0, {"key x", "key A-E", "key Down", "key Down", "key Down", "key Down", "key Enter",
-                  "wait 1", "wait 1", "wait 1", "key Enter", "wait 1", "key Esc"}) +
+                  "key Enter", "key Esc"}) +
            kTeQuit + std::vector<std::string>{"key Tab", "key Enter"},
        {"title=\"Edit Lineup\"", "exec program=\"ZYRGM.EXE\""}},
       {"legend-short-and-odd",  // kept: a line over 254 characters reads as two
@@ -504,8 +504,8 @@ TEST(DamagedFiles, RandomRecordsMeetEveryView) {
   script.push_back("key Tab");
   script.insert(script.end(), 16, "key Down");
   for (const char* editor : {"key F7", "key F8", "key F9"}) script += {editor, "key Esc"};
-  script += {"key A-E", "key Down", "key Down", "key Down",  "key Down", "key Enter",
-             "wait 1",  "wait 1",   "wait 1",   "key Enter", "wait 1",   "key Esc"};
+  script += {"key A-E",  "key Down",  "key Down",  "key Down",
+             "key Down", "key Enter", "key Enter", "key Esc"};
   script +=
       {"key F3", "key Tab", "key Enter", "key Enter", "key F6", "key Esc", "key F12", "key Enter"};
   script += {"key Esc", "key Enter", "key Tab", "key Enter"};  // the leaving question if asked

@@ -59,10 +59,8 @@ TEST(StatsKeeperMenus, AltF9ShowsTheThreeLineMemoryReport) {
   }
 }
 
-// A press held over one more poll, so that the loop sees the button down
-// whichever of its two polls takes the press.
 std::string click_at(int y) {
-  return "move 300 " + std::to_string(y) + "\npress\nwait 1\nrelease\n";
+  return "click 300 " + std::to_string(y) + "\n";
 }
 
 TEST(StatsKeeperMenus, AClickAtRow22OpensTheMenuDriverAndAtRow23DoesNothing) {
@@ -81,7 +79,7 @@ TEST(StatsKeeperMenus, APressHeldOnTheBarRunsTheMenuDriverOnce) {
   std::string dir = sk::game_dir("menus-hold");
   std::string hold = "move 300 22\npress\n";
   for (int i = 0; i < 30; ++i) hold += "wait 1\n";
-  auto r = sk::run(dir, std::string(sk::kPickA) + hold + "release\nwait 1\n" + sk::kQuit);
+  auto r = sk::run(dir, std::string(sk::kPickA) + hold + "release\n" + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   int n = 0;
   for (const auto& line : r.lines) n += line.rfind("menu answer", 0) == 0;

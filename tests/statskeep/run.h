@@ -14,17 +14,13 @@ inline constexpr const char* kPickC = "key Tab\nkey Tab\nkey Enter\n";
 inline constexpr const char* kCancelLeague = "key End\nkey Enter\n";
 // Esc, then "Yes" in "Exit Program".
 inline constexpr const char* kQuit = "key Esc\nkey Enter\n";
-// Menu commands from the keyboard. The menu driver polls a few times after
-// the choice, and a box that opens then discards keys typed ahead: the waits
-// take those polls, so the next key reaches the box.
-#define SK_SETTLE "wait 1\nwait 1\nwait 1\nwait 1\nwait 1\nwait 1\n"
-inline constexpr const char* kAbout = "key A-F\nkey Enter\n" SK_SETTLE;
-inline constexpr const char* kBackUp = "key A-F\nkey Down\nkey Enter\n" SK_SETTLE;
-inline constexpr const char* kLeagueAgain = "key A-F\nkey Down\nkey Down\nkey Enter\n" SK_SETTLE;
-inline constexpr const char* kExtract = "key A-O\nkey Enter\n" SK_SETTLE;
-inline constexpr const char* kOverwrite = "key A-O\nkey Down\nkey Enter\n" SK_SETTLE;
-inline constexpr const char* kDescriptions = "key A-H\nkey Enter\n" SK_SETTLE;
-#undef SK_SETTLE
+// Menu commands from the keyboard.
+inline constexpr const char* kAbout = "key A-F\nkey Enter\n";
+inline constexpr const char* kBackUp = "key A-F\nkey Down\nkey Enter\n";
+inline constexpr const char* kLeagueAgain = "key A-F\nkey Down\nkey Down\nkey Enter\n";
+inline constexpr const char* kExtract = "key A-O\nkey Enter\n";
+inline constexpr const char* kOverwrite = "key A-O\nkey Down\nkey Enter\n";
+inline constexpr const char* kDescriptions = "key A-H\nkey Enter\n";
 
 // "key Down" n times.
 std::string downs(int n);

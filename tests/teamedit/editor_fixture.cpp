@@ -57,21 +57,15 @@ std::vector<std::string> SaveAndQuit() {
   return {"key Esc", "key Enter", "key Enter"};
 }
 
-namespace {
-const std::vector<std::string> kPause(6, "wait 1");
-}
-
 std::vector<std::string> Click(int x, int y) {
-  return Concat(
-      {"move " + std::to_string(x) + " " + std::to_string(y), "press", "wait 1", "release"},
-      kPause);
+  return {"click " + std::to_string(x) + " " + std::to_string(y)};
 }
 
 std::vector<std::string> EditMenu(int item) {
   std::vector<std::string> s = {"key A-E"};
   for (int i = 0; i < item; ++i) s.push_back("key Down");
   s.push_back("key Enter");
-  return Concat(s, kPause);
+  return s;
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {

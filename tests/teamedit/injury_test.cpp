@@ -39,9 +39,6 @@ scenario::Result RunReport(const std::string& dir, int times) {
     s.push_back("key A-E");
     for (int k = 0; k < 6; ++k) s.push_back("key Down");
     s.push_back("key Enter");
-    // The menu driver's last polls take script commands before the report's
-    // alert empties the key buffer: waits give them something harmless.
-    s.insert(s.end(), {"wait 1", "wait 1", "wait 1", "wait 1"});
     s.push_back("key Enter");
   }
   s.push_back("key Esc");

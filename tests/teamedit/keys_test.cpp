@@ -88,8 +88,7 @@ TEST(Keys, MenusFromTheKeyboardDispatch) {
   std::string dir = te::FixtureDir("keys-menus");
   // Menu 2 item 2 is the help box; Alt+F and Alt+E open menus 0 and 1.
   auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
-                             {"key A-H", "key Down", "key Down", "key Enter", "wait 100",
-                              "wait 100", "wait 100", "wait 100", "wait 100", "key Enter",
+                             {"key A-H", "key Down", "key Down", "key Enter", "key Enter",
                               "key A-F", "key Esc", "key A-E", "key Esc", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   int help = scenario::find_line(r, "menu answer=\"514\"");  // 2 + 256 * 2
@@ -103,12 +102,11 @@ TEST(Keys, MenusFromTheKeyboardDispatch) {
 // is the about box and menu 0 item 7 the exit question.
 TEST(Keys, MenuItemsOfThePagesAndTheExit) {
   std::string dir = te::FixtureDir("keys-menu-pages");
-  const std::vector<std::string> settle = {"wait 1", "wait 1", "wait 1", "wait 1"};
   auto menu = [&](const char* alt, int downs) {
     std::vector<std::string> s = {alt};
     for (int i = 0; i < downs; ++i) s.push_back("key Down");
     s.push_back("key Enter");
-    return Keys(s, settle);
+    return s;
   };
   auto script = Keys(te::LoadTeam(0, 0), {"shot b0.png", "key Down", "shot b1.png", "key Tab",
                                           "shot tab.png", "key Down", "shot p1.png"});

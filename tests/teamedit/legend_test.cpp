@@ -14,10 +14,6 @@ std::vector<std::string> Keys(std::vector<std::string> s, const std::vector<std:
   return s;
 }
 
-// The menu driver's own polls take the waits after a keyboard choice.
-const std::vector<std::string> kSettle = {"wait 100", "wait 100", "wait 100", "wait 100",
-                                          "wait 100"};
-
 // The list boxes a run showed, in order.
 std::vector<std::string> Lists(const scenario::Result& r) {
   std::vector<std::string> out;
@@ -35,9 +31,7 @@ TEST(Legend, EachPageAndTheMenuItems) {
   std::string dir = te::FixtureDir("legend-pages");
   std::vector<std::string> keys = {"key F6",  "key Esc", "key Tab",  "key F6",
                                    "key Esc", "key A-H", "key Enter"};
-  keys = Keys(keys, kSettle);
   keys = Keys(keys, {"key Esc", "key A-H", "key Down", "key Enter"});
-  keys = Keys(keys, kSettle);
   keys = Keys(keys, {"key Esc", "key Esc", "key Enter"});
   auto r = te::Run(dir, Keys(te::LoadTeam(0, 0), keys));
   ASSERT_EQ(r.status, 0) << r.trace;
@@ -87,7 +81,6 @@ TEST(FarmTeam, MenuEditorsRefusedFunctionKeysOpen) {
     keys.push_back("key A-E");
     for (int i = 0; i < item; ++i) keys.push_back("key Down");
     keys.push_back("key Enter");
-    keys = Keys(keys, kSettle);
     keys.push_back("key Enter");
   }
   for (const char* f : {"key F7", "key F8", "key F9"})

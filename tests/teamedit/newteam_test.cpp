@@ -61,11 +61,9 @@ TEST(NewTeam, FirstSaveAppendsLaterSavesWriteInPlace) {
 // text without digits is year 00.
 TEST(NewTeam, YearEntries) {
   std::string dir = te::FixtureDir("new-years");
-  // The prompt's last two polls take the waits; the alert would drop a key
-  // that arrived before it opened.
-  auto r = te::Run(dir, Keys(kNewAtlanta, {"type 123", "key Enter", "type 94", "key Enter",
-                                           "wait 1", "wait 1", "key Enter", "type ab", "key Enter",
-                                           "key F4", "key Esc", "key Enter"}));
+  auto r =
+      te::Run(dir, Keys(kNewAtlanta, {"type 123", "key Enter", "type 94", "key Enter", "key Enter",
+                                      "type ab", "key Enter", "key F4", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(Count(r, "box-open kind=\"prompt\" title=\"Enter Year\""), 3) << r.trace;
   EXPECT_TRUE(has_line(r, "title=\"ALERT\" lines=\"Team file already exists.\" buttons=\"Retry\""));

@@ -368,8 +368,8 @@ TEST(Page, WithoutExtendedMemoryBothPagesLookTheSame) {
   std::string dir = te::FixtureDir("page-noxms");
   auto script = te::LoadTeam(0, 0);
   // The second pitcher page is drawn from the picture kept from the first.
-  script.insert(script.end(), {"shot bat.png", "key Tab", "wait 1", "shot pit.png", "key Down",
-                               "wait 1", "shot pit2.png", "key Esc", "wait 1", "key Enter"});
+  script.insert(script.end(), {"shot bat.png", "key Tab", "shot pit.png", "key Down",
+                               "shot pit2.png", "key Esc", "key Enter"});
   auto xms = te::Run(dir, script, {"nogm"});
   ASSERT_EQ(xms.status, 0) << xms.trace;
   for (const char* shot : {"bat", "pit", "pit2"})

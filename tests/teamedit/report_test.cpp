@@ -197,15 +197,12 @@ TEST(TeamReport, DiskFileHoldsTheReport) {
   EXPECT_EQ(after.size(), before.size() + 1);
 }
 
-// Menu 0 item 4 asks the same question. The menu driver's last polls take
-// script commands before the alert empties the key buffer: waits give them
-// something harmless.
+// Menu 0 item 4 asks the same question.
 TEST(TeamReport, FromTheFileMenu) {
   std::string dir = ReportDir("report-menu");
   std::vector<std::string> s = te::LoadTeam(0, 0);
-  s.insert(s.end(),
-           {"key A-F", "key Down", "key Down", "key Down", "key Enter", "wait 1", "wait 1",
-            "wait 1", "wait 1", "key Tab", "key Enter", "key Enter", "key Esc", "key Enter"});
+  s.insert(s.end(), {"key A-F", "key Down", "key Down", "key Down", "key Enter", "key Tab",
+                     "key Enter", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, s);
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "menu answer=\"1024\""));

@@ -40,8 +40,7 @@ TEST(Select, FarmOnlySeasonsAndTheFarmRefusal) {
   std::string dir = te::FixtureDir("select-farm");
   auto script = te::LoadTeam(kChicagoA, 0);
   script.insert(script.end(), {"key F12", "key Enter", "key A-E", "key Down", "key Down",
-                               "key Enter", "wait 100", "wait 100", "wait 100", "wait 100",
-                               "wait 100", "key Enter", "key Esc", "key Enter"});
+                               "key Enter", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, script, {"nogm"});
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "buttons=\"CHA93_FARM|Cancel\""));
@@ -110,8 +109,7 @@ TEST(Select, LoadingTidiesTheRecord) {
   std::strcpy(t.bd[24].name, "Extra Man");
   fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
   auto script = te::LoadTeam(kAtlanta, 0);
-  script.insert(script.end(),
-                {"key F12", "key Enter", "key F4", "wait 1", "wait 1", "key Esc", "key Enter"});
+  script.insert(script.end(), {"key F12", "key Enter", "key F4", "key Esc", "key Enter"});
   auto r = te::Run(dir, script);
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(has_line(r, "actualpitchers=4\\ntotalbatters=25  actualbatters=3")) << r.trace;
