@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "formats/textline.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
-#include "teamedit/textline.h"
 #include "ui/host.h"
 #include "ui/message.h"
 

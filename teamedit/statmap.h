@@ -2,7 +2,7 @@
 // the statistics on the pages, their captions, and the lookup by file index.
 #pragma once
 
-#include "teamedit/statorder.h"
+#include "formats/statorder.h"
 
 extern statorder::StatMap statmap;  // batmap, pitmap, batlabel, pitlabel
 

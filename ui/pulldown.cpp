@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/ddm_format.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "ui/ddm_format.h"
 #include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/mouse.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/textline.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "teamedit/textline.h"
 
 namespace {
 

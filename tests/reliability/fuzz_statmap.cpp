@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "teamedit/statorder.h"
-#include "teamedit/textline.h"
+#include "formats/statorder.h"
+#include "formats/textline.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // letters, keyboard mode and mouse mode.
 #include <gtest/gtest.h>
 
+#include "formats/ddm_format.h"
 #include "tests/ui/toolkit_test.h"
-#include "ui/ddm_format.h"
 
 using namespace uitest;
 

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/ddm_format.h"
 #include "formats/field.h"
 #include "formats/league_file.h"
 #include "formats/tables.h"
@@ -25,7 +26,6 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "tests/support/scenario.h"
-#include "ui/ddm_format.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "tools/zyrdata/menus.h"
 
-#include "ui/ddm_format.h"
+#include "formats/ddm_format.h"
 
 namespace zyrdata {
 namespace {

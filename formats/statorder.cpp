@@ -1,4 +1,4 @@
-#include "teamedit/statorder.h"
+#include "formats/statorder.h"
 
 #include <cstddef>
 #include <cstdlib>

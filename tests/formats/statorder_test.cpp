@@ -1,5 +1,5 @@
 // The stat order map and the line reader of the editor's text files.
-#include "teamedit/statorder.h"
+#include "formats/statorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/team_record.h"
-#include "teamedit/textline.h"
+#include "formats/textline.h"
 #include "tests/support/scenario.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Encoder and decoder of the .DDM menu resource.
-#include "ui/ddm_format.h"
+#include "formats/ddm_format.h"
 
 #include <cstring>
 #include <stdexcept>

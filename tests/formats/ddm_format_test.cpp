@@ -1,5 +1,5 @@
 // The .DDM menu resource codec: the bytes it writes and what it refuses.
-#include "ui/ddm_format.h"
+#include "formats/ddm_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "teamedit/textline.h"
+#include "formats/textline.h"
 
 #include <cstdlib>
 
