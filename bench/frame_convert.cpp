@@ -1,0 +1,25 @@
+// The floor for a redraw: N times, one 640x480 frame of colour indices
+// converted to ARGB through a 16-entry table, and the result copied once, as
+// a window shows a frame.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1;
+  constexpr int kPixels = 640 * 480;
+  std::vector<uint8_t> px(kPixels);
+  for (int i = 0; i < kPixels; ++i) px[i] = static_cast<uint8_t>(i * 7 % 16);
+  uint32_t argb[16];
+  for (int i = 0; i < 16; ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x111111u;
+  std::vector<uint32_t> frame(kPixels), texture(kPixels);
+  volatile uint32_t sink = 0;
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < kPixels; ++i) frame[i] = argb[px[i] & 15];
+    std::memcpy(texture.data(), frame.data(), kPixels * sizeof(uint32_t));
+    sink = sink + texture[k % kPixels];
+    px[k % kPixels] ^= 1;
+  }
+  return static_cast<int>(sink & 0);
+}
