@@ -85,7 +85,9 @@ int exec(const std::string& dosprogram, const std::vector<std::string>& args) {
   std::vector<char*> argv = argv_of(words);
   std::fflush(nullptr);
   ::execv(path.c_str(), argv.data());
-  trace::event("exec-failed", {{"program", dosprogram}, {"reason", std::strerror(errno)}});
+  const int why = errno;
+  trace::event("exec-failed", {{"program", dosprogram}, {"reason", std::strerror(why)}});
+  errno = why;  // for the caller's message
   return -1;
 }
 

@@ -1,6 +1,7 @@
 // Start and stop the machine and pump its backend.
 #include "platform/platform.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 namespace platform {
 namespace {
 
+Options configured;
 std::unique_ptr<Backend> current;
 int current_mode = 0;
 
@@ -42,6 +44,23 @@ bool answer_close_request() {
 }
 
 }  // namespace
+
+void configure(const Options& options) {
+  configured = options;
+}
+
+const Options& options() {
+  return configured;
+}
+
+void say(const char* format, ...) {
+  std::fprintf(stderr, "%s: ", configured.program);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
 
 void init(const char* window_title) {
   const char* script = std::getenv("ZYR_SCRIPT");

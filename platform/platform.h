@@ -4,6 +4,19 @@
 
 namespace platform {
 
+// How the window starts; set by the program before init.
+struct Options {
+  const char* program = "zyr";  // the name messages on the terminal start with
+  int scale = 0;                // window size as a multiple of 640x480; 0 fits the desktop
+  bool fullscreen = false;
+  bool sound = true;  // false keeps the speaker silent
+};
+void configure(const Options& options);
+const Options& options();
+
+// One line on stderr, "program: " before it.
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...);
+
 void init(const char* window_title);
 void shutdown();
 // 1 graphics (window shown), 0 text (window hidden).

@@ -1,4 +1,5 @@
 // The fatal path, the exit path and the file-opening rule.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,12 +10,17 @@
 #include "statskeep/rldata.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/terminal_notes.h"
+
+namespace {
+// 1 after a fatal error or when the General Manager could not be started.
+int exit_status = 0;
+}  // namespace
 
 void errorexit(const char* text) {
   trace::event("fatal", {{"text", text}});
-  // Before the fonts are loaded a box could not show the text: it goes to
-  // the terminal instead.
-  if (!alertfont.loaded()) std::fprintf(stderr, "FATAL ERROR: %s\n", text);
+  note_fatal(text);
+  exit_status = 1;
   if (graphics && alertfont.loaded()) {
     screen::set_palette(defpal);
     const char* lines[] = {text, ""};
@@ -34,6 +40,8 @@ void terminate() {
   if (mousepresent) resetmouse();
   platform::set_mode(0);
   if (rungm && dos::exec("ZYRGM.EXE", {"RELOAD"}) != 0) {
+    note_gm_failure(errno);
+    exit_status = 1;
     platform::set_mode(1);
     showmouse();
     dialog("Can't execute 'ZYRGM.EXE'");
@@ -41,7 +49,7 @@ void terminate() {
     platform::set_mode(0);
   }
   platform::shutdown();
-  std::exit(0);
+  std::exit(exit_status);
 }
 
 void cant_open(const char* name, const char* mode, int tag) {
@@ -51,6 +59,9 @@ void cant_open(const char* name, const char* mode, int tag) {
 
 FileHandle OpenFile(const char* name, const char* mode, int tag) {
   FILE* f = dos::open(name, mode);
-  if (!f) cant_open(name, mode, tag);
+  if (!f) {
+    note_open_failure(name, errno);
+    cant_open(name, mode, tag);
+  }
   return FileHandle(f);
 }

@@ -1,25 +1,14 @@
 // The stats keeper's command line, menu loop and command dispatch.
-#include <cctype>
-#include <string>
-
 #include "platform/input.h"
 #include "statskeep/rldata.h"
 #include "ui/casmutil.h"
+#include "ui/command_line.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
 
 namespace {
 
 constexpr int kAltF = 33, kAltO = 24, kAltH = 35, kAltF9 = 112;
-
-void read_command_line(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (arg == "noxms") useXMS = 0;
-    if (arg == "nogm") rungm = 0;
-  }
-}
 
 void open_menu_from_keyboard(int menu) {
   mud->opt2[mud->menudepth] = menu;
@@ -71,7 +60,10 @@ int handleDDMEvent(int code) {
 }
 
 int main(int argc, char** argv) {
-  read_command_line(argc, argv);
+  const GameWords words =
+      read_command_line({"zyrsk", "League stats keeper of the baseball game"}, argc, argv);
+  if (words.noxms) useXMS = 0;
+  if (words.nogm) rungm = 0;
   program_init();
   choose_league();
   for (;;) {

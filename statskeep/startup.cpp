@@ -1,5 +1,6 @@
 // Start-up: the display, the mouse, the image library, the fonts, the menus
 // and the screen with its menu bar and icon.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "ui/mouse.h"
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
+#include "ui/terminal_notes.h"
 
 namespace {
 
@@ -96,7 +98,12 @@ void program_init() {
   std::memset(pal, 0, sizeof pal);
   screen::set_palette(pal);
 
-  if (library::open("RESOURCE.M01", gxlib) != 0) errorexit("Can't access image library 1.");
+  // The system's reason goes to the terminal when the file could not be
+  // opened at all (the library's -1).
+  if (int rc = library::open("RESOURCE.M01", gxlib); rc != 0) {
+    if (rc == -1) note_open_failure("RESOURCE.M01", errno);
+    errorexit("Can't access image library 1.");
+  }
   load_fonts();
   InitMenus("ZYRSK.DDM");
   formatscreen();

@@ -2,6 +2,7 @@
 // fatal path, the orderly exit and the two drawing routines.
 #include "ui/host.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,10 +15,13 @@
 #include "teamedit/state.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/terminal_notes.h"
 
 namespace {
 char linebuf[kLineBytes];
 char workarea[kLineBytes];
+// 1 after a fatal error or when the General Manager could not be started.
+int exit_status = 0;
 }  // namespace
 
 int mousepresent = 0;
@@ -35,11 +39,11 @@ const HostProfile host_profile = kTeamEditorProfile;
 
 void errorexit(const char* text) {
   trace::event("fatal", {{"text", text}});
+  note_fatal(text);
+  exit_status = 1;
   if (graphics) {
     screen::set_palette(defpal);
     ShowAlert({text}, "FATAL ERROR", "General Manager");
-  } else {
-    std::fprintf(stderr, "FATAL ERROR: %s\n", text);
   }
   terminate();
 }
@@ -66,13 +70,15 @@ void terminate() {
   }
   if (rungm) {
     dos::exec("ZYRGM.EXE", {"RELOAD"});
+    note_gm_failure(errno);
+    exit_status = 1;
     platform::set_mode(1);
     screen::clear(0);  // the return to graphics mode leaves a cleared screen
     dialog("Can't execute ZYRGM.EXE.");
     platform::set_mode(0);
   }
   platform::shutdown();
-  std::exit(0);
+  std::exit(exit_status);
 }
 
 void reversebox(int x1, int y1, int x2, int y2) {

@@ -1,5 +1,4 @@
 // ZYRTE, the team editor: start-up, the first question and the main loop.
-#include <cctype>
 #include <string>
 
 #include "formats/file_io.h"
@@ -8,14 +7,13 @@
 #include "teamedit/mainloop.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
+#include "ui/command_line.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (a == "noxms") useXMS = 0;
-    if (a == "nogm") rungm = 0;
-  }
+  const GameWords words =
+      read_command_line({"zyrte", "Team editor of the baseball game"}, argc, argv);
+  if (words.noxms) useXMS = 0;
+  if (words.nogm) rungm = 0;
   formats::set_write_observer([](const std::string& name, long offset, long length) {
     trace::event(
         "file-write",

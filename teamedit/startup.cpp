@@ -1,5 +1,6 @@
 #include "teamedit/startup.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos.h"
@@ -17,12 +18,14 @@
 #include "ui/mouse.h"
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
+#include "ui/terminal_notes.h"
 
 FILE* OpenFile(const char* name, const char* mode, int code) {
   char fname[80];
   std::snprintf(fname, sizeof fname, "%s", name);
   FILE* f = dos::open(fname, mode[1] == 't' ? "r" : mode);
   if (!f) {
+    note_open_failure(fname, errno);
     std::snprintf(ebuf, sizeof ebuf, "Can't open '%s:%s:%d'", fname, mode, code);
     errorexit(ebuf);
   }
@@ -33,6 +36,19 @@ std::string CheckedPath(const char* name, const char* mode, int code) {
   std::fclose(OpenFile(name, mode, code));
   return dos::resolve(name);
 }
+
+namespace {
+
+// The system's reason goes to the terminal when the file could not be
+// opened at all (the library's -1).
+void open_library(const char* name, library::Library& lib, const char* fatal) {
+  int rc = library::open(name, lib);
+  if (rc == 0) return;
+  if (rc == -1) note_open_failure(name, errno);
+  errorexit(fatal);
+}
+
+}  // namespace
 
 void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b, const char* no_buffer,
                  const char* no_picture) {
@@ -91,8 +107,8 @@ void program_init() {
   std::memset(pal, 0, sizeof pal);
   screen::set_palette(pal);
   std::memset(&tfb, 0, sizeof tfb);
-  if (library::open("RESOURCE.M01", gxlib) != 0) errorexit("No 'RESOURCE.M01'");
-  if (library::open("RESOURCE.M04", photolib) != 0) errorexit("No 'RESOURCE.M04'");
+  open_library("RESOURCE.M01", gxlib, "No 'RESOURCE.M01'");
+  open_library("RESOURCE.M04", photolib, "No 'RESOURCE.M04'");
   load_fonts();
   InitMenus("ZYRTE.DDM");
   formatscreen();

@@ -2,14 +2,17 @@
 // BIOS codes, the pointer drawn by us while the driver says it is visible, and
 // the speaker as a square wave.
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -163,26 +166,30 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot open a window");
-    int scale = 1;
+    open_video();
+    const Options& opt = options();
+    int scale = opt.scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      scale = std::max(1, std::min(usable.w / screen::kWidth, (usable.h - 32) / screen::kHeight));
+    if (scale <= 0) {
+      scale = 1;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = std::max(1, std::min(usable.w / screen::kWidth, (usable.h - 32) / screen::kHeight));
+    }
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screen::kWidth * scale, screen::kHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!window_) fail("cannot create the window");
+    if (!window_) fail(SDL_GetError());
+    if (opt.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) fail("cannot create a renderer");
+    if (!renderer_) fail(SDL_GetError());
     SDL_RenderSetLogicalSize(renderer_, screen::kWidth, screen::kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  screen::kWidth, screen::kHeight);
-    if (!texture_) fail("cannot create the frame texture");
+    if (!texture_) fail(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     start_ = SDL_GetTicks64();
-    open_audio();
   }
 
   ~SdlBackend() override {
@@ -248,16 +255,50 @@ class SdlBackend : public Backend {
     }
   }
 
-  void sound(int hz) override { hz_.store(hz); }
+  // The sound device is opened at the first tone, so that a program that
+  // never beeps never touches it.
+  void sound(int hz) override {
+    if (hz > 0 && !audio_tried_ && options().sound) open_audio();
+    hz_.store(hz);
+  }
 
  private:
-  [[noreturn]] static void fail(const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+  [[noreturn]] static void fail(const std::string& reason) {
+    say("cannot open a window: %s", reason.c_str());
+    say("set DISPLAY to a running X display, or run headless with ZYR_SCRIPT=FILE");
     std::exit(1);
   }
 
+  // Left to itself SDL falls back to an off-screen driver when no display
+  // answers, and the program would wait for a user who cannot see it. A
+  // driver the user names in SDL_VIDEODRIVER is taken as asked.
+  static void open_video() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail(SDL_GetError());
+      return;
+    }
+    std::string reason = "no display: DISPLAY is not set";
+    struct {
+      const char* driver;
+      const char* variable;
+    } tries[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+    for (const auto& t : tries) {
+      const char* where = std::getenv(t.variable);
+      if (!where || !*where) continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, t.driver);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+      reason = std::string(SDL_GetError()) + " (" + t.variable + "=" + where + ")";
+    }
+    fail(reason);
+  }
+
   // No sound device is no reason to stop: the speaker is then silent.
+  // Nor is it worth a word on the terminal: the sound library's own error
+  // lines are silenced.
   void open_audio() {
+    audio_tried_ = true;
+    snd_lib_error_set_handler(&quiet_sound_library);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
@@ -272,6 +313,8 @@ class SdlBackend : public Backend {
       SDL_PauseAudioDevice(audio_, 0);
     }
   }
+
+  static void quiet_sound_library(const char*, int, const char*, int, const char*, ...) {}
 
   static void fill_audio(void* self_ptr, Uint8* stream, int len) {
     auto* self = static_cast<SdlBackend*>(self_ptr);
@@ -393,6 +436,7 @@ class SdlBackend : public Backend {
   int rate_ = kSampleRate;
   int64_t phase_ = 0;
   bool idle_ = false;
+  bool audio_tried_ = false;
 };
 
 }  // namespace

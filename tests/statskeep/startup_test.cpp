@@ -35,7 +35,11 @@ TEST(StatsKeeperStartup, AsksForALeagueLoadsItAndHandsOverOnQuit) {
 TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds) {
   std::string dir = scenario::make_game_dir("no-manager");  // no ZYRGM.EXE here
   auto r = sk::run(dir, std::string(sk::kPickA) + sk::kQuit + "key Enter\n");
-  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_EQ(r.status, 1) << r.trace;
+  EXPECT_EQ(r.err, "zyrsk: cannot start the General Manager " + dir +
+                       "/ZYRGM.EXE: No such file or directory\n"
+                       "zyrsk: put the game's ZYRGM.EXE (or a script that starts the game) "
+                       "there, or start with nogm to just exit\n");
   int failed = find_line(r, "exec-failed program=\"ZYRGM.EXE\"");
   EXPECT_GE(failed, 0) << r.trace;
   EXPECT_GT(find_line(r,
@@ -111,7 +115,10 @@ TEST_P(StatsKeeperFatal, EndsThroughTheFatalBoxAndStartsTheManager) {
     std::vector<std::string> args;
     if (nogm) args = {"NoGM"};  // any letter case
     auto r = sk::run(dir, c.script + "key Enter\n", args);
-    EXPECT_EQ(r.status, 0) << c.name;
+    // the stand-in manager ends with 0; without it a fatal error ends with 1
+    EXPECT_EQ(r.status, nogm ? 1 : 0) << c.name;
+    EXPECT_NE(r.err.find(std::string("zyrsk: fatal: ") + c.text + "\n"), std::string::npos)
+        << c.name << ": " << r.err;
     int fatal = find_line(r, std::string("fatal text=\"") + c.text + "\"");
     int box = find_line(r, std::string("box-open kind=\"alert\" title=\"FATAL ERROR\" lines=\"") +
                                c.text + "\" buttons=\"General Manager\"");

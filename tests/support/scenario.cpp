@@ -105,6 +105,9 @@ Result run(const std::string& bin, const std::string& dir, const std::vector<std
   std::string stem = dir + ".run" + std::to_string(++serial);
   std::string script_path = stem + ".script";
   std::string trace_path = stem + ".trace";
+  std::string out_path = stem + ".stdout";
+  std::string err_path = stem + ".stderr";
+  std::string config_path = stem + ".config";
   write_file(script_path, script);
   fs::remove(trace_path);
 
@@ -114,9 +117,14 @@ Result run(const std::string& bin, const std::string& dir, const std::vector<std
     setenv("ZYR_SCRIPT", script_path.c_str(), 1);
     setenv("ZYR_TRACE", trace_path.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_CONFIG_HOME", config_path.c_str(), 1);
     for (const auto& e : extra_env) putenv(strdup(e.c_str()));
     int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) dup2(out, 1);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, 2);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(bin.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -127,6 +135,8 @@ Result run(const std::string& bin, const std::string& dir, const std::vector<std
   Result r;
   r.status = wait_with_timeout(pid, 120);
   if (file_exists(trace_path)) r.trace = read_file(trace_path);
+  if (file_exists(out_path)) r.out = read_file(out_path);
+  if (file_exists(err_path)) r.err = read_file(err_path);
   std::istringstream in(r.trace);
   for (std::string line; std::getline(in, line);) r.lines.push_back(line);
   return r;

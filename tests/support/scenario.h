@@ -11,6 +11,8 @@ struct Result {
   int status = -1;  // exit status; -1 when killed or timed out
   std::string trace;
   std::vector<std::string> lines;  // trace lines
+  std::string out;                 // what the program wrote on stdout
+  std::string err;                 // and on stderr
 };
 
 struct Png {
@@ -28,7 +30,9 @@ std::string make_empty_dir(const std::string& name);
 
 // Runs bin in dir with args, ZYR_SCRIPT = the script text (written next to
 // the directory, not inside it) and ZYR_TRACE; extra_env entries are
-// "NAME=value". A run that takes longer than 120 s is killed.
+// "NAME=value". XDG_CONFIG_HOME points at an empty folder, so that no
+// settings file of the user's counts. A run that takes longer than 120 s is
+// killed.
 Result run(const std::string& bin, const std::string& dir, const std::vector<std::string>& args,
            const std::string& script, const std::vector<std::string>& extra_env = {});
 

@@ -124,7 +124,10 @@ TEST(Startup, MissingIndexAtLoadIsFatal) {
   std::string dir = te::FixtureDir("startup-index");
   fs::remove(dir + "/ZYR_94.MAP");
   auto r = te::Run(dir, {"key Enter", "key Enter", "key Enter"}, {"NOGM"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "zyrte: ZYR_94.MAP: No such file or directory\n"
+            "zyrte: fatal: Can't open 'ZYR_94.MAP:rb:0'\n");
   EXPECT_TRUE(scenario::has_line(r, "fatal text=\"Can't open 'ZYR_94.MAP:rb:0'\"")) << r.trace;
   EXPECT_FALSE(scenario::has_line(r, "exec program=\"ZYRGM.EXE\""));
 }
@@ -135,7 +138,12 @@ TEST(Startup, MissingGeneralManagerIsReported) {
   auto script = te::LoadTeam(0, 0);
   script.insert(script.end(), {"key Esc", "key Enter", "shot box.png", "key Enter"});
   auto r = te::Run(dir, script);
-  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_EQ(r.status, 1) << r.trace;
+  EXPECT_NE(r.err.find("zyrte: cannot start the General Manager " + dir +
+                       "/ZYRGM.EXE: No such file or directory\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("start with nogm to just exit"), std::string::npos) << r.err;
   EXPECT_TRUE(scenario::has_line(r, "exec-failed program=\"ZYRGM.EXE\""));
   EXPECT_TRUE(scenario::has_line(r, "lines=\"Can't execute ZYRGM.EXE.\""));
   // The box stands on a cleared screen: nothing of the page above or below it.

@@ -1,0 +1,158 @@
+// What a user at a terminal sees around the window: the options, the
+// settings file, the lines on stderr and the exit status.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPrograms[] = {"zyrte", "zyrsk"};
+
+std::string bin(const std::string& program) {
+  return scenario::env(program == "zyrte" ? "ZYRTE_BIN" : "ZYRSK_BIN");
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The first box each program shows once its files are read.
+const char* first_box(const std::string& program) {
+  return program == "zyrte" ? "title=\"Team Data\"" : "title=\"League Selection\"";
+}
+
+TEST(Terminal, HelpNamesEveryOptionAndTheGameWords) {
+  std::string dir = scenario::make_empty_dir("help");
+  for (const std::string program : kPrograms) {
+    for (const char* flag : {"--help", "-h"}) {
+      auto r = scenario::run(bin(program), dir, {flag}, "");
+      EXPECT_EQ(r.status, 0) << program << flag;
+      EXPECT_EQ(r.err, "");
+      for (const char* part : {"Usage: ", "--help", "--version", "-C,--dir DIR", "--fullscreen",
+                               "--scale N", "nogm", "noxms", "any letter case", "zyr.ini"})
+        EXPECT_TRUE(has(r.out, part)) << program << " " << flag << " lacks " << part;
+      EXPECT_TRUE(has(r.out, "Usage: " + program)) << r.out;
+    }
+    auto v = scenario::run(bin(program), dir, {"--version"}, "");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, program + " 1.0.0\n");
+  }
+}
+
+TEST(Terminal, AUsageErrorGivesTheMessageAndTheUsageAndStatus2) {
+  std::string dir = scenario::make_empty_dir("usage");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--bogus"}, "The following argument was not expected: --bogus"},
+      {{"-x", "nogm"}, "The following argument was not expected: -x"},
+      {{"--scale", "0"}, "--scale: Value 0 not in range 1 to 8"},
+      {{"--scale", "two"}, "--scale"},
+      {{"--dir"}, "--dir"},
+  };
+  for (const std::string program : kPrograms) {
+    for (const Case& c : cases) {
+      auto r = scenario::run(bin(program), dir, c.args, "");
+      EXPECT_EQ(r.status, 2) << program << " " << c.args[0];
+      EXPECT_EQ(r.err.rfind(program + ": ", 0), 0u) << r.err;
+      EXPECT_TRUE(has(r.err, c.message)) << r.err;
+      EXPECT_TRUE(has(r.err, "Usage: " + program)) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.trace, "") << "the program started after a usage error";
+    }
+  }
+}
+
+TEST(Terminal, TheGameDirectoryOption) {
+  std::string game = scenario::make_game_dir("dir-game");
+  std::string elsewhere = scenario::make_empty_dir("dir-elsewhere");
+  for (const std::string program : kPrograms) {
+    for (const char* flag : {"-C", "--dir"}) {
+      auto r = scenario::run(bin(program), elsewhere, {flag, game, "nogm"}, "");
+      EXPECT_TRUE(scenario::has_line(r, first_box(program))) << program << flag << r.err;
+      EXPECT_EQ(r.status, 3);  // the script ran out at that box
+    }
+    auto missing = scenario::run(bin(program), elsewhere, {"-C", game + "/nowhere"}, "");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, program + ": cannot use the game directory " + game +
+                               "/nowhere: No such file or directory\n");
+  }
+}
+
+// In an empty folder the boxes have no font: the terminal says what is
+// missing, and the status says it failed.
+TEST(Terminal, AnEmptyDirectoryIsReportedOnStderr) {
+  std::string dir = scenario::make_empty_dir("empty");
+  struct Case {
+    const char* program;
+    const char* fatal;
+  } cases[] = {{"zyrte", "No 'RESOURCE.M01'"}, {"zyrsk", "Can't access image library 1."}};
+  for (const Case& c : cases) {
+    const std::string p = c.program;
+    auto r = scenario::run(bin(p), dir, {"nogm"}, "key Enter\n");
+    EXPECT_EQ(r.status, 1) << r.trace;
+    EXPECT_EQ(r.err,
+              p + ": RESOURCE.M01: No such file or directory\n" + p + ": fatal: " + c.fatal + "\n");
+  }
+}
+
+TEST(Terminal, WithoutADisplayTheProgramEndsAtOnce) {
+  std::string dir = scenario::make_game_dir("no-display");
+  for (const std::string program : kPrograms) {
+    auto start = std::chrono::steady_clock::now();
+    auto r = scenario::run(bin(program), dir, {"nogm"}, "",
+                           {"ZYR_SCRIPT=", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0) << program;
+    EXPECT_EQ(r.status, 1) << program;
+    EXPECT_EQ(r.err, program + ": cannot open a window: no display: DISPLAY is not set\n" +
+                         program +
+                         ": set DISPLAY to a running X display, or run headless with "
+                         "ZYR_SCRIPT=FILE\n");
+  }
+}
+
+// A bad line is reported with its number; the good ones still count, and
+// the command line wins over the file.
+TEST(Terminal, TheSettingsFile) {
+  std::string game = scenario::make_game_dir("settings-game");
+  std::string elsewhere = scenario::make_empty_dir("settings-elsewhere");
+  std::string config = scenario::make_empty_dir("settings-config");
+  fs::create_directories(config + "/zyr");
+  scenario::write_file(config + "/zyr/zyr.ini",
+                       "; my settings\n"
+                       "directory = " +
+                           game +
+                           "\n"
+                           "scale = big\n"
+                           "\n"
+                           "colour = red\n"
+                           "fullscreen = perhaps\n"
+                           "just some words\n"
+                           "sound = no\n");
+  for (const std::string program : kPrograms) {
+    auto r = scenario::run(bin(program), elsewhere, {"nogm"}, "", {"XDG_CONFIG_HOME=" + config});
+    const std::string at = program + ": " + config + "/zyr/zyr.ini:";
+    EXPECT_EQ(r.err, at + "3: scale must be a whole number from 1 to 8, not: big\n" + at +
+                         "5: unknown setting (directory, scale, fullscreen or sound): colour\n" +
+                         at + "6: fullscreen must be yes or no, not: perhaps\n" + at +
+                         "7: not a NAME = VALUE line: just some words\n");
+    EXPECT_TRUE(scenario::has_line(r, first_box(program))) << program << r.err;
+
+    auto wins = scenario::run(bin(program), elsewhere, {"-C", elsewhere, "nogm"}, "key Enter\n",
+                              {"XDG_CONFIG_HOME=" + config});
+    EXPECT_TRUE(has(wins.err, "fatal: ")) << "the command line's directory was not used";
+    EXPECT_EQ(wins.status, 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Command line parsing on top of CLI11.
+#include "ui/command_line.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "ui/settings.h"
+
+namespace {
+
+constexpr const char* kWordsHelp =
+    "The game's own words, in any letter case:\n"
+    "  nogm    on quitting, return to the terminal instead of starting ZYRGM.EXE RELOAD\n"
+    "  noxms   keep the off-screen pictures in the small conventional memory pool\n"
+    "Any other word is ignored.\n"
+    "\n"
+    "Settings are read from $XDG_CONFIG_HOME/zyr/zyr.ini (else ~/.config/zyr/zyr.ini):\n"
+    "directory, scale, fullscreen and sound, one NAME = VALUE a line; the command line\n"
+    "wins. ZYR_SCRIPT=FILE runs the program without a window, driven by FILE.";
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void enter_directory(const std::string& dir) {
+  if (dir.empty() || ::chdir(dir.c_str()) == 0) return;
+  platform::say("cannot use the game directory %s: %s", dir.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+}  // namespace
+
+GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
+  platform::Options window;
+  window.program = program.command;
+
+  CLI::App app{program.title, program.command};
+  app.set_version_flag("--version", std::string(program.command) + " " ZYR_VERSION);
+  std::string dir;
+  app.add_option("-C,--dir", dir, "the game directory (default: the current directory)")
+      ->type_name("DIR");
+  bool fullscreen = false;
+  CLI::Option* fullscreen_flag =
+      app.add_flag("--fullscreen", fullscreen, "start in full screen (Alt+Enter switches back)");
+  int scale = 0;
+  CLI::Option* scale_option =
+      app.add_option("--scale", scale, "window size as N times 640x480 (default: fit the desktop)")
+          ->check(CLI::Range(1, kMaxScale))
+          ->type_name("N");
+  std::vector<std::string> words;
+  app.add_option("words", words, "nogm or noxms (see below)")->type_name("WORD");
+  app.footer(kWordsHelp);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::exit(app.exit(e));
+  } catch (const CLI::CallForVersion& e) {
+    std::exit(app.exit(e));
+  } catch (const CLI::ParseError& e) {
+    platform::configure(window);
+    platform::say("%s", e.what());
+    std::fputs(app.help().c_str(), stderr);
+    std::exit(2);
+  }
+
+  window.program = program.command;
+  platform::configure(window);  // for the settings' messages
+  const Settings settings = read_settings(settings_path());
+  window.scale = scale_option->count() ? scale : settings.scale;
+  window.fullscreen = fullscreen_flag->count() ? fullscreen : settings.fullscreen;
+  window.sound = settings.sound;
+  platform::configure(window);
+  enter_directory(dir.empty() ? settings.directory : dir);
+
+  GameWords game;
+  for (const std::string& w : words) {
+    const std::string word = lower(w);
+    if (word == "nogm") game.nogm = true;
+    if (word == "noxms") game.noxms = true;
+  }
+  return game;
+}

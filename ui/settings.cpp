@@ -1,0 +1,111 @@
+// Settings file reading on top of the inih parser.
+#include "ui/settings.h"
+
+#include <ini.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct Reading {
+  FILE* file = nullptr;
+  const std::string* path = nullptr;
+  int line = 0;  // number of the line the parser last took
+  Settings settings;
+};
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool parse_bool(std::string_view text, bool& out) {
+  const std::string v = lower(text);
+  if (v == "yes" || v == "true" || v == "on" || v == "1") return out = true, true;
+  if (v == "no" || v == "false" || v == "off" || v == "0") return out = false, true;
+  return false;
+}
+
+bool parse_scale(const char* text, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end || v < 1 || v > kMaxScale) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+std::string home_relative(const char* value) {
+  const char* home = std::getenv("HOME");
+  if (value[0] == '~' && (value[1] == '/' || value[1] == 0) && home && *home)
+    return std::string(home) + (value + 1);
+  return value;
+}
+
+void complain(const Reading& r, const char* what, const char* text) {
+  platform::say("%s:%d: %s: %s", r.path->c_str(), r.line, what, text);
+}
+
+int take_setting(void* user, const char*, const char* name, const char* value) {
+  auto& r = *static_cast<Reading*>(user);
+  const std::string key = lower(name);
+  if (key == "directory") {
+    r.settings.directory = home_relative(value);
+  } else if (key == "scale") {
+    if (!parse_scale(value, r.settings.scale))
+      complain(r, "scale must be a whole number from 1 to 8, not", value);
+  } else if (key == "fullscreen") {
+    if (!parse_bool(value, r.settings.fullscreen))
+      complain(r, "fullscreen must be yes or no, not", value);
+  } else if (key == "sound") {
+    if (!parse_bool(value, r.settings.sound)) complain(r, "sound must be yes or no, not", value);
+  } else {
+    complain(r, "unknown setting (directory, scale, fullscreen or sound)", name);
+  }
+  return 1;  // go on: the other lines still count
+}
+
+// The parser reads line by line through this, so that each complaint can
+// name its line. A line that is neither blank, a comment, a [section] nor
+// NAME = VALUE is reported here, as the parser itself only counts it.
+char* next_line(char* str, int num, void* user) {
+  auto& r = *static_cast<Reading*>(user);
+  if (!std::fgets(str, num, r.file)) return nullptr;
+  ++r.line;
+  std::string_view s(str);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  const bool fine = s.empty() || s[0] == ';' || s[0] == '#' || (s[0] == '[' && s.back() == ']') ||
+                    s.find_first_of("=:") != std::string_view::npos;
+  if (!fine) complain(r, "not a NAME = VALUE line", std::string(s).c_str());
+  return str;
+}
+
+}  // namespace
+
+std::string settings_path() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && *config == '/') return std::string(config) + "/zyr/zyr.ini";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config/zyr/zyr.ini";
+}
+
+Settings read_settings(const std::string& path) {
+  Reading r;
+  r.path = &path;
+  r.file = std::fopen(path.c_str(), "r");
+  if (!r.file) {
+    if (errno != ENOENT) platform::say("%s: %s", path.c_str(), std::strerror(errno));
+    return r.settings;
+  }
+  ini_parse_stream(&next_line, &r, &take_setting, &r);
+  std::fclose(r.file);
+  return r.settings;
+}
