@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/field.h"
+#include "formats/replace.h"
 
 namespace formats {
 
@@ -32,7 +33,7 @@ Error write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& 
   if (std::fwrite(&sd, sizeof sd, 1, f.get()) != 1 ||
       std::fwrite(&tfb, sizeof tfb, 1, f.get()) != 1)
     return Error::write_failed;
-  if (Error e = f.commit(); e != Error::none) return e;
+  if (Status s = f.commit(); !s.ok()) return s.error;
   report_write(path, 0, sizeof sd);
   report_write(path, sizeof sd, sizeof tfb);
   return Error::none;

@@ -37,6 +37,10 @@ const char* error_text(Error e) {
       return "not found";
     case Error::invalid_data:
       return "invalid data";
+    case Error::locked:
+      return "in use by another program";
+    case Error::changed:
+      return "changed by another program";
   }
   return "unknown error";
 }
@@ -60,59 +64,6 @@ bool File::close() {
   bool ok = std::fclose(fp_) == 0;
   fp_ = nullptr;
   return ok;
-}
-
-ReplaceFile::ReplaceFile(const std::string& target, Temp temp) : target_(target) {
-  if (temp == Temp::fixed) {
-    temp_ = target + ".tmp";
-    fp_ = std::fopen(temp_.c_str(), "wb");
-  } else {
-    temp_ = target + ".XXXXXX";
-    int fd = ::mkstemp(temp_.data());
-    if (fd >= 0) {
-      // mkstemp makes the file private; give it what fopen would have.
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd, 0666 & ~mask);
-      fp_ = ::fdopen(fd, "wb");
-      if (!fp_) {
-        ::close(fd);
-        std::remove(temp_.c_str());
-      }
-    }
-  }
-  if (!fp_) failed_ = Step::open;
-}
-
-ReplaceFile::~ReplaceFile() {
-  discard();
-}
-
-void ReplaceFile::discard() {
-  if (!fp_) return;
-  std::fclose(fp_);
-  fp_ = nullptr;
-  std::remove(temp_.c_str());
-}
-
-Error ReplaceFile::commit() {
-  if (!fp_) return Error::cannot_open;
-  if (std::fflush(fp_) != 0)
-    failed_ = Step::flush;
-  else if (::fsync(fileno(fp_)) != 0)
-    failed_ = Step::sync;
-  if (failed_ != Step::none) {
-    discard();
-    return Error::write_failed;
-  }
-  FILE* fp = std::exchange(fp_, nullptr);
-  if (std::fclose(fp) != 0)
-    failed_ = Step::close;
-  else if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-    failed_ = Step::rename;
-  if (failed_ == Step::none) return Error::none;
-  std::remove(temp_.c_str());
-  return Error::write_failed;
 }
 
 namespace {

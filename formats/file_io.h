@@ -1,7 +1,6 @@
 // Whole-record file access shared by the team database, league file and
 // extract file code: error codes, positioned reads and writes that detect
-// short transfers, whole files replaced only when complete, and the hook
-// that reports every write to the caller.
+// short transfers, and the hook that reports every write to the caller.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +20,8 @@ enum class Error {
   write_failed,  // a write (or flush, close, rename) failed
   not_found,     // the key or record asked for is not there
   invalid_data,  // a count, code, offset or name in the data is unusable
+  locked,        // another program holds the file's lock (waited two seconds)
+  changed,       // the bytes on disk are not the ones the caller expected
 };
 
 // A short lower-case description ("short read"), for messages and tests.
@@ -49,41 +50,6 @@ class File {
 
  private:
   FILE* fp_ = nullptr;
-};
-
-// A whole file written under a temporary name beside its target and put in
-// the target's place only when complete, so that a failed write leaves any
-// earlier file as it was. The caller writes through get() and then commits;
-// a temporary not committed (or whose commit failed) is closed and removed.
-class ReplaceFile {
- public:
-  // How the temporary is named: target + ".tmp", opened with fopen; or a
-  // fresh name target + "." + six random characters, made with mkstemp (it never
-  // opens an existing file) and given the mode fopen would have given it.
-  enum class Temp { fixed, unique };
-  // The step that failed, for callers that tell them apart.
-  enum class Step { none, open, flush, sync, close, rename };
-
-  explicit ReplaceFile(const std::string& target, Temp temp = Temp::fixed);
-  ~ReplaceFile();
-  ReplaceFile(const ReplaceFile&) = delete;
-  ReplaceFile& operator=(const ReplaceFile&) = delete;
-  // False when the temporary could not be created (failed_step() is open).
-  explicit operator bool() const { return fp_ != nullptr; }
-  FILE* get() const { return fp_; }
-  // Flushes, hands the bytes to the disk (see sync), closes and renames the
-  // temporary over the target: none, cannot_open when the temporary was never
-  // opened, or write_failed, the temporary removed.
-  Error commit();
-  Step failed_step() const { return failed_; }
-  // Closes and removes the temporary now, before the caller tells the user
-  // (the destructor does it too); nothing after a commit.
-  void discard();
-
- private:
-  std::string target_, temp_;
-  FILE* fp_ = nullptr;
-  Step failed_ = Step::none;
 };
 
 // Reads exactly len bytes at offset. short_read when fewer arrive, in which

@@ -6,6 +6,7 @@
 
 #include "formats/file_io.h"
 #include "formats/league_file.h"
+#include "formats/replace.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/message.h"
@@ -86,7 +87,7 @@ void BackUp(int league) {
   formats::ReplaceFile out(dos::resolve(bakname));
   if (!out) cant_open(bakname.c_str(), "wb", 6);
   e = copy_sections(source.get(), out.get(), bakname, sections);
-  if (e == formats::Error::none) e = out.commit();
+  if (e == formats::Error::none) e = out.commit().error;
   if (e != formats::Error::none) {
     out.discard();
     end_backup("Writing '" + bakname + "' failed (" + formats::error_text(e) + ").\n" +

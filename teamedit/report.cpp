@@ -11,6 +11,7 @@
 #include "formats/extract_file.h"
 #include "formats/field.h"
 #include "formats/file_io.h"
+#include "formats/replace.h"
 #include "formats/tables.h"
 #include "platform/dos.h"
 #include "teamedit/boxes.h"
@@ -165,12 +166,11 @@ void ReportToDisk() {
     dialog(ebuf);
   };
   if (!Creatable(path)) return cant_create();
-  formats::ReplaceFile f(path, formats::ReplaceFile::Temp::unique);
+  formats::ReplaceFile f(path);
   if (!f) return cant_create();
   ShowMessage({"Printing Team File"}, "Print Status", "");
   const std::string text = ReportText(false);
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() &&
-      f.commit() == formats::Error::none) {
+  if (std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() && f.commit().ok()) {
     formats::report_write(name, 0, static_cast<long>(text.size()));
     ShowAlert({"'" + name + "'", "has been created."}, "MESSAGE", "OK");
   } else {

@@ -106,6 +106,9 @@ TEST(ExtractFile, FailedWriteKeepsTheEarlierFile) {
   std::filesystem::create_directory(d.path("BUSY.RLD/inner"));
   EXPECT_EQ(write_extract(d.path("BUSY.RLD"), sd, tfb), Error::write_failed);
   EXPECT_TRUE(std::filesystem::is_directory(d.path("BUSY.RLD")));
-  EXPECT_FALSE(std::filesystem::exists(d.path("BUSY.RLD.tmp")));
+  // No temporary is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.dir),
+                          std::filesystem::directory_iterator()),
+            1);
   EXPECT_TRUE(d.writes.empty());
 }

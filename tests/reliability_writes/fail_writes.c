@@ -4,7 +4,8 @@
 //   ZYR_FAIL_WRITE_MATCH  pattern for the base name of the file (fnmatch,
 //                         letter case ignored); nothing fails when unset
 //   ZYR_FAIL_WRITE_OP     fwrite (default), fflush, fsync, fclose, rename, or
-//                         fopen (of a file opened for writing)
+//                         fopen (of a file opened for writing, or a
+//                         temporary made by mkstemp, matched on its pattern)
 //   ZYR_FAIL_WRITE_AT     which call of that kind on a matching file fails
 //                         (1 = the first; default 1)
 //   ZYR_FAIL_WRITE_KEEP   fwrite only: how many bytes of the failing call
@@ -162,4 +163,21 @@ FILE* fopen(const char* path, const char* mode) {
 }
 FILE* fopen64(const char* path, const char* mode) {
   return failing_open(path, mode, "fopen64");
+}
+
+// A temporary of the pattern `tmpl` ("NAME.~zyrXXXXXX") is matched on it.
+static int failing_mkstemp(char* tmpl, int flags, int with_flags) {
+  if (should_fail(OP_FOPEN, tmpl)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (with_flags) return REAL("mkostemp", int (*)(char*, int))(tmpl, flags);
+  return REAL("mkstemp", int (*)(char*))(tmpl);
+}
+
+int mkstemp(char* tmpl) {
+  return failing_mkstemp(tmpl, 0, 0);
+}
+int mkostemp(char* tmpl, int flags) {
+  return failing_mkstemp(tmpl, flags, 1);
 }

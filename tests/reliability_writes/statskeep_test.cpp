@@ -237,7 +237,7 @@ TEST_P(WholeFileInterrupted, KeepsTheEarlierFile) {
   if (c.fault.crash) {
     EXPECT_EQ(out.run.status, 99) << why;
     for (const std::string& name : wf::changed(before, after))
-      EXPECT_EQ(name, std::string(c.kept) + ".tmp") << why;
+      EXPECT_EQ(name.rfind(std::string(c.kept) + ".~zyr", 0), 0u) << name << why;
   } else {
     EXPECT_TRUE(has_line(out.run, std::string("fatal text=\"Can't open '") + c.kept)) << why;
     EXPECT_EQ(wf::changed(before, after), std::vector<std::string>{}) << why;
