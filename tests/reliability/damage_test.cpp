@@ -148,7 +148,7 @@ TEST(DamagedFiles, TeamEditor) {
   std::vector<Row> rows = {
       {"sound",
        [](auto&) {},
-       TeLoad(1, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(1, {"key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|ATL94_A|Cancel\"", scope, "exec program=\"ZYRGM.EXE\""}},
       {"league-cut-in-a-block",
        [](auto& d) {
@@ -159,23 +159,23 @@ TEST(DamagedFiles, TeamEditor) {
        {cut, Fatal("No team loaded.")}},
       {"league-cut-in-the-front",
        [](auto& d) { Truncate(d + "/LEAGUE_A.BLR", 600); },
-       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|Cancel\"", scope}},
       {"teamcnt-200",
        [](auto& d) { EditLeague(d, [](League& l) { l.data.teamcnt = 200; }); },
-       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|Cancel\"", scope}},
       {"block-offset-past-the-end",
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = 0x7FFFFF00; }); },
-       TeLoad(1, {"key x", "key Enter", "key x", "key Enter"}),
+       TeLoad(1, {"key Enter", "key Enter"}),
        {refused, Fatal("No team loaded.")}},
       {"block-offset-negative",
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = -9263; }); },
-       TeLoad(1, {"key x", "key Enter", "key x", "key Enter"}),
+       TeLoad(1, {"key Enter", "key Enter"}),
        {refused, Fatal("No team loaded.")}},
       {"sections-not-back-to-back",  // the blocks said to start at the standings
        [](auto& d) { EditLeague(d, [](League& l) { l.header.offset[3] = l.header.offset[1]; }); },
-       TeLoad(1, {"key x", "key Enter", "key x", "key Enter"}),
+       TeLoad(1, {"key Enter", "key Enter"}),
        {refused, Fatal("No team loaded.")}},
       {"keys-and-names-unterminated",
        [](auto& d) {
@@ -191,7 +191,7 @@ TEST(DamagedFiles, TeamEditor) {
            for (auto& p : t.pd) std::memset(p.name, 'P', sizeof p.name);
          });
        },
-       TeLoad(1, {"key x", "key F12", "key Enter", "key Tab", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(1, {"key F12", "key Enter", "key Tab", "key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|ATL94_A|Cancel\"", "actualbatters=24", "actualpitchers=15"}},
       {"position-200-team-minus-5",
        [](auto& d) {
@@ -203,7 +203,7 @@ TEST(DamagedFiles, TeamEditor) {
            t.pd[0].team = 120;
          });
        },
-       TeLoad(0, {"key x", "key Down", "key Down", "key Tab", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key Down", "key Down", "key Tab", "key F12", "key Enter"}) + kTeQuit,
        {scope}},
       {"rotation-pitchers-0-and-40",
        [](auto& d) {
@@ -213,8 +213,7 @@ TEST(DamagedFiles, TeamEditor) {
            t.rot[2][0] = -32768;
          });
        },
-       TeLoad(0, {"key x", "key F7", "key Down", "key Down", "key F12", "key Enter", "key Esc"}) +
-           kTeQuit,
+       TeLoad(0, {"key F7", "key Down", "key Down", "key F12", "key Enter", "key Esc"}) + kTeQuit,
        {"title=\"Internal Scope (mod_rot)\""}},
       {"index-entry-past-the-data",
        [](auto& d) {
@@ -233,7 +232,7 @@ TEST(DamagedFiles, TeamEditor) {
            std::memcpy(t.lineup[0], entries, sizeof entries);
          });
        },
-       TeLoad(0, {"key x", "key A-E", "key Down", "key Down", "key Down", "key Down", "key Enter",
+       TeLoad(0, {"key A-E", "key Down", "key Down", "key Down", "key Down", "key Enter",
                   "key Enter", "key Esc"}) +
            kTeQuit + std::vector<std::string>{"key Tab", "key Enter"},
        {"title=\"Edit Lineup\"", "exec program=\"ZYRGM.EXE\""}},
@@ -243,7 +242,7 @@ TEST(DamagedFiles, TeamEditor) {
                             ",,,,\r\n" + std::string(90, ',');
          scenario::write_file(d + "/LEGEND.SYS", text);
        },
-       TeLoad(0, {"key x", "key F6"}) + std::vector<std::string>(50, "key Enter") +
+       TeLoad(0, {"key F6"}) + std::vector<std::string>(50, "key Enter") +
            std::vector<std::string>{"key Esc"} + kTeQuit,
        {"lines=\"Unexpected EOF\"",
         "listbox title=\"Batter Data Legend\" items=\"5\" answer=\"-1\"",
@@ -268,7 +267,7 @@ TEST(DamagedFiles, TeamEditor) {
            std::memcpy(t.rot, rot, sizeof rot);
          });
        },
-       TeLoad(0, {"key x", "key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
        {"title=\"MESSAGE\" lines=\"'ATL94.TXT'\\nhas been created.\"", "exec program"},
        {"ATL94.TXT"},
        [](const std::string& d) {
@@ -278,7 +277,7 @@ TEST(DamagedFiles, TeamEditor) {
        }},
       {"report-key-naming-a-path",
        [](auto& d) { EditMajorTeam(d, [](BB_TFB& t) { formats::set_field(t.fname, "ATL/../"); }); },
-       TeLoad(0, {"key x", "key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
        {"lines=\"Can't create report file:\\nthe team key is not a plain file name.\""}},
       {"index-empty",
        [](auto& d) { scenario::write_file(d + "/ZYR_94.MAP", ""); },
@@ -302,7 +301,7 @@ TEST(DamagedFiles, TeamEditor) {
          fs::remove(d + "/LEAGUE_A.BLR");
          fs::create_directory(d + "/LEAGUE_A.BLR");
        },
-       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key F12", "key Enter"}) + kTeQuit,
        {"buttons=\"ATL94|Cancel\"", scope}},
       {"font-is-junk",
        [](auto& d) {
@@ -325,7 +324,7 @@ TEST(DamagedFiles, TeamEditor) {
          for (int i = 0; i < 220; ++i) text += std::string(v[i % 8]) + "\r\n";
          scenario::write_file(d + "/TEFIELDS.MAP", text);
        },
-       TeLoad(0, {"key x", "click 300 300", "key Tab", "key Enter", "key Esc"}) + kTeQuit,
+       TeLoad(0, {"click 300 300", "key Tab", "key Enter", "key Esc"}) + kTeQuit,
        {"buttons=\"ATL94|ATL94_A|Cancel\"", "exec program=\"ZYRGM.EXE\""}},
       {"caps-off-the-sheet",
        [](auto& d) {
@@ -337,7 +336,7 @@ TEST(DamagedFiles, TeamEditor) {
          }
          scenario::write_bytes(d + "/ZYRHATS.RSC", b);
        },
-       TeLoad(0, {"key x", "key F12", "key Enter"}) + kTeQuit,
+       TeLoad(0, {"key F12", "key Enter"}) + kTeQuit,
        {scope}},
       {"menu-resource-empty",
        [](auto& d) { scenario::write_file(d + "/ZYRTE.DDM", ""); },
@@ -356,7 +355,7 @@ TEST(DamagedFiles, TeamEditor) {
          std::snprintf(name, sizeof name, "PP%06d.GIF", number);
          damage::ReplaceEntry(d + "/RESOURCE.M04", name, {'G', 'I', 'F', '8', '9', 'a', 1, 0});
        },
-       TeLoad(0, {"key x", "key Enter"}),
+       TeLoad(0, {"key Enter"}),
        {Fatal("Can't access PP")}},
       {"page-picture-lies",
        [](auto& d) { LieInLibrary(d, "TEBAT.PCX"); },
@@ -499,7 +498,7 @@ TEST(DamagedFiles, StatsKeeper) {
 // so that both pages are full) met by every view: both pages row by row,
 // the four editors, the report, the legend.
 TEST(DamagedFiles, RandomRecordsMeetEveryView) {
-  std::vector<std::string> script = TeLoad(0, {"key x"});
+  std::vector<std::string> script = TeLoad(0, {});
   script.insert(script.end(), 26, "key Down");
   script.push_back("key Tab");
   script.insert(script.end(), 16, "key Down");

@@ -13,7 +13,7 @@ TEST(StatsKeeperMenus, HotKeysOpenTheThreeMenus) {
   std::string dir = sk::game_dir("menus");
   auto r = sk::run(dir, std::string(sk::kPickA) +
                             "key A-F\nkey Esc\nkey A-O\nkey Esc\n"
-                            "key A-H\nkey Esc\nkey x\n" +
+                            "key A-H\nkey Esc\n" +
                             sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   int n = 0;

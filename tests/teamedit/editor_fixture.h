@@ -25,12 +25,8 @@ std::string Dir(const std::string& name, const BB_TFB& team);
 std::vector<std::string> Open(const std::vector<std::string>& then);  // load, then these
 std::vector<std::string> Quit();         // Esc, "Yes" (and nothing to save)
 std::vector<std::string> SaveAndQuit();  // Esc, "Yes", "Save"
-// A click held across two polls (the editors look for a button that is
-// down, as a real click is for many polls), then pauses enough for the
-// program to have acted on it before a shot is taken.
 std::vector<std::string> Click(int x, int y);
-// Menu 1 item `item` from the keyboard, with the same pauses: the box the
-// item opens throws away keys typed ahead.
+// Menu 1 item `item` from the keyboard.
 std::vector<std::string> EditMenu(int item);
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b);
 

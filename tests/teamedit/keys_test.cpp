@@ -70,13 +70,9 @@ TEST(Keys, BoxesOfTheFunctionKeys) {
 
 TEST(Keys, MenuBarOpensAboveRowTwenty) {
   std::string dir = te::FixtureDir("keys-bar");
-  // Every poll takes one script line, so the moves hold the pointer (and the
-  // button) still for a few polls: the main loop reads y, then the buttons.
-  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
-                             {"move 60 20", "move 60 20", "move 60 20", "press", "move 60 20",
-                              "move 60 20", "release", "key F12", "key Enter", "move 60 19",
-                              "move 60 19", "move 60 19", "press", "move 60 19", "move 60 19",
-                              "release", "key Esc", "key Esc", "key Enter"}));
+  auto r =
+      te::Run(dir, Keys(te::LoadTeam(0, 0), {"click 60 20", "key F12", "key Enter", "click 60 19",
+                                             "key Esc", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
   int scope = scenario::find_line(r, "Internal Scope (main)");
   int menu = scenario::find_line(r, "menu answer=");

@@ -214,11 +214,11 @@ TEST(Page, BatterPageShowsEveryFieldUnderItsCaption) {
 // PHOTOS, batter 3 has 1082 nowhere.
 TEST(Page, PhotoFromTheLibraryElseThePhotosFolderElseTheNoPhotoBox) {
   std::string dir = scenario::make_game_dir("page-photo");
-  auto r = te::Run(dir,
-                   {"key Enter", "key Enter", "key Tab", "key Tab", "key Tab", "key Enter", "key x",
-                    "shot p0.png", "key Down", "key Down", "shot p2.png", "key Down", "shot p3.png",
-                    "key Esc", "key Enter"},
-                   {"nogm"});
+  auto r = te::Run(
+      dir,
+      {"key Enter", "key Enter", "key Tab", "key Tab", "key Tab", "key Enter", "shot p0.png",
+       "key Down", "key Down", "shot p2.png", "key Down", "shot p3.png", "key Esc", "key Enter"},
+      {"nogm"});
   ASSERT_EQ(r.status, 0) << r.trace;
   ASSERT_TRUE(scenario::has_line(r, "(ZYR_94.BTR)")) << r.trace;
   int32_t offset = -1;

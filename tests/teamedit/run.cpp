@@ -40,8 +40,6 @@ std::vector<std::string> LoadTeam(int franchise, int year) {
   s.push_back("key Enter");
   for (int i = 0; i < year; ++i) s.push_back("key Tab");
   s.push_back("key Enter");
-  // The load's own polls take this key, so the next command meets the page.
-  s.push_back("key x");
   return s;
 }
 

@@ -18,8 +18,7 @@ std::string FixtureDir(const std::string& name);
 scenario::Result Run(const std::string& dir, const std::vector<std::string>& script,
                      const std::vector<std::string>& args = {});
 
-// Script lines that answer "Load", pick list row `franchise` and year button `year`,
-// then a key that only redraws the page.
+// Script lines that answer "Load", pick list row `franchise` and year button `year`.
 std::vector<std::string> LoadTeam(int franchise, int year);
 
 // The trace line of the first box-open whose title is `title`, or "".
