@@ -27,7 +27,7 @@ void Extract() {
     return;
   }
 
-  FileHandle league = open_valid_league();
+  FileHandle league = read_valid_league();
   if (sections_overlap("No file was written.")) return;
 
   // mended: a team without its standings record or its slot is refused

@@ -1,4 +1,6 @@
 // Choosing a league and loading its team list.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "formats/field.h"
@@ -35,6 +37,19 @@ FileHandle open_valid_league() {
   return f;
 }
 
+FileHandle read_valid_league() {
+  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
+  // mended: a league that is only read is opened for reading, so a read-only
+  // one loads; the fatal text stays the one of the read-write open (a folder
+  // at the name cannot be opened either).
+  FileHandle f(dos::open(leagueresource, "rb"));
+  struct stat st;
+  if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
+    cant_open(leagueresource, "r+b", 6);
+  read_valid_league_front(f.get());
+  return f;
+}
+
 bool sections_overlap(const char* nothing_done) {
   formats::LeagueSections sections;
   if (formats::league_sections(lrhdr, leaguedata, sections) == formats::Error::none) return false;
@@ -51,7 +66,7 @@ void LoadLeagueFile(int league) {
   message(0, 0, lines, "** Please Wait **", "");
 
   std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
-  open_valid_league();  // only the front is wanted: the file closes at once
+  read_valid_league();  // only the front is wanted: the file closes at once
 
   const std::vector<std::string> keys = formats::team_keys(leaguedata);
   for (size_t i = 0; i < keys.size(); ++i) formats::set_field(tnames[i], keys[i]);

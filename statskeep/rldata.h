@@ -71,6 +71,8 @@ void read_valid_league_front(FILE* fp);
 // The current league file opened for update with its front read as above;
 // a missing file ends the program with "There is no '%s'".
 FileHandle open_valid_league();
+// The same, opened for reading only (load and extract).
+FileHandle read_valid_league();
 // mended: a league whose sections do not lie back to back would have its
 // standings or results torn by a block written (or read) where its header
 // puts it: told with a notice ending in nothing_done, and true.

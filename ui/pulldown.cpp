@@ -54,7 +54,9 @@ void InitMenus(const char* path) {
 }
 
 void LoadDDM(const char* path) {
-  FILE* f = dos::open(path, "r+b");
+  // mended: the menu resource is only read, so it is opened for reading and a
+  // read-only one loads.
+  FILE* f = dos::open(path, "rb");
   if (!f) {
     char text[300];
     std::snprintf(text, sizeof text, "Can't access '%s'.", path);

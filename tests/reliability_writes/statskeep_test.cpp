@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"torn_block", {"LEAGUE_A.BLR", "fwrite", 2, 5000}},
                     Case{"block_flush", {"LEAGUE_A.BLR", "fflush", 2}},
                     Case{"block_sync", {"LEAGUE_A.BLR", "fsync", 2}},
-                    // The first close is the league's load at the league choice.
-                    Case{"close", {"LEAGUE_A.BLR", "fclose", 2}}),
+                    // The load at the league choice only reads: this is the overwrite's.
+                    Case{"close", {"LEAGUE_A.BLR", "fclose", 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A key held by two slots: the overwrite writes the standings record and

@@ -5,6 +5,7 @@
 
 #include "tests/statskeep/league_bytes.h"
 #include "tests/statskeep/run.h"
+#include "tests/support/unprivileged.h"
 
 using scenario::find_line;
 using scenario::has_line;
@@ -30,6 +31,19 @@ TEST(StatsKeeperStartup, AsksForALeagueLoadsItAndHandsOverOnQuit) {
   EXPECT_TRUE(has_line(r, "exec program=\"ZYRGM.EXE\" args=\"RELOAD\""));
   EXPECT_EQ(sk::gm_args(dir), "RELOAD\n");
   EXPECT_FALSE(has_line(r, "fatal"));
+}
+
+TEST(StatsKeeperStartup, EveryGameFileReadOnlyStartsAndLoadsTheLeague) {
+  const std::string bin = scenario::env("ZYRSK_BIN");
+  ZYR_REQUIRE_UNPRIVILEGED(bin);
+  std::string dir = scenario::make_game_dir("read-only");
+  unprivileged::make_files_read_only(dir);
+  const std::string league = scenario::read_file(dir + "/LEAGUE_A.BLR");
+  auto r = unprivileged::run(bin, dir, {"nogm"}, std::string(sk::kPickA) + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_FALSE(has_line(r, "fatal")) << r.trace;
+  EXPECT_GT(find_line(r, "title=\"Exit Program\""), find_line(r, "lines=\"Loading League_A.BLR\""));
+  EXPECT_EQ(scenario::read_file(dir + "/LEAGUE_A.BLR"), league);
 }
 
 TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds) {

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "formats/field.h"
 #include "platform/library.h"
+#include "tests/support/unprivileged.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -152,6 +154,32 @@ TEST(Startup, MissingGeneralManagerIsReported) {
   for (int y : {0, 20, 60, 260, 330, 400, 479})
     for (int x = 0; x < 640; ++x) lit += shot.at(x, y) != 0;
   EXPECT_EQ(lit, 0);
+}
+
+TEST(Startup, EveryGameFileReadOnlyStartsAndLoadsATeam) {
+  const std::string bin = scenario::env("ZYRTE_BIN");
+  ZYR_REQUIRE_UNPRIVILEGED(bin);
+  std::string dir = te::FixtureDir("startup-read-only");
+  unprivileged::make_files_read_only(dir);
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) before[e.path().string()] = scenario::read_file(e.path().string());
+
+  // The picture goes to a folder anyone may write; the game folder stays as it is.
+  const std::string shots = scenario::make_empty_dir("startup-read-only-shots");
+  fs::permissions(shots, fs::perms::all);
+  auto script = te::LoadTeam(0, 0);
+  script.insert(script.end(), {"shot " + shots + "/page.png", "key Esc", "key Enter"});
+  auto r = unprivileged::run(bin, dir, {"NOGM"}, fixture::Script(script));
+  EXPECT_EQ(r.status, 0) << r.trace;
+  EXPECT_FALSE(scenario::has_line(r, "fatal")) << r.trace;
+  EXPECT_TRUE(scenario::has_line(r, "title=\"Team Data\"")) << r.trace;
+  auto page = scenario::load_png(shots + "/page.png");
+  ASSERT_EQ(page.width, 640);
+  int lit = 0;
+  for (int x = 0; x < 640; ++x) lit += page.at(x, 240) != 0;
+  EXPECT_GT(lit, 320);  // the team's page, not a blank screen
+  for (const auto& [path, bytes] : before) EXPECT_EQ(scenario::read_file(path), bytes) << path;
 }
 
 }  // namespace
