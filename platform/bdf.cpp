@@ -71,6 +71,7 @@ struct Header {
   int bbox_w = 0, bbox_h = 0, bbox_x = 0, bbox_y = 0;
   int ascent = -1, descent = -1;
   int chars = -1;
+  int bold_extra = 1;
 };
 
 // Lines up to and including CHARS.
@@ -87,6 +88,8 @@ bool read_header(Lines& in, Header& h) {
       if (!in.number(1, 0, kMaxCell, h.ascent)) return false;
     } else if (in.is("FONT_DESCENT")) {
       if (!in.number(1, 0, kMaxCell, h.descent)) return false;
+    } else if (in.is("BOLD_EXTRA_WIDTH")) {
+      if (!in.number(1, 0, 1, h.bold_extra)) return false;
     } else if (in.is("CHARS")) {
       if (!bbox || !in.number(1, 0, 65536, h.chars)) return false;
       if (h.ascent < 0) h.ascent = std::max(0, h.bbox_h + h.bbox_y);
@@ -157,6 +160,7 @@ int parse_bdf(const uint8_t* data, size_t size, Font& out) {
   if (!read_header(in, h)) return kBad;
   Font font;
   font.height = h.ascent + h.descent;
+  font.bold_extra = h.bold_extra;
   int glyphs = 0;
   while (in.next()) {
     if (in.is("STARTCHAR")) {

@@ -15,7 +15,7 @@ int g_bg = 0;
 int g_face = 0;
 
 int advance(const Glyph& g) {
-  return g.width > 0 ? g.width + (g_face & kFaceBold ? 1 : 0) : 0;
+  return g.width > 0 ? g.width + (g_face & kFaceBold ? g_font->bold_extra : 0) : 0;
 }
 
 void fill_cell(int x, int y, int w, int h) {
@@ -27,10 +27,11 @@ void fill_cell(int x, int y, int w, int h) {
               static_cast<uint8_t>(g_bg));
 }
 
-// The glyph's ink at (x, y), and again one pixel to the right when bold.
+// The glyph's ink at (x, y), and again one pixel to the right when bold,
+// never past the character's advance.
 void ink(const Glyph& g, int x, int y, int h) {
   uint8_t* fb = screen::pixels();
-  const int copies = g_face & kFaceBold ? 2 : 1;
+  const int copies = g_face & kFaceBold ? 2 : 1, w = advance(g);
   if (g.on.size() < static_cast<size_t>(g.width) * h) return;
   for (int r = 0; r < h; ++r) {
     const int sy = y + r;
@@ -38,7 +39,7 @@ void ink(const Glyph& g, int x, int y, int h) {
     const uint8_t* src = g.on.data() + static_cast<size_t>(r) * g.width;
     for (int c = 0; c < g.width; ++c) {
       if (!src[c]) continue;
-      for (int k = 0; k < copies; ++k) {
+      for (int k = 0; k < copies && c + k < w; ++k) {
         const int sx = x + c + k;
         if (sx >= 0 && sx < screen::kWidth)
           fb[sy * screen::kWidth + sx] = static_cast<uint8_t>(g_fg);

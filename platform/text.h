@@ -10,6 +10,7 @@
 namespace text {
 
 constexpr int kFaceBold = 0x01;         // drawn twice, one pixel apart; one pixel wider
+                                        // unless the font says its bold stays in the cell
 constexpr int kFaceTransparent = 0x20;  // background not drawn
 
 struct Glyph {
@@ -18,8 +19,9 @@ struct Glyph {
 };
 
 struct Font {
-  int height = 0;     // cell height
-  Glyph glyphs[256];  // by code; missing codes have width 0
+  int height = 0;      // cell height
+  int bold_extra = 1;  // pixels bold adds to a character (BDF property BOLD_EXTRA_WIDTH, 0 or 1)
+  Glyph glyphs[256];   // by code; missing codes have width 0
   bool loaded() const { return height > 0; }
 };
 

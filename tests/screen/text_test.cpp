@@ -138,6 +138,28 @@ TEST_F(TextTest, PutStringFillsTheCellUnlessTransparent) {
   EXPECT_EQ(area(9, 20, 9, 1), ".--##---.\n");  // the cell is one column wider
 }
 
+// A font that says so keeps bold in its cells: the pitch stays, and a bold
+// stroke at a cell's last column goes no further.
+TEST_F(TextTest, BoldInTheCellKeepsThePitch) {
+  text::Font narrow;
+  ASSERT_EQ(parse(replace(replace(kFont, "STARTPROPERTIES 2", "STARTPROPERTIES 3"),
+                          "FONT_DESCENT 2\n", "FONT_DESCENT 2\nBOLD_EXTRA_WIDTH 0\n"),
+                  narrow),
+            0);
+  text::set_font(&narrow);
+  text::set_face(text::kFaceBold);
+  EXPECT_EQ(text::string_width("A.g"), 6 + 3 + 5);
+  text::set_color(14, 5);
+  text::put_string("AA", 10, 20);
+  EXPECT_EQ(area(9, 23, 14, 1), ".############.\n");  // the bar of each A, five wide, doubled
+  text::set_color(14, 1);
+  screen::clear(5);
+  text::put_string("A", 10, 20);
+  EXPECT_EQ(area(9, 22, 8, 1), ".##--##.\n");  // no pixel past the six columns
+  EXPECT_NE(
+      parse(replace(kFont, "FONT_DESCENT 2\n", "FONT_DESCENT 2\nBOLD_EXTRA_WIDTH 2\n"), narrow), 0);
+}
+
 TEST_F(TextTest, PutStringClipsAtTheEdges) {
   for (auto [x, y] : {std::pair{-3, -4}, {636, 476}, {-100000, 10}, {10, 100000}, {10, -100000}}) {
     screen::clear(5);

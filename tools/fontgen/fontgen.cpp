@@ -18,23 +18,26 @@
 namespace {
 
 struct FontSpec {
-  const char* name;  // entry name in the image library
-  const char* file;  // DejaVu file
-  int pixels;        // FreeType pixel size
-  int fixed_width;   // advance of every glyph, 0 = proportional
-  int cell_height;   // rows of the cell, 0 = ink height + 2
+  const char* name;   // entry name in the image library
+  const char* file;   // DejaVu file
+  int pixels;         // FreeType pixel size
+  int fixed_width;    // advance of every glyph, 0 = proportional
+  int cell_height;    // rows of the cell, 0 = ink height + 2
+  bool bold_in_cell;  // ink kept off the cell's last column; bold adds no width
 };
 
-// Metrics follow from the screen geometry: fields hold 8-pixel characters in
-// 14 rows, the lineup editor 6 x 10, list rows are 14 pixels apart, the menu
-// bar is 22 rows high, the name plate 35.
+// Metrics follow from the screen geometry: fields and the editors' headings
+// hold 8-pixel characters in 13 rows (a heading ends above the line 13 rows
+// below it), the lineup editor 6 x 10 and its bold labels 17 characters on a
+// 110-pixel button, list rows are 14 pixels apart, the menu bar is 22 rows
+// high, the name plate 35.
 constexpr FontSpec kFonts[] = {
-    {"EFONT.SYS", "DejaVuSansMono.ttf", 13, 8, 14},
-    {"mfont.sys", "DejaVuSansMono.ttf", 10, 6, 10},
-    {"BARFNT.SYS", "DejaVuSansMono.ttf", 11, 7, 13},
-    {"afont.sys", "DejaVuSans.ttf", 12, 0, 14},
-    {"PFONT.SYS", "DejaVuSansCondensed.ttf", 13, 0, 14},
-    {"PIOFNT.SYS", "DejaVuSans-Bold.ttf", 21, 0, 0},
+    {"EFONT.SYS", "DejaVuSansMono.ttf", 12, 8, 13, false},
+    {"mfont.sys", "DejaVuSansMono.ttf", 10, 6, 10, true},
+    {"BARFNT.SYS", "DejaVuSansMono.ttf", 11, 7, 13, false},
+    {"afont.sys", "DejaVuSans.ttf", 12, 0, 14, false},
+    {"PFONT.SYS", "DejaVuSansCondensed.ttf", 13, 0, 14, false},
+    {"PIOFNT.SYS", "DejaVuSans-Bold.ttf", 21, 0, 0, false},
 };
 
 constexpr int kFirst = 32;
@@ -49,6 +52,22 @@ struct Glyph {
   int rows = 0;
   std::vector<unsigned char> ink;  // width * rows
 };
+
+// Moves the ink left until the cell's last column is free, so that the bold
+// copy one pixel to the right stays in the cell; a glyph whose ink is as wide
+// as the cell keeps its place.
+void keep_last_column_free(Glyph& g) {
+  int first = g.width, last = -1;
+  for (int y = 0; y < g.rows; ++y)
+    for (int x = 0; x < g.width; ++x)
+      if (g.ink[static_cast<size_t>(y) * g.width + x]) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  if (last < 0) return;
+  const int right = g.left + last, room = g.advance - 2;
+  if (right > room) g.left -= std::min(right - room, g.left + first);
+}
 
 bool render(FT_Face face, const FontSpec& shape, std::vector<Glyph>& out) {
   if (FT_Set_Pixel_Sizes(face, 0, shape.pixels) != 0) return false;
@@ -71,6 +90,7 @@ bool render(FT_Face face, const FontSpec& shape, std::vector<Glyph>& out) {
       for (int x = 0; x < g.width; ++x)
         g.ink[static_cast<size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
+    if (shape.bold_in_cell) keep_last_column_free(g);
     out.push_back(std::move(g));
   }
   return true;
@@ -118,9 +138,10 @@ std::string bdf(const FontSpec& shape, const std::vector<Glyph>& glyphs) {
           height * 10, shape.fixed_width ? 'c' : 'p', max_advance * 10);
   appendf(s, "SIZE %d 75 75\n", height);
   appendf(s, "FONTBOUNDINGBOX %d %d 0 %d\n", max_advance, height, -descent);
-  appendf(s, "STARTPROPERTIES 2\n");
+  appendf(s, "STARTPROPERTIES %d\n", shape.bold_in_cell ? 3 : 2);
   appendf(s, "FONT_ASCENT %d\n", ascent);
   appendf(s, "FONT_DESCENT %d\n", descent);
+  if (shape.bold_in_cell) appendf(s, "BOLD_EXTRA_WIDTH 0\n");
   appendf(s, "ENDPROPERTIES\n");
   appendf(s, "CHARS %d\n", static_cast<int>(glyphs.size()));
   for (const Glyph& g : glyphs) {
