@@ -275,6 +275,222 @@ std::vector<MapLine> stat_map() {
   return out;
 }
 
+// Every text the two programs put at a fixed place (buttons, headings, list
+// rows, field texts, instructions), measured in the generated fonts: its
+// cells (advance x height, painted even where the ink is blank) lie inside
+// the box drawn around it, clear of its outlines and bevels.
+TEST_F(ZyrData, EveryFixedTextFitsItsBox) {
+  std::map<std::string, std::unique_ptr<text::Font>> fonts;
+  for (const char* name : kFonts) {
+    const std::vector<uint8_t> bdf = library_entry("RESOURCE.M01", name);
+    fonts[name] = std::make_unique<text::Font>();
+    ASSERT_EQ(text::parse_bdf(bdf.data(), bdf.size(), *fonts[name]), 0) << name;
+  }
+  struct Placed {
+    std::string where, font;
+    int face;
+    std::string s;
+    int x, y;  // left end, or the centre when centred
+    bool centred;
+    Box inside;  // the cells must stay within, inclusive
+  };
+  std::vector<Placed> texts;
+  auto add = [&texts](const std::string& where, const char* font, int face, const std::string& s,
+                      int x, int y, bool centred, Box inside) {
+    texts.push_back({where, font, face, s, x, y, centred, inside});
+  };
+  auto width = [&fonts](const char* font, int face, const std::string& s) {
+    text::set_font(fonts[font].get());
+    text::set_face(face);
+    return text::string_width(s);
+  };
+  const std::string w18(18, 'W');  // the widest name a field holds
+
+  // A raised button's face lies inside its light outlines (left and top, two
+  // pixels) and its shadow (right, three pixels; bottom, two).
+  auto face_of = [](int x1, int y1, int x2, int y2) -> Box {
+    return {x1 + 2, y1 + 2, x2 - 3, y2 - 2};
+  };
+  // The team editor's buttons: the label in bold, centred, 6 rows down.
+  auto te_button = [&](const std::string& where, const char* font, const std::string& label, int x1,
+                       int y1, int x2, int y2) {
+    const int x = x1 + (x2 - x1) / 2 - width(font, 1, label) / 2 + 1;
+    add(where, font, 1, label, x, y1 + 6, false, face_of(x1, y1, x2, y2));
+  };
+  // The stats keeper's: bold and transparent, centred on the button's middle
+  // row, with a copy one pixel down and left.
+  auto sk_button = [&](const std::string& where, const std::string& label, int x1, int y1, int x2,
+                       int y2) {
+    const int ch = fonts["afont.sys"]->height;
+    const int x = x1 + (x2 - x1) / 2 - width("afont.sys", 0x21, label) / 2 + 1;
+    const int y = y1 + (y2 - y1) / 2 - ch / 2 + 1;
+    add(where, "afont.sys", 0x21, label, x, y, false, face_of(x1, y1, x2, y2));
+    add(where + " copy", "afont.sys", 0x21, label, x - 1, y + 1, false, face_of(x1, y1, x2, y2));
+  };
+
+  // Lineup editor (the lineup font): 13 buttons of 110 pixels, the headings
+  // and the rows of the two lists.
+  const char* const lineup_buttons[] = {
+      "Catcher",     "1st Base",      "2nd Base",    "3rd Base",          "Short Stop",
+      "Left Field",  "Center Field",  "Right Field", "Designated Hitter", "Lineup Help",
+      "Delete Last", "Accept Lineup", "Cancel"};
+  for (int i = 0; i < 13; ++i) {
+    const int y1 = (i < 9 ? 52 : 82) + 20 * i;
+    te_button("lineup button", "mfont.sys", lineup_buttons[i], 519, y1, 629, y1 + 18);
+  }
+  const Box eligible{11, 23, 518, 344}, starting{11, 346, 638, 469};
+  const std::string heads = "B  GP  AB  HR RBI  BAVG  LAVG  RAVG  SAVG  FPCT  SB";
+  // "%2s %-18s   %c %3d %3d %3d %3d %s %s %s %s %s %3d" at its widest
+  const std::string player_line(75, 'W');
+  add("lineup title", "mfont.sys", 0, "Select Starting Lineup (ATL94_F)", 320, 26, true, eligible);
+  add("lineup heading", "mfont.sys", 0, "Eligible Players", 50, 42, false, eligible);
+  add("lineup heads", "mfont.sys", 0, heads, 194, 42, false, eligible);
+  for (int r = 0; r < 24; ++r)
+    add("eligible row", "mfont.sys", 0, player_line, 50, 53 + 11 * r, false, eligible);
+  add("lineup heading", "mfont.sys", 0, "Starting Lineup", 60, 348, false, starting);
+  add("lineup heads", "mfont.sys", 0, heads, 204, 350, false, starting);
+  for (int k = 0; k < 9; ++k) {
+    add("lineup number", "mfont.sys", 0, std::to_string(k + 1), 18, 360 + 11 * k, false, starting);
+    add("lineup row", "mfont.sys", 0, player_line, 60, 360 + 11 * k, false, starting);
+  }
+  add("lineup row", "mfont.sys", 0, "P  (To Be Named Later)", 60, 448, false, starting);
+
+  // The red editors (the field font): title band, list and instruction band
+  // inside the white outlines.
+  struct Red {
+    const char* name;
+    int x1, y1, x2, y2, list_bottom;
+    const char* heading;
+    int hx;
+    std::string row;  // a list row at its widest
+    int rx, ry, rows;
+    std::vector<std::pair<const char*, int>>
+        lines;  // instruction lines: text, y (centred when x 0)
+    std::vector<int> xs;
+  };
+  const Red reds[] = {
+      {"rotation",
+       160,
+       100,
+       480,
+       392,
+       339,
+       "Pitcher              GS  AG",
+       200,
+       w18 + "WW 99  99",
+       200,
+       122,
+       15,
+       {{"Hilite the pitcher you want to", 346},
+        {"edit, and press RETURN.", 360},
+        {"Press ESC to exit rotation editor.", 374},
+        {"Press ESC to exit edit mode.", 360}},
+       {199, 220, 189, 200}},
+      {"relief",
+       141,
+       100,
+       499,
+       402,
+       349,
+       "Pitcher              GP  GS  GF  SV",
+       181,
+       w18 + "WW 99  99  99  99",
+       181,
+       122,
+       15,
+       {{"Hilite the pitcher you want to", 356},
+        {"edit, and press RETURN.", 370},
+        {"Press ESC to exit relief editor.", 384},
+        {"Press ESC to exit edit mode.", 370}},
+       {0, 0, 0, 0}},
+      {"games",
+       66,
+       40,
+       574,
+       472,
+       419,
+       "Batter                 C  1B  2B  3B  SS  LF  CF  RF  DH",
+       106,
+       w18 + "WW 999 999 999 999 999 999 999 999 999",
+       106,
+       62,
+       24,
+       {{"Hilite the batter you want to", 424},
+        {"edit, and press RETURN.", 438},
+        {"Press ESC to exit Games Played editor.", 454},
+        {"Press ESC to exit edit mode.", 440}},
+       {0, 0, 0, 0}},
+  };
+  for (const Red& r : reds) {
+    const Box title{r.x1 + 3, r.y1 + 3, r.x2 - 3, r.y1 + 17};
+    const Box list{r.x1 + 3, r.y1 + 19, r.x2 - 3, r.list_bottom - 1};
+    const Box band{r.x1 + 3, r.list_bottom + 1, r.x2 - 3, r.y2 - 3};
+    add(std::string(r.name) + " heading", "EFONT.SYS", 0, r.heading, r.hx, r.y1 + 5, false, title);
+    for (int i = 0; i < r.rows; ++i)
+      add(std::string(r.name) + " row", "EFONT.SYS", 0, r.row, r.rx, r.ry + 14 * i, false, list);
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+      const bool centred = r.xs[i] == 0;
+      add(std::string(r.name) + " instructions", "EFONT.SYS", 0, r.lines[i].first,
+          centred ? 320 : r.xs[i], r.lines[i].second, centred, band);
+    }
+  }
+
+  // The roster page: every field's text at its widest in its box, the
+  // player's name and the team title on their plates, the edit-mode hint
+  // in its strip, the no-photo box.
+  const std::vector<Box> boxes = field_boxes();
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& b = boxes[i];
+    add("field " + std::to_string(i), "EFONT.SYS", 0, i == 0 ? w18 : "WWWW", b.x1 + 1, b.y1, false,
+        {b.x1 + 1, b.y1, b.x2 - 1, b.y2});
+  }
+  add("player name", "PIOFNT.SYS", 0x20, w18, 360, 36, true, {98, 34, 630, 68});
+  for (int code = 0; code < formats::kFranchises; ++code)
+    add("team title", "PIOFNT.SYS", 0x20, std::string(formats::teamcity_of(code)) + " '94", 320,
+        435, true, {93, 424, 545, 474});
+  add("edit hint", "EFONT.SYS", 0x20, "Press <ESC> to exit edit mode.", 320, 403, true,
+      {93, 396, 545, 419});
+  add("no photo", "EFONT.SYS", 0x20, "No Photo", 43, 26, true, {1, 1, 86, 95});
+  add("no photo", "EFONT.SYS", 0x20, "On File", 43, 56, true, {1, 1, 86, 95});
+
+  // Both programs: the menu bar's titles on its 22 rows, the list box's rows
+  // in their 14-row highlight and its two 100-pixel buttons (y1 of the box 0).
+  for (const char* ddm : {"ZYRTE.DDM", "ZYRSK.DDM"}) {
+    const std::vector<uint8_t> bytes = scenario::read_bytes(path(ddm));
+    DdmMenus m;
+    ASSERT_EQ(ddm_decode(bytes.data(), bytes.size(), m), DdmError::ok);
+    int x = 10;
+    for (const DdmMenu& menu : m.menus) {
+      std::string title = menu.title;
+      if (size_t p = title.find('~'); p != std::string::npos) title.erase(p, 1);
+      add(std::string(ddm) + " bar", "afont.sys", 1, title, x, 10 - fonts["afont.sys"]->height / 2,
+          false, {0, 0, 639, 21});
+      x += width("afont.sys", 1, title) + 20;
+    }
+  }
+  for (int r = 0; r < 15; ++r)
+    add("list row", "BARFNT.SYS", 0x20, "ATL  Atlanta", 25,
+        52 + r * (fonts["BARFNT.SYS"]->height + 1), false,
+        {22, 51 + r * (fonts["BARFNT.SYS"]->height + 1), 272,
+         64 + r * (fonts["BARFNT.SYS"]->height + 1)});
+  for (const auto& [label, x1] : {std::pair<const char*, int>{"Accept", 210}, {"Cancel", 330}}) {
+    te_button("list button", "afont.sys", label, x1, 300, x1 + 100, 330);
+    sk_button("list button", label, x1, 300, x1 + 100, 330);
+  }
+
+  for (const Placed& t : texts) {
+    const int w = width(t.font.c_str(), t.face, t.s), h = fonts[t.font]->height;
+    const int left = t.centred ? t.x - w / 2 : t.x;
+    EXPECT_TRUE(left >= t.inside.x1 && left + w - 1 <= t.inside.x2 && t.y >= t.inside.y1 &&
+                t.y + h - 1 <= t.inside.y2)
+        << t.where << " \"" << t.s << "\": cells " << left << "," << t.y << " to " << left + w - 1
+        << "," << t.y + h - 1 << " outside " << t.inside.x1 << "," << t.inside.y1 << " to "
+        << t.inside.x2 << "," << t.inside.y2;
+  }
+  text::set_font(nullptr);
+  text::set_face(0);
+}
+
 TEST_F(ZyrData, StatMapIsTwoPermutationsKeepingThePhotoNumbersInPlace) {
   const std::vector<MapLine> map = stat_map();
   ASSERT_EQ(map.size(), 90u);
