@@ -34,6 +34,9 @@ bool started();
 // Presents when the frame, the palette or the drawn pointer changed since
 // the last present and the last present is at least ~1/60 s old.
 void present_if_changed();
+// Milliseconds until a changed frame may be presented (0: now), -1 when the
+// frame shown is current. A backend that sleeps wakes for it.
+int present_due_ms();
 
 // BIOS scan codes of the letter keys, A..Z (an Alt+letter is 0 then this).
 constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,

@@ -102,21 +102,38 @@ int mode() {
   return current_mode;
 }
 
-void present_if_changed() {
-  if (!current || current_mode == 0) return;
-  Shown now;
+namespace {
+
+// What a present now would show; false when that is what is shown.
+bool frame_changed(Shown& now) {
   now.valid = true;
   now.generation = screen::generation();
   now.pointer = input::mouse_visible();
   now.x = input::mouse_peek_x();
   now.y = input::mouse_peek_y();
-  if (shown.valid && now.generation == shown.generation && now.pointer == shown.pointer &&
-      (!now.pointer || (now.x == shown.x && now.y == shown.y)))
-    return;
+  return !(shown.valid && now.generation == shown.generation && now.pointer == shown.pointer &&
+           (!now.pointer || (now.x == shown.x && now.y == shown.y)));
+}
+
+}  // namespace
+
+void present_if_changed() {
+  if (!current || current_mode == 0) return;
+  Shown now;
+  if (!frame_changed(now)) return;
   now.at_ms = current->clock_ms();
   if (shown.valid && now.at_ms - shown.at_ms < kFrameMs) return;
   current->present();
   shown = now;
+}
+
+int present_due_ms() {
+  if (!current || current_mode == 0) return -1;
+  Shown now;
+  if (!frame_changed(now)) return -1;
+  if (!shown.valid) return 0;
+  const uint64_t age = current->clock_ms() - shown.at_ms;
+  return age >= kFrameMs ? 0 : static_cast<int>(kFrameMs - age);
 }
 
 void pump() {

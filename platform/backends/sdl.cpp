@@ -3,6 +3,7 @@
 // the speaker as a square wave.
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,7 @@ constexpr const char* kArrow[] = {
 };
 
 constexpr int kSampleRate = 48000;
+constexpr uint64_t kCloseAudioAfterMs = 1000;
 
 // BIOS codes of the function keys F1..F12: plain, Shift, Ctrl, Alt.
 int function_key_scan(int index, SDL_Keymod mod) {
@@ -204,10 +206,30 @@ class SdlBackend : public Backend {
   // watches only the mouse (a drag) still sees the button come up.
   void poll_tick() override { idle_ = !drain_events(); }
 
-  void poll_input() override {
-    // The programs poll in tight loops: give the machine a breather when
-    // nothing happened.
-    if (idle_) SDL_Delay(1);
+  void poll_input() override {}
+
+  // The program waits for the user: sleep in the event wait until an event,
+  // the next whole second of the wall clock (the boxes' reminder and
+  // deadline count in seconds), a frame that is due, or the moment the
+  // sound device is closed after a silence.
+  void wait_for_user() override {
+    if (!idle_) return;  // events just came in: the program looks at them first
+    if (SDL_GetMouseState(nullptr, nullptr) != 0) {
+      // While a button is held, the loops that repeat (a scroll arrow held
+      // down) keep their pace.
+      SDL_Delay(1);
+      return;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int ms = 1001 - static_cast<int>(now.tv_nsec / 1000000);
+    if (int due = present_due_ms(); due >= 0) ms = std::min(ms, std::max(due, 1));
+    if (audio_ && hz_.load() == 0) {
+      const uint64_t quiet = SDL_GetTicks64() - silent_since_;
+      if (quiet >= kCloseAudioAfterMs) return close_audio();
+      ms = std::min(ms, static_cast<int>(kCloseAudioAfterMs - quiet));
+    }
+    SDL_WaitEventTimeout(nullptr, ms);
   }
 
   void present() override {
@@ -244,21 +266,32 @@ class SdlBackend : public Backend {
 
   uint64_t clock_ms() override { return SDL_GetTicks64() - start_; }
 
+  // Sleeps in the event wait too, waking for events and for a frame that is
+  // due, so that what the program drew before the delay is on the screen.
   void delay(int ms) override {
-    uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(ms);
+    const uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(ms);
     for (;;) {
       drain_events();
       present_if_changed();
-      uint64_t now = SDL_GetTicks64();
+      const uint64_t now = SDL_GetTicks64();
       if (now >= end) break;
-      SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(end - now, 5)));
+      int left = static_cast<int>(end - now);
+      if (int due = present_due_ms(); due >= 0) left = std::min(left, std::max(due, 1));
+      // Keyboard events stay queued while a key waits to be read: the event
+      // wait would return at once.
+      if (input::key_queued())
+        SDL_Delay(static_cast<Uint32>(std::min(left, 50)));
+      else
+        SDL_WaitEventTimeout(nullptr, left);
     }
   }
 
-  // The sound device is opened at the first tone, so that a program that
-  // never beeps never touches it.
+  // The sound device is opened at the first tone and closed after a second
+  // of silence: a program that never beeps never touches it, and an open
+  // device's thread does not wake the machine while the program is idle.
   void sound(int hz) override {
-    if (hz > 0 && !audio_tried_ && options().sound) open_audio();
+    if (hz > 0 && !audio_ && !audio_failed_ && options().sound) open_audio();
+    if (hz <= 0 && hz_.load() > 0) silent_since_ = SDL_GetTicks64();
     hz_.store(hz);
   }
 
@@ -297,7 +330,7 @@ class SdlBackend : public Backend {
   // Nor is it worth a word on the terminal: the sound library's own error
   // lines are silenced.
   void open_audio() {
-    audio_tried_ = true;
+    audio_failed_ = true;  // until the device is open
     snd_lib_error_set_handler(&quiet_sound_library);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
@@ -309,9 +342,15 @@ class SdlBackend : public Backend {
     want.userdata = this;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_) {
+      audio_failed_ = false;
       rate_ = have.freq;
       SDL_PauseAudioDevice(audio_, 0);
     }
+  }
+
+  void close_audio() {
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
   }
 
   static void quiet_sound_library(const char*, int, const char*, int, const char*, ...) {}
@@ -436,7 +475,8 @@ class SdlBackend : public Backend {
   int rate_ = kSampleRate;
   int64_t phase_ = 0;
   bool idle_ = false;
-  bool audio_tried_ = false;
+  bool audio_failed_ = false;  // no device: the speaker stays silent
+  uint64_t silent_since_ = 0;
 };
 
 }  // namespace
