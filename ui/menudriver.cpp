@@ -54,6 +54,15 @@ struct Driver {
     m.opt1[d] = m.opt2[d];
     invert_item(m.opt1[d]);
   }
+  // mended: a click on a title so short that the button is up again when
+  // the driver first looks opens that menu, as a click held a moment does.
+  void open_after_quick_click() {
+    if (m.keycntl || buttondown() || y > 19) return;
+    const int title = title_at(x);
+    if (title >= m.totalmenus || x <= 20 || buttonreleased(0) == 0) return;
+    m.opt2[d] = title;
+    m.keycntl = 1;
+  }
   int wait_key();
   // false when the menus are finished (Enter on an item, Escape).
   bool keyboard_step();
@@ -179,6 +188,7 @@ int Driver::run() {
   // nothing, whatever an earlier run left here.
   m.opt1[d] = -1;
   read_pointer();
+  open_after_quick_click();
   while (buttondown() || m.keycntl) {
     if (!m.keycntl) {
       y = getmousey();
