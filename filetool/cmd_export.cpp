@@ -1,0 +1,58 @@
+// zyrtool export: a team as JSON (one file or standard output) or as the two
+// spreadsheet tables.
+#include <filesystem>
+
+#include "filetool/commands.h"
+#include "filetool/team_csv.h"
+#include "filetool/team_json.h"
+#include "formats/file_io.h"
+
+namespace filetool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole text under path, replacing any earlier file only when complete.
+bool write_file(const Context& c, const std::string& path, const std::string& text) {
+  formats::ReplaceFile f(path, formats::ReplaceFile::Temp::unique);
+  if (!f || std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() ||
+      f.commit() != formats::Error::none) {
+    c.err << "zyrtool: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_export(const Context& c, const std::string& key, const std::string& format,
+               const std::string& output) {
+  Teams teams;
+  Place place;
+  BB_TFB tfb;
+  if (!open_teams(c, teams) || !load_team(c, teams, key, place, tfb)) return 1;
+  if (format == "json") {
+    const std::string text = export_json(tfb, place.key);
+    if (output.empty() || output == "-") {
+      c.out << text;
+      return c.out ? 0 : 1;
+    }
+    if (!write_file(c, output, text)) return 1;
+    c.out << "wrote " << output << "\n";
+    return 0;
+  }
+  // CSV: -o names a folder for the pair, or the pair's prefix.
+  std::error_code ec;
+  std::string prefix = output.empty() ? place.key : output;
+  if (!output.empty() && fs::is_directory(output, ec))
+    prefix = (fs::path(output) / place.key).string();
+  const CsvTables tables = export_csv(tfb);
+  if (!write_file(c, prefix + "-batters.csv", tables.batters) ||
+      !write_file(c, prefix + "-pitchers.csv", tables.pitchers))
+    return 1;
+  c.out << "wrote " << prefix << "-batters.csv and " << prefix << "-pitchers.csv\n";
+  return 0;
+}
+
+}  // namespace filetool

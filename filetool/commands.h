@@ -1,0 +1,34 @@
+// The commands of zyrtool, each over one game directory. Every command
+// returns the exit status: 0 done, 1 problems found or refused.
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "filetool/game_dir.h"
+
+namespace filetool {
+
+struct Context {
+  std::string dir;  // the game directory
+  std::ostream& out;
+  std::ostream& err;
+};
+
+int run_list(const Context& c, bool json);
+int run_show(const Context& c, const std::string& key);
+int run_export(const Context& c, const std::string& key, const std::string& format,
+               const std::string& output);
+int run_import(const Context& c, const std::string& path, const std::string& as, bool dry_run);
+int run_check(const Context& c, bool json);
+int run_diff(const Context& c, const std::string& a, const std::string& b);
+int run_history(const Context& c, const std::string& key);
+int run_undo(const Context& c, int number);
+
+// Shared by the commands: the directory's teams (false, told on err, when it
+// is not a game directory) and one team's place and record (false, told on
+// err, when the key is not there or its record cannot be read).
+bool open_teams(const Context& c, Teams& teams);
+bool load_team(const Context& c, const Teams& teams, const std::string& key, Place& place,
+               BB_TFB& tfb);
+
+}  // namespace filetool

@@ -1,0 +1,30 @@
+#include "filetool/commands.h"
+
+namespace filetool {
+
+bool open_teams(const Context& c, Teams& teams) {
+  teams = list_teams(c.dir);
+  if (teams.any_data_file) return true;
+  c.err << "zyrtool: " << c.dir
+        << " is not a game directory (it holds no team database and no league file)\n";
+  return false;
+}
+
+bool load_team(const Context& c, const Teams& teams, const std::string& key, Place& place,
+               BB_TFB& tfb) {
+  const Place* p = find_place(teams, key);
+  if (!p) {
+    c.err << "zyrtool: no team '" << key << "' in " << c.dir << " ('zyrtool list' shows them)\n";
+    return false;
+  }
+  const formats::Error e = read_place(*p, tfb);
+  if (e != formats::Error::none) {
+    c.err << "zyrtool: " << p->key << " cannot be read from " << file_name(*p) << " at "
+          << p->offset << ": " << formats::error_text(e) << "\n";
+    return false;
+  }
+  place = *p;
+  return true;
+}
+
+}  // namespace filetool

@@ -1,0 +1,70 @@
+// zyrtool: the game's files from the command line.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "filetool/commands.h"
+
+namespace {
+
+constexpr const char* kExample =
+    R"(Example: take a team into a spreadsheet and back, then change your mind.
+  zyrtool -C ~/game export ATL94 --format csv     # ATL94-batters.csv, ATL94-pitchers.csv
+  (edit ATL94-batters.csv in a spreadsheet and save it as CSV)
+  zyrtool -C ~/game import ATL94-batters.csv --dry-run   # the changes, nothing written
+  zyrtool -C ~/game import ATL94-batters.csv      # written, and kept in the history
+  zyrtool -C ~/game history ATL94
+  zyrtool -C ~/game undo                          # the last change undone
+
+Exit status: 0 done, 1 problems found or refused, 2 usage.)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"zyrtool: list, show, export, import and check the teams of a game directory",
+               "zyrtool"};
+  app.footer(kExample);
+  app.set_version_flag("--version", std::string("zyrtool ") + ZYR_VERSION);
+  app.require_subcommand(1);
+  std::string dir = ".";
+  app.add_option("-C", dir, "The game directory (default: the current one)")->option_text("DIR");
+
+  bool json = false;
+  auto* list = app.add_subcommand("list",
+                                  "Every team: key, where it lives, file and offset, "
+                                  "batters and pitchers, title");
+  list->add_flag("--json", json, "As JSON");
+
+  std::string key, format = "json", output, path, as, other;
+
+  auto* exp = app.add_subcommand("export", "A team as JSON or as two CSV tables");
+  exp->add_option("KEY", key, "Team key (see list)")->required();
+  exp->add_option("--format", format, "json (default) or csv")
+      ->check(CLI::IsMember({"json", "csv"}));
+  exp->add_option("-o", output,
+                  "JSON: the file (default: standard output). CSV: a folder, or the prefix of "
+                  "PREFIX-batters.csv and PREFIX-pitchers.csv (default: KEY)")
+      ->option_text("PATH");
+
+  bool dry_run = false;
+  auto* imp = app.add_subcommand("import", "A JSON export or a CSV pair back into the team");
+  imp->add_option("PATH", path, "KEY.json, or KEY-batters.csv / KEY-pitchers.csv (the pair)")
+      ->required();
+  imp->add_option("--as", as, "The team to write (default: the key the files name)")
+      ->option_text("KEY");
+  imp->add_flag("--dry-run", dry_run, "Print the changes, write nothing");
+
+  auto* diff = app.add_subcommand("diff",
+                                  "The fields that differ between two teams, or a team "
+                                  "and an export file");
+  diff->add_option("A", key, "Team key or export file")->required();
+  diff->add_option("B", other, "Team key or export file")->required();
+
+  CLI11_PARSE(app, argc, argv);
+
+  const filetool::Context c{dir, std::cout, std::cerr};
+  if (*list) return filetool::run_list(c, json);
+  if (*exp) return filetool::run_export(c, key, format, output);
+  if (*imp) return filetool::run_import(c, path, as, dry_run);
+  if (*diff) return filetool::run_diff(c, key, other);
+  return 2;
+}

@@ -1,0 +1,253 @@
+#include "filetool/record_fields.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "filetool/code_page.h"
+#include "filetool/hex.h"
+#include "filetool/stat_names.h"
+#include "formats/tables.h"
+
+namespace filetool {
+namespace {
+
+std::string index_name(const std::string& base, int k) {
+  return base + "[" + std::to_string(k) + "]";
+}
+std::string index_pointer(const std::string& base, int k) {
+  return base + "/" + std::to_string(k);
+}
+
+class Builder {
+ public:
+  explicit Builder(std::vector<Field>& out) : out_(out) {}
+
+  Field& add(const std::string& name, const std::string& pointer, std::size_t offset,
+             std::size_t size, Kind kind) {
+    Field f;
+    f.name = name;
+    f.pointer = pointer;
+    f.offset = offset;
+    f.size = size;
+    f.kind = kind;
+    if (kind == Kind::int8) f.lo = -128, f.hi = 127;
+    out_.push_back(f);
+    return out_.back();
+  }
+
+  // count int16 values named base[k] at offset.
+  void numbers(const std::string& name, const std::string& pointer, std::size_t offset, int count) {
+    for (int k = 0; k < count; ++k)
+      add(index_name(name, k), index_pointer(pointer, k), offset + 2 * k, 2, Kind::int16);
+  }
+
+  void batter(int slot) {
+    const std::string n = index_name("batters", slot), p = index_pointer("/batters", slot);
+    const std::size_t at = offsetof(BB_TFB, bd) + sizeof(BATTERDATA) * slot;
+    identity(n, p, at, 'b', slot);
+    Field& pos =
+        add(n + ".position", p + "/position", at + offsetof(BATTERDATA, position), 1, Kind::int8);
+    pos.lo = 0, pos.hi = formats::kPositionCodes - 1;
+    player(pos, 'b', slot, "POS");
+    numbers(n + ".reserved", p + "/reserved", at + offsetof(BATTERDATA, reserved), 3);
+    stats(n, p, at + offsetof(BATTERDATA, pstat), at + offsetof(BATTERDATA, sstat),
+          formats::kBatterStats, batter_stat, batter_second, 'b', slot);
+    add(n + ".salary", p + "/salary", at + offsetof(BATTERDATA, salary), 2, Kind::int16);
+  }
+
+  void pitcher(int slot) {
+    const std::string n = index_name("pitchers", slot), p = index_pointer("/pitchers", slot);
+    const std::size_t at = offsetof(BB_TFB, pd) + sizeof(PITCHERDATA) * slot;
+    identity(n, p, at, 'p', slot);
+    numbers(n + ".reserved", p + "/reserved", at + offsetof(PITCHERDATA, reserved), 3);
+    stats(n, p, at + offsetof(PITCHERDATA, pstat), at + offsetof(PITCHERDATA, sstat),
+          formats::kPitcherStats, pitcher_stat, pitcher_second, 'p', slot);
+    add(n + ".salary", p + "/salary", at + offsetof(PITCHERDATA, salary), 2, Kind::int16);
+  }
+
+  void lineups() {
+    for (int n = 0; n < formats::kLineups; ++n) {
+      for (int k = 0; k < formats::kLineupEntries; ++k) {
+        const std::string name = index_name(index_name("lineups", n), k);
+        const std::string ptr = index_pointer(index_pointer("/lineups", n), k);
+        const std::size_t at = offsetof(BB_TFB, lineup) + 36 * n + 4 * k;
+        Field& b = add(name + ".batter", ptr + "/batter", at, 2, Kind::int16);
+        b.lo = -1, b.hi = formats::kBatterSlots - 1;
+        Field& pos = add(name + ".position", ptr + "/position", at + 2, 2, Kind::int16);
+        pos.lo = 0, pos.hi = formats::kPositionCodes - 1;
+      }
+    }
+  }
+
+  void rotation() {
+    for (int i = 0; i < formats::kRotationEntries; ++i) {
+      const std::string name = index_name("rotation", i), ptr = index_pointer("/rotation", i);
+      const std::size_t at = offsetof(BB_TFB, rot) + 6 * i;
+      Field& p = add(name + ".pitcher", ptr + "/pitcher", at, 2, Kind::int16);
+      p.lo = 1, p.hi = formats::kPitcherSlots;
+      add(name + ".games_started", ptr + "/games_started", at + 2, 2, Kind::int16).lo = 0;
+      add(name + ".ag", ptr + "/ag", at + 4, 2, Kind::int16).lo = 0;
+    }
+  }
+
+ private:
+  static void player(Field& f, char kind, int slot, const std::string& column) {
+    f.player = kind;
+    f.slot = slot;
+    f.column = column;
+  }
+
+  void identity(const std::string& n, const std::string& p, std::size_t at, char kind, int slot) {
+    player(add(n + ".name", p + "/name", at, 20, Kind::text), kind, slot, "NAME");
+    Field& team = add(n + ".team", p + "/team", at + 20, 1, Kind::int8);
+    team.lo = 0, team.hi = formats::kNoFranchise;
+    player(team, kind, slot, "TEAM");
+    player(add(n + ".bats", p + "/bats", at + 21, 1, Kind::letter), kind, slot, "B");
+    player(add(n + ".throws", p + "/throws", at + 22, 1, Kind::letter), kind, slot, "T");
+  }
+
+  void stats(const std::string& n, const std::string& p, std::size_t pstat, std::size_t sstat,
+             int count, StatName (*first)(int), StatName (*second)(int), char kind, int slot) {
+    for (int k = 0; k < count; ++k) {
+      const StatName s = first(k);
+      player(add(n + ".stats." + s.json, p + "/stats/" + s.json, pstat + 2 * k, 2, Kind::int16),
+             kind, slot, s.csv);
+    }
+    for (int k = 0; k < count; ++k) {
+      const StatName s = second(k);
+      Field& f =
+          add(n + ".second." + s.json, p + "/second/" + s.json, sstat + 2 * k, 2, Kind::int16);
+      // The injury fields are the only ones of the second block a user edits.
+      if (s.json.rfind("injury_", 0) == 0) player(f, kind, slot, s.csv);
+    }
+  }
+
+  std::vector<Field>& out_;
+};
+
+std::vector<Field> build() {
+  std::vector<Field> fields;
+  Builder b(fields);
+  b.add("city", "/city", offsetof(BB_TFB, city), 16, Kind::text);
+  b.add("tname", "/tname", offsetof(BB_TFB, tname), 16, Kind::text);
+  b.add("fname", "/fname", offsetof(BB_TFB, fname), 8, Kind::text);
+  for (int s = 0; s < formats::kBatterSlots; ++s) b.batter(s);
+  for (int s = 0; s < formats::kPitcherSlots; ++s) b.pitcher(s);
+  b.lineups();
+  b.rotation();
+  b.numbers("misc", "/misc", offsetof(BB_TFB, misc), 36);
+  b.numbers("batstat", "/batstat", offsetof(BB_TFB, batstat), formats::kBatterStats);
+  b.numbers("pitstat", "/pitstat", offsetof(BB_TFB, pitstat), formats::kPitcherStats);
+  return fields;
+}
+
+const uint8_t* bytes_of(const Field& f, const BB_TFB& tfb) {
+  return reinterpret_cast<const uint8_t*>(&tfb) + f.offset;
+}
+uint8_t* bytes_of(const Field& f, BB_TFB& tfb) {
+  return reinterpret_cast<uint8_t*>(&tfb) + f.offset;
+}
+
+bool letter_accepted(long c) {
+  // The editor stores the first character typed, upper-cased.
+  return c == 0 || (c >= 0x20 && c < 0x7F && !(c >= 'a' && c <= 'z'));
+}
+
+}  // namespace
+
+const std::vector<Field>& record_fields() {
+  static const std::vector<Field> fields = build();
+  return fields;
+}
+
+long number_of(const Field& f, const BB_TFB& tfb) {
+  const uint8_t* p = bytes_of(f, tfb);
+  if (f.kind == Kind::int8) return static_cast<int8_t>(p[0]);
+  if (f.kind == Kind::letter) return p[0];
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+std::string text_of(const Field& f, const BB_TFB& tfb) {
+  const char* p = reinterpret_cast<const char*>(bytes_of(f, tfb));
+  std::size_t n = 0;
+  while (n < f.size && p[n] != '\0') ++n;
+  return std::string(p, n);
+}
+
+std::string tail_of(const Field& f, const BB_TFB& tfb) {
+  const std::size_t len = text_of(f, tfb).size();
+  if (len + 1 >= f.size) return "";
+  return std::string(reinterpret_cast<const char*>(bytes_of(f, tfb)) + len + 1, f.size - len - 1);
+}
+
+std::string shown_value(const Field& f, const BB_TFB& tfb) {
+  if (f.kind != Kind::text && f.kind != Kind::letter) return std::to_string(number_of(f, tfb));
+  std::string shown = "'" + to_utf8(text_of(f, tfb)) + "'";
+  if (f.kind == Kind::text) {
+    const std::string tail = tail_of(f, tfb);
+    if (tail.find_first_not_of('\0') != std::string::npos) shown += " then bytes " + to_hex(tail);
+  }
+  return shown;
+}
+
+std::string store_number(const Field& f, const BB_TFB& current, BB_TFB& out, long value) {
+  const bool same = value == number_of(f, current);
+  if (f.kind == Kind::int8) {
+    if (value < -128 || value > 127 || (!same && (value < f.lo || value > f.hi)))
+      return "is out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
+    bytes_of(f, out)[0] = static_cast<uint8_t>(value);
+    return "";
+  }
+  if (value < -32768 || value > 32767 || (!same && (value < f.lo || value > f.hi)))
+    return "is out of range (" + std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")";
+  const auto v = static_cast<int16_t>(value);
+  std::memcpy(bytes_of(f, out), &v, 2);
+  return "";
+}
+
+std::string store_text(const Field& f, const BB_TFB& current, BB_TFB& out,
+                       const std::string& bytes) {
+  uint8_t* p = bytes_of(f, out);
+  if (f.kind == Kind::letter) {
+    if (bytes.size() > 1) return "is more than one character";
+    const long c = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
+    if (c != number_of(f, current) && !letter_accepted(c))
+      return "is not a letter the editor accepts (one character, no lower case)";
+    p[0] = static_cast<uint8_t>(c);
+    return "";
+  }
+  const std::string before = text_of(f, current);
+  const bool same = bytes == before;
+  if (bytes.size() > f.size || (bytes.size() == f.size && !same))
+    return "is longer than " + std::to_string(f.size - 1) + " characters";
+  if (same) {
+    std::memcpy(p, bytes_of(f, current), f.size);
+    return "";
+  }
+  std::memset(p, 0, f.size);
+  std::memcpy(p, bytes.data(), bytes.size());
+  return "";
+}
+
+std::string store_tail(const Field& f, BB_TFB& out, const std::string& bytes) {
+  const std::size_t len = text_of(f, out).size();
+  const std::size_t room = len + 1 >= f.size ? 0 : f.size - len - 1;
+  if (bytes.size() != room)
+    return "holds " + std::to_string(bytes.size()) + " bytes; the text leaves room for " +
+           std::to_string(room);
+  if (room > 0) std::memcpy(bytes_of(f, out) + len + 1, bytes.data(), room);
+  return "";
+}
+
+std::vector<Change> compare(const BB_TFB& a, const BB_TFB& b) {
+  std::vector<Change> changes;
+  for (const Field& f : record_fields()) {
+    if (std::memcmp(bytes_of(f, a), bytes_of(f, b), f.size) == 0) continue;
+    changes.push_back({&f, shown_value(f, a), shown_value(f, b)});
+  }
+  return changes;
+}
+
+}  // namespace filetool
