@@ -73,6 +73,7 @@ std::string env(const char* name) {
       {"ZYRTE_BIN", "/teamedit/zyrte"},
       {"ZYRSK_BIN", "/statskeep/zyrsk"},
       {"ZYRDATA_BIN", "/tools/zyrdata"},
+      {"ZYRTOOL_BIN", "/filetool/zyrtool"},
   };
   for (const auto& [var, path] : built)
     if (std::string(name) == var) return std::string(ZYR_BINARY_DIR) + path;

@@ -52,7 +52,7 @@ Png load_png(const std::string& path);
 // line, to dir/name.args and exits 0: a stand-in for another program.
 void write_stub_program(const std::string& dir, const std::string& name);
 
-// An environment variable; ZYRTE_BIN, ZYRSK_BIN and ZYRDATA_BIN default to
+// An environment variable; ZYRTE_BIN, ZYRSK_BIN, ZYRDATA_BIN and ZYRTOOL_BIN default to
 // the programs of this build. Throws when unset otherwise.
 std::string env(const char* name);
 

@@ -1,0 +1,21 @@
+// Running zyrtool in a game directory and looking at what it left.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tool {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// zyrtool -C dir args..., run from the folder cwd (default: dir's parent).
+Result run(const std::string& dir, const std::vector<std::string>& args,
+           const std::string& cwd = "");
+
+// Every regular file of dir (not below it) by name, with its bytes.
+std::map<std::string, std::string> files_of(const std::string& dir);
+
+}  // namespace tool
