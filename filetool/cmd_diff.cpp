@@ -1,11 +1,15 @@
-// zyrtool diff: two teams, or a team and an export, field by field.
+// zyrtool diff: two teams, a team and an export, or a team and its state
+// before a kept change, field by field.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "filetool/commands.h"
+#include "filetool/history_view.h"
 #include "filetool/record_fields.h"
+#include "filetool/store.h"
 #include "filetool/team_json.h"
+#include "formats/history.h"
 
 namespace filetool {
 
@@ -13,10 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A side of the comparison: a team key of the directory, or an export file
-// read over the team it names.
+// @N: the team change N of the history touched, as it was before it.
+bool before_change(const Context& c, const Teams& teams, const std::string& what,
+                   std::string& label, BB_TFB& tfb) {
+  int number = 0;
+  try {
+    number = std::stoi(what.substr(1));
+  } catch (const std::exception&) {
+  }
+  formats::HistoryEntry entry;
+  const formats::Status s = formats::read_history_entry(c.dir, number, entry);
+  if (!s.ok()) {
+    c.err << "zyrtool: change " << what.substr(1) << " cannot be read: " << reason_of(s) << "\n";
+    return false;
+  }
+  const std::vector<TouchedTeam> touched = teams_touched(teams, entry.record);
+  if (touched.empty()) {
+    c.err << "zyrtool: change " << number << " touched no team record of the directory\n";
+    return false;
+  }
+  tfb = touched[0].record;
+  lay_old_bytes(touched[0].place, entry.record, tfb);
+  label = touched[0].place.key + " before change " + std::to_string(number);
+  return true;
+}
+
+// A side of the comparison: a team key of the directory, an export file read
+// over the team it names, or @N, a team before change N of the history.
 bool side(const Context& c, const Teams& teams, const std::string& what, std::string& label,
           BB_TFB& tfb) {
+  if (what.size() > 1 && what[0] == '@') return before_change(c, teams, what, label, tfb);
   std::error_code ec;
   if (find_place(teams, what) == nullptr && fs::is_regular_file(what, ec)) {
     std::ifstream in(what, std::ios::binary);

@@ -5,7 +5,7 @@
 #include "filetool/commands.h"
 #include "filetool/team_csv.h"
 #include "filetool/team_json.h"
-#include "formats/file_io.h"
+#include "formats/replace.h"
 
 namespace filetool {
 
@@ -15,13 +15,14 @@ namespace {
 
 // The whole text under path, replacing any earlier file only when complete.
 bool write_file(const Context& c, const std::string& path, const std::string& text) {
-  formats::ReplaceFile f(path, formats::ReplaceFile::Temp::unique);
-  if (!f || std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() ||
-      f.commit() != formats::Error::none) {
-    c.err << "zyrtool: cannot write " << path << "\n";
-    return false;
-  }
-  return true;
+  formats::ReplaceFile f(path);
+  formats::Status s = f.status();
+  if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
+    s = formats::system_failure(formats::Error::write_failed, path);
+  else if (f)
+    s = f.commit();
+  if (!s.ok()) c.err << "zyrtool: cannot write " << path << ": " << s.reason() << "\n";
+  return s.ok();
 }
 
 }  // namespace

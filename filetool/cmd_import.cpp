@@ -109,12 +109,14 @@ int run_import(const Context& c, const std::string& path, const std::string& as,
     return 0;
   }
   std::string problem;
-  if (!store_team(c.dir, place, current, next, "import " + path, problem)) {
+  int number = 0;
+  if (!store_team(c.dir, place, current, next, "import " + path, number, problem)) {
     c.err << "zyrtool: " << place.key << " was not written: " << problem << "\n";
     return 1;
   }
   c.out << changes.size() << " changes written to " << file_name(place) << " (" << where(place)
-        << ")\n";
+        << "); change " << number << " of the history ('zyrtool undo " << number
+        << "' takes it back)\n";
   return 0;
 }
 

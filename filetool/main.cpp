@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
 
   std::string key, format = "json", output, path, as, other;
 
+  auto* show = app.add_subcommand("show", "A team's batters and pitchers, lineups and rotation");
+  show->add_option("KEY", key, "Team key (see list)")->required();
+
   auto* exp = app.add_subcommand("export", "A team as JSON or as two CSV tables");
   exp->add_option("KEY", key, "Team key (see list)")->required();
   exp->add_option("--format", format, "json (default) or csv")
@@ -53,11 +56,23 @@ int main(int argc, char** argv) {
       ->option_text("KEY");
   imp->add_flag("--dry-run", dry_run, "Print the changes, write nothing");
 
-  auto* diff = app.add_subcommand("diff",
-                                  "The fields that differ between two teams, or a team "
-                                  "and an export file");
-  diff->add_option("A", key, "Team key or export file")->required();
-  diff->add_option("B", other, "Team key or export file")->required();
+  auto* diff = app.add_subcommand(
+      "diff",
+      "The fields that differ between two teams, a team and an export file, or a team "
+      "and itself before change N of the history (@N)");
+  diff->add_option("A", key, "Team key, export file or @N")->required();
+  diff->add_option("B", other, "Team key, export file or @N")->required();
+
+  auto* history = app.add_subcommand("history",
+                                     "The kept changes: number, time, program, "
+                                     "command, team");
+  history->add_option("KEY", key, "Only the changes of this team");
+
+  int number = 0;
+  auto* undo = app.add_subcommand("undo",
+                                  "Write back the bytes change N replaced (default: "
+                                  "the newest); the undo is a change of its own");
+  undo->add_option("N", number, "The change's number (see history)")->check(CLI::PositiveNumber);
 
   CLI11_PARSE(app, argc, argv);
 
@@ -65,6 +80,9 @@ int main(int argc, char** argv) {
   if (*list) return filetool::run_list(c, json);
   if (*exp) return filetool::run_export(c, key, format, output);
   if (*imp) return filetool::run_import(c, path, as, dry_run);
+  if (*show) return filetool::run_show(c, key);
   if (*diff) return filetool::run_diff(c, key, other);
+  if (*history) return filetool::run_history(c, key);
+  if (*undo) return filetool::run_undo(c, number);
   return 2;
 }

@@ -1,15 +1,44 @@
 #include "filetool/store.h"
 
-#include "formats/team_database.h"
+#include <cstring>
+
+#include "formats/journal.h"
 
 namespace filetool {
 
-bool store_team(const std::string&, const Place& place, const BB_TFB&, const BB_TFB& after,
-                const std::string&, std::string& problem) {
-  const formats::Error e = formats::write_team(place.path, place.offset, after);
-  if (e == formats::Error::none) return true;
-  problem = formats::error_text(e);
-  return false;
+std::string reason_of(const formats::Status& s) {
+  if (s.error == formats::Error::locked)
+    return s.file +
+           " is in use by another program (waited two seconds); try again when it "
+           "has finished";
+  return (s.file.empty() ? "" : s.file + ": ") + s.reason();
+}
+
+bool store_team(const std::string& dir, const Place& place, const BB_TFB& before,
+                const BB_TFB& after, const std::string& command, int& number,
+                std::string& problem) {
+  formats::Transaction t(dir, {"zyrtool", command, place.key});
+  int index = 0;
+  formats::Status s = t.open(file_name(place), index);
+  BB_TFB now;
+  if (s.ok()) s = t.read(index, place.offset, &now, sizeof now);
+  if (!s.ok()) {
+    problem = reason_of(s);
+    return false;
+  }
+  if (std::memcmp(&now, &before, sizeof now) != 0) {
+    t.abort();
+    problem = "the team was changed by another program since it was read; run the import again";
+    return false;
+  }
+  t.write(index, place.offset, &after, sizeof after);
+  s = t.commit();
+  if (!s.ok()) {
+    problem = reason_of(s);
+    return false;
+  }
+  number = t.history_number();
+  return true;
 }
 
 }  // namespace filetool

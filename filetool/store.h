@@ -1,15 +1,21 @@
-// Writing a team back where it lives.
+// Writing a team back where it lives, as one journaled transaction that the
+// history keeps.
 #pragma once
 #include <string>
 
 #include "filetool/game_dir.h"
+#include "formats/status.h"
 
 namespace filetool {
 
-// Writes after over the record at place (which held before), as one
-// transaction kept in the history under command. False with problem when
-// nothing was written.
+// Writes after over the record at place, which must still hold before (else
+// nothing is written: another program changed it meanwhile). command is the
+// history's name for the change. True with number set to the history entry;
+// false with problem set when nothing was written.
 bool store_team(const std::string& dir, const Place& place, const BB_TFB& before,
-                const BB_TFB& after, const std::string& command, std::string& problem);
+                const BB_TFB& after, const std::string& command, int& number, std::string& problem);
+
+// The words for a lock another program holds, or the status's reason.
+std::string reason_of(const formats::Status& s);
 
 }  // namespace filetool
