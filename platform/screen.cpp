@@ -302,6 +302,23 @@ void set_fill_style(int pattern, int colour, bool transparent) {
   g_fill_transparent = transparent;
 }
 
+DrawState draw_state() {
+  return {g_colour, g_line_width, g_fill_pattern, g_fill_colour,     g_cur_x,
+          g_cur_y,  g_op,         g_line_pattern, g_fill_transparent};
+}
+
+void set_draw_state(const DrawState& s) {
+  g_colour = s.colour;
+  g_line_width = s.line_width;
+  g_fill_pattern = s.fill_pattern;
+  g_fill_colour = s.fill_colour;
+  g_cur_x = s.x;
+  g_cur_y = s.y;
+  g_op = s.op;
+  g_line_pattern = s.line_pattern;
+  g_fill_transparent = s.fill_transparent;
+}
+
 void rect(int x1, int y1, int x2, int y2, RectMode mode) {
   order(x1, x2);
   order(y1, y2);

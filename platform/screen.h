@@ -59,4 +59,15 @@ void poly(int n, const int* points, bool filled);
 int get_pixel(int x, int y);          // -1 outside
 void put_pixel(int x, int y, int c);  // honours the operation, clipped
 
+// The whole drawing state (colour, operation, line and fill styles, current
+// point), to be put back after drawing that interrupts other drawing.
+struct DrawState {
+  int colour, line_width, fill_pattern, fill_colour, x, y;
+  Op op;
+  uint16_t line_pattern;
+  bool fill_transparent;
+};
+DrawState draw_state();
+void set_draw_state(const DrawState& s);
+
 }  // namespace screen

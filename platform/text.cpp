@@ -71,6 +71,15 @@ void set_color(int fg, int bg) {
 void set_face(int f) {
   g_face = f;
 }
+State state() {
+  return {g_font, g_fg, g_bg, g_face};
+}
+void set_state(const State& s) {
+  g_font = s.font;
+  g_fg = s.fg;
+  g_bg = s.bg;
+  g_face = s.face;
+}
 int face() {
   return g_face;
 }

@@ -36,6 +36,13 @@ const Font* font();
 void set_color(int fg, int bg);
 void set_face(int face);
 int face();
+// Font, colours and face together, to be put back after interrupting drawing.
+struct State {
+  const Font* font;
+  int fg, bg, face;
+};
+State state();
+void set_state(const State& s);
 
 // Top-left corner at (x, y), in the current font, colours and face. Text is
 // always drawn in replace mode, whatever screen::op() says.

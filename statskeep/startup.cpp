@@ -13,6 +13,7 @@
 #include "platform/trace.h"
 #include "platform/vbuffer.h"
 #include "statskeep/rldata.h"
+#include "ui/casmutil.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/out_of_memory.h"
@@ -85,6 +86,7 @@ void program_init() {
   BUFTYPE = useXMS ? vbuffer::kExtended : vbuffer::kConventional;
 
   platform::init("ZYRSK - League Stats Keeper");
+  exit_question_on_close();
   platform::set_mode(1);
   graphics = 1;
   screen::clear(0);

@@ -7,6 +7,7 @@
 #include "teamedit/mainloop.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
+#include "ui/casmutil.h"
 #include "ui/command_line.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         {{"name", name}, {"offset", std::to_string(offset)}, {"length", std::to_string(length)}});
   });
   platform::init("Team Editor");
+  exit_question_on_close();
   program_init();
   FirstQuestion();
   MainLoop();

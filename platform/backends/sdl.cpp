@@ -433,9 +433,9 @@ class SdlBackend : public Backend {
           present();
         break;
       case SDL_QUIT:
-        // Closing the window asks the program to leave the way a user would:
-        // Escape, which every screen answers with its quit question.
-        input::feed_key(27);
+        // The window's close button: the program asks its exit question
+        // wherever it next waits for the user.
+        platform::request_close();
         break;
       default:
         break;
