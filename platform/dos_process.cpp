@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/signals.h"
 #include "platform/trace.h"
 
 namespace dos {
@@ -46,8 +47,8 @@ int run_and_wait(std::vector<std::string> words) {
 
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGQUIT, &old_quit, nullptr);
+    platform::signals::before_exec();
     ::close(report[0]);
     ::execv(argv[0], argv.data());
     int e = errno;
@@ -84,8 +85,10 @@ int exec(const std::string& dosprogram, const std::vector<std::string>& args) {
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = argv_of(words);
   std::fflush(nullptr);
+  platform::signals::before_exec();
   ::execv(path.c_str(), argv.data());
   const int why = errno;
+  platform::signals::after_exec_failed();
   trace::event("exec-failed", {{"program", dosprogram}, {"reason", std::strerror(why)}});
   errno = why;  // for the caller's message
   return -1;

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -63,6 +64,10 @@ void say(const char* format, ...) {
 }
 
 void init(const char* window_title) {
+  // The window library would turn SIGINT and SIGTERM into a close request;
+  // ours end the program instead (platform/signals.h).
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+  signals::install();
   const char* script = std::getenv("ZYR_SCRIPT");
   if (script && *script) {
     current = make_script_backend(script);
@@ -137,6 +142,7 @@ int present_due_ms() {
 }
 
 void pump() {
+  signals::end_if_asked();
   if (!current) return;
   current->poll_tick();
   if (!input::key_queued()) current->poll_input();

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/scenario.h"
@@ -145,6 +147,59 @@ TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   EXPECT_NE(text.find("probe-key code=\"0 15\""), std::string::npos) << text;
   EXPECT_NE(text.find("probe-click x=\"100\" y=\"50\""), std::string::npos) << text;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+}
+
+// SIGTERM, SIGHUP and SIGINT end a program waiting in its window at once,
+// by that same signal, with the window gone and nothing left in the game
+// directory.
+TEST(Window, EndSignalsEndAWaitingProgramByTheSameSignal) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  struct Row {
+    const char* name;
+    const char* bin;
+    const char* title;
+    int sig;
+    const char* traced;
+  };
+  const Row rows[] = {
+      {"keeper-term", "ZYRSK_BIN", "League Stats Keeper", SIGTERM, "signal name=\"SIGTERM\""},
+      {"editor-hup", "ZYRTE_BIN", "Team Editor", SIGHUP, "signal name=\"SIGHUP\""},
+      {"editor-int", "ZYRTE_BIN", "Team Editor", SIGINT, "signal name=\"SIGINT\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string dir = scenario::make_game_dir(std::string("signal-") + row.name);
+    auto names = [&] {
+      std::vector<std::string> n;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        n.push_back(e.path().string());
+      std::sort(n.begin(), n.end());
+      return n;
+    };
+    const std::vector<std::string> before = names();
+    const std::string trace = dir + ".trace";
+    pid_t pid =
+        spawn({"/bin/sh", "-c", "cd '" + dir + "' && exec '" + scenario::env(row.bin) + "' nogm"},
+              {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace, "SDL_AUDIODRIVER=dummy"});
+    const std::string find = std::string("search --onlyvisible --name '") + row.title + "'";
+    EXPECT_FALSE(
+        display.xdotool("search --sync --onlyvisible --name '" + std::string(row.title) + "'")
+            .empty());
+    kill(pid, row.sig);
+    int status = 0;
+    if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.sig) << std::hex << status;
+    EXPECT_NE(scenario::read_file(trace).find(row.traced), std::string::npos)
+        << scenario::read_file(trace);
+    EXPECT_EQ(display.xdotool(find), "");
+    EXPECT_EQ(names(), before);
+  }
 }
 
 }  // namespace

@@ -126,6 +126,34 @@ INSTANTIATE_TEST_SUITE_P(Files, StatsKeeperOverwrite,
                            return n + "_" + std::to_string(i.param.size);
                          });
 
+// Under a file-size limit at the slot's block (ulimit -f), the write past it
+// fails with an error rather than killing the program: the user is told and
+// the league keeps its bytes.
+TEST(StatsKeeperOverwrite, PastTheFileSizeLimitLeavesTheSlotAsItWas) {
+  std::string dir = sk::game_dir("overwrite-fsize");
+  sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
+  const int slot = l.data.teamcnt - 1;
+  const int j = l.standings_of(l.keys[slot]);
+  ASSERT_GE(j, 0);
+  formats::set_field(l.data.teamdata[slot].fname, "ABC94");
+  l.store_front();
+  l.set_standings_key(j, "ABC94");
+  sk::write_league(dir + "/LEAGUE_A.BLR", l);
+  scenario::write_bytes(dir + "/ABC93.RLD", extract_bytes());
+  const int64_t limit = l.block_at(slot);
+  ASSERT_LT(l.standings_at(j) + 42, limit);
+
+  // The slot, the file, "YES", then the message.
+  auto r = scenario::run("/usr/bin/prlimit", dir,
+                         {"--fsize=" + std::to_string(limit), "--", scenario::env("ZYRSK_BIN")},
+                         std::string(sk::kPickA) + sk::kOverwrite + sk::downs(slot) +
+                             "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit);
+  EXPECT_EQ(r.status, 0) << r.trace;  // not ended by SIGXFSZ
+  EXPECT_TRUE(has_line(r, "Writing 'LEAGUE_A.BLR' failed")) << r.trace;
+  EXPECT_FALSE(has_line(r, "Team Overwrite Completed."));
+  EXPECT_TRUE(scenario::read_bytes(dir + "/LEAGUE_A.BLR") == l.bytes);
+}
+
 TEST(StatsKeeperOverwrite, NoFileMeansNoQuestionAndNoWrite) {
   std::string dir = sk::game_dir("overwrite-none");
   sk::LeagueBytes l = prepare_league(dir);
