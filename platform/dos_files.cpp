@@ -6,42 +6,84 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/dos.h"
 
 namespace dos {
 namespace {
 
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
+std::string lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
-std::vector<std::string> entries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return names;
-  while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
+// A folder's names, kept between calls: a lookup in a large folder (PHOTOS,
+// on every page drawn) costs a stat of the folder, not a listing and a sort.
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  bool settled = false;            // listed well after its last change
+  std::vector<std::string> names;  // in byte order
+  std::unordered_set<std::string> exact;
+  std::unordered_map<std::string, std::string> by_lower;  // first in byte order
+};
+
+// A folder changed within this long before it was listed may change again
+// without its time moving (file systems keep times as coarsely as 2 s), so
+// its listing is read again on the next call.
+constexpr long long kSettleNs = 2'000'000'000LL;
+
+long long ns(const timespec& t) {
+  return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+const Listing& entries(const std::string& dir) {
+  static std::unordered_map<std::string, Listing> listings;
+  static const Listing none;
+  const char* path = dir.empty() ? "." : dir.c_str();
+  struct stat st;
+  if (::stat(path, &st) != 0) {
+    listings.erase(dir);
+    return none;
   }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
+  Listing& l = listings[dir];
+  if (l.settled && l.dev == st.st_dev && l.ino == st.st_ino && ns(l.mtime) == ns(st.st_mtim))
+    return l;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  l = Listing{};
+  l.dev = st.st_dev;
+  l.ino = st.st_ino;
+  l.mtime = st.st_mtim;
+  l.settled = ns(now) - ns(st.st_mtim) > kSettleNs;
+  if (DIR* d = ::opendir(path)) {
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") l.names.push_back(n);
+    }
+    ::closedir(d);
+  }
+  std::sort(l.names.begin(), l.names.end());
+  for (const std::string& n : l.names) {
+    l.exact.insert(n);
+    l.by_lower.emplace(lower(n), n);
+  }
+  return l;
 }
 
 // The entry of dir spelt like name: the exact spelling when present, else the
 // first (by byte order) that differs only in case, else "".
 std::string match_entry(const std::string& dir, const std::string& name) {
-  std::string found;
-  for (const std::string& e : entries(dir)) {
-    if (e == name) return e;
-    if (found.empty() && same_ignoring_case(e, name)) found = e;
-  }
-  return found;
+  const Listing& l = entries(dir);
+  if (l.exact.count(name)) return name;
+  auto it = l.by_lower.find(lower(name));
+  return it == l.by_lower.end() ? std::string() : it->second;
 }
 
 // '?' one character, '*' any run, everything else case-insensitively.
@@ -114,7 +156,7 @@ int remove(const std::string& dosname) {
 
 std::vector<std::string> find(const std::string& pattern) {
   std::vector<std::string> found;
-  for (const std::string& e : entries("")) {
+  for (const std::string& e : entries("").names) {
     struct stat st;
     if (wildcard_match(pattern.c_str(), e.c_str()) && ::stat(e.c_str(), &st) == 0 &&
         S_ISREG(st.st_mode))

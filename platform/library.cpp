@@ -1,8 +1,7 @@
 // The image library as a ustar tar archive: listing, lookup, reading and writing.
 #include "platform/library.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -115,11 +114,14 @@ int scan(uint64_t size, const ReadAt& read_at, std::vector<Entry>& entries) {
   return 0;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 const Entry* lookup(const Library& lib, const std::string& name) {
-  std::string want = clean_name(name);
-  for (auto it = lib.entries.rbegin(); it != lib.entries.rend(); ++it)
-    if (strcasecmp(it->name.c_str(), want.c_str()) == 0) return &*it;
-  return nullptr;
+  auto it = lib.index.find(lower(clean_name(name)));
+  return it == lib.index.end() ? nullptr : &lib.entries[it->second];
 }
 
 struct FileCloser {
@@ -209,6 +211,8 @@ int open(const std::string& dosname, Library& lib) {
     lib.entries.clear();
     return rc;
   }
+  // A later entry of the same name replaces the earlier one (tar -r).
+  for (size_t i = 0; i < lib.entries.size(); ++i) lib.index[lower(lib.entries[i].name)] = i;
   lib.path = path;
   return 0;
 }
@@ -216,6 +220,7 @@ int open(const std::string& dosname, Library& lib) {
 void close(Library& lib) {
   lib.path.clear();
   lib.entries.clear();
+  lib.index.clear();
 }
 
 int find(const Library& lib, const std::string& name) {

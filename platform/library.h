@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace library {
@@ -17,6 +18,8 @@ struct Entry {
 struct Library {
   std::string path;  // resolved file path
   std::vector<Entry> entries;
+  // Lower-case name to the index in entries of the entry find() answers.
+  std::unordered_map<std::string, size_t> index;
 };
 
 // 0 on success; negative when the file is missing (-1) or not a valid archive (-2).

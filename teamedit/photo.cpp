@@ -1,7 +1,13 @@
 #include "teamedit/photo.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/gif.h"
@@ -18,6 +24,7 @@ namespace {
 
 constexpr int kPhotoWidth = 56;
 constexpr int kPhotoHeight = 62;
+constexpr long kMaxPhotoFile = 64L << 20;
 
 // Steps common to both sources: the picture moved in by (4, 9) and framed.
 void PutPhoto(vbuffer::Buffer& pic, int x, int y) {
@@ -30,16 +37,55 @@ void PutPhoto(vbuffer::Buffer& pic, int x, int y) {
   screen::rect(x + 11, y + 9, x + 66, y + 71, screen::RectMode::Outline);
 }
 
-// A picture read by `load` into a fresh buffer, then put in place; there
-// must be room for it first.
-template <typename Load>
-void LoadPhoto(const char* name, int x, int y, Load load) {
+// Decoded photos by number, so that a page drawn again does not read and
+// decode its photo again. An entry holds while its source is the same (for a
+// file of the photo folder: the same file, size and time) and the palette it
+// was mapped to is the one in force.
+struct CachedPhoto {
+  std::string source;
+  uint8_t palette[48];
+  gif::Image image;
+};
+std::map<int, CachedPhoto> photos;
+constexpr size_t kMaxCached = 64;
+
+std::string FileSource(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return path + '|' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' +
+         std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The photo `number` from `source` (read by `read`) into a fresh buffer, then
+// put in place; there must be room for it first.
+template <typename Read>
+void LoadPhoto(int number, const char* name, const std::string& source, int x, int y, Read read) {
   if (vbuffer::free_bytes(BUFTYPE) < long{kPhotoWidth} * kPhotoHeight) errorexit("No vb for pic");
+  uint8_t palette[48];
+  screen::get_palette(palette);
+  auto hit = photos.find(number);
+  if (hit == photos.end() || hit->second.source != source ||
+      std::memcmp(hit->second.palette, palette, sizeof palette) != 0) {
+    std::vector<uint8_t> bytes;
+    CachedPhoto fresh;
+    fresh.source = source;
+    std::memcpy(fresh.palette, palette, sizeof palette);
+    if (source.empty() || read(bytes) != 0 ||
+        gif::decode(bytes.data(), bytes.size(), palette, fresh.image) != 0) {
+      std::snprintf(ebuf, sizeof ebuf, "Can't access %s", name);
+      errorexit(ebuf);
+    }
+    if (photos.size() >= kMaxCached) photos.clear();
+    hit = photos.insert_or_assign(number, std::move(fresh)).first;
+  }
+  const gif::Image& img = hit->second.image;
   vbuffer::Buffer pic;
-  if (load(pic) != 0) {
+  if (vbuffer::create(pic, BUFTYPE, img.width, img.height) != 0) {
     std::snprintf(ebuf, sizeof ebuf, "Can't access %s", name);
     errorexit(ebuf);
   }
+  pic.px = img.px;
   PutPhoto(pic, x, y);
 }
 
@@ -50,12 +96,12 @@ void ShowPhoto(int number, int x, int y) {
   std::snprintf(name, sizeof name, "PP%06d.GIF", number);
   hidemouse();
   if (library::find(photolib, name) == 0) {
-    LoadPhoto(name, x, y, [&](vbuffer::Buffer& pic) {
-      return gif::lib_to_buffer(photolib, name, BUFTYPE, pic);
-    });
-  } else if (std::string path = std::string("PHOTOS\\") + name; dos::exists(path)) {
-    LoadPhoto(name, x, y, [&](vbuffer::Buffer& pic) {
-      return gif::file_to_buffer(dos::resolve(path), BUFTYPE, pic);
+    LoadPhoto(number, name, std::string("library|") + name, x, y,
+              [&](std::vector<uint8_t>& bytes) { return library::read(photolib, name, bytes); });
+  } else if (std::string path = dos::resolve(std::string("PHOTOS\\") + name);
+             ::access(path.c_str(), F_OK) == 0) {
+    LoadPhoto(number, name, FileSource(path), x, y, [&](std::vector<uint8_t>& bytes) {
+      return dos::read_whole(path, bytes, kMaxPhotoFile);
     });
   } else {
     screen::set_fill_style(screen::kFillSolid, 8, false);

@@ -24,8 +24,17 @@ def photos(bench, files):
     return game
 
 
+def settled(game):
+    """The game as one unchanged for a while: folders changed in the last two
+    seconds are listed again on every lookup, as their times may be coarse."""
+    for d in (game, os.path.join(game, "PHOTOS")):
+        os.utime(d, (1e9, 1e9))
+    return game
+
+
 def per_redraw(bench, game):
     zyrte = bench.bin("teamedit/zyrte")
+    settled(game)
 
     def ir(downs):
         script = bench.script(LOAD + "key Down\n" * downs + "wait 0\n")

@@ -1,0 +1,99 @@
+// The page keeps what it decoded and listed between redraws: a photo changed
+// in the photo folder while the program runs shows on the next redraw.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/tables.h"
+#include "platform/library.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "teamedit/roster.h"
+#include "teamedit/select.h"
+#include "teamedit/startup.h"
+#include "teamedit/state.h"
+#include "teamedit/statmap.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The photo box of the batter page.
+std::vector<uint8_t> PhotoBox() {
+  std::vector<uint8_t> px;
+  for (int y = 33; y < 33 + 97; ++y)
+    for (int x = 8; x < 8 + 88; ++x) px.push_back(screen::pixels()[y * screen::kWidth + x]);
+  return px;
+}
+
+std::string PhotoName(int number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "PP%06d.GIF", number);
+  return name;
+}
+
+// Sets a folder's time well into the past, as a folder nobody touched lately.
+void Age(const std::string& path) {
+  utimbuf old{1'000'000'000, 1'000'000'000};
+  ASSERT_EQ(utime(path.c_str(), &old), 0);
+}
+
+TEST(PageCaches, APhotoChangedInThePhotoFolderShowsOnTheNextRedraw) {
+  const std::string dir = scenario::make_game_dir("page-cache");
+  scenario::write_file(dir + ".script", "");
+  setenv("ZYR_SCRIPT", (dir + ".script").c_str(), 1);
+  setenv("ZYR_TRACE", (dir + ".trace").c_str(), 1);
+  const auto home = fs::current_path();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  rungm = 0;
+  platform::init("Team Editor");
+  program_init();
+  LoadTeam("ATL94_A");
+  // A batter whose photo comes from the folder, and another photo of it.
+  int row = -1;
+  std::string mine, other;
+  for (int r = 0; r < actualbatters && row < 0; ++r) {
+    const std::string name = PhotoName(BatterStat(r, formats::kBatterPhotoStat));
+    if (library::find(photolib, name) != 0 && fs::exists("PHOTOS/" + name)) row = r, mine = name;
+  }
+  ASSERT_GE(row, 0) << "no batter of ATL94_A has a photo in PHOTOS";
+  for (const auto& e : fs::directory_iterator("PHOTOS"))
+    if (e.path().filename() != mine) other = e.path().string();
+  Age(dir);
+  Age("PHOTOS");
+
+  ShowBatter(row);
+  const std::vector<uint8_t> first = PhotoBox();
+  ShowBatter(row);
+  EXPECT_EQ(PhotoBox(), first);
+
+  // Replaced in place (the folder's listing does not change).
+  fs::copy_file(other, "PHOTOS/" + mine, fs::copy_options::overwrite_existing);
+  ShowBatter(row);
+  const std::vector<uint8_t> replaced = PhotoBox();
+  EXPECT_NE(replaced, first);
+
+  // Removed from a folder last changed long ago: the "No Photo" box.
+  Age("PHOTOS");
+  ShowBatter(row);
+  fs::remove("PHOTOS/" + mine);
+  ShowBatter(row);
+  const std::vector<uint8_t> none = PhotoBox();
+  EXPECT_NE(none, replaced);
+  EXPECT_NE(none, first);
+
+  // And back again, under another spelling.
+  fs::copy_file(other, "PHOTOS/" + std::string("pp") + mine.substr(2));
+  ShowBatter(row);
+  EXPECT_EQ(PhotoBox(), replaced);
+  ASSERT_EQ(chdir(home.c_str()), 0);
+}
+
+}  // namespace
