@@ -13,6 +13,7 @@
 #include "formats/field.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
+#include "tests/support/unprivileged.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -301,6 +302,33 @@ TEST(TeamReport, DiskRefusalsAndFailures) {
     EXPECT_FALSE(has_line(r, "file-write name=\"ATL94.TXT\""));
     EXPECT_TRUE(fs::is_directory(dir + "/ATL94.TXT"));
     EXPECT_EQ(DirEntries(dir), before);
+  }
+}
+
+// A folder that takes no new file (the temporary cannot be made) and an
+// earlier report that may not be written: the file cannot be created, no
+// status box comes up, and nothing in the folder changes.
+TEST(TeamReport, FileThatCannotBeCreated) {
+  const std::string bin = scenario::env("ZYRTE_BIN");
+  ZYR_REQUIRE_UNPRIVILEGED(bin);
+  for (const bool folder : {true, false}) {
+    const std::string name = folder ? "folder" : "file";
+    std::string dir = ReportDir("report-read-only-" + name);
+    scenario::write_file(dir + "/ATL94.TXT", "an earlier report\r\n");
+    const auto writable = fs::perms::owner_write | fs::perms::others_write;
+    fs::permissions(dir + "/ATL94.TXT", fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(dir, writable, folder ? fs::perm_options::remove : fs::perm_options::add);
+    auto before = DirEntries(dir);
+    auto r = unprivileged::run(bin, dir, {"NOGM"}, fixture::Script(Report(1, {"key Enter"})));
+    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(r.status, 0) << name << r.trace;
+    EXPECT_NE(
+        te::BoxLine(r, "** MESSAGE **").find("lines=\"Can't create report file (ATL94.TXT)\""),
+        std::string::npos)
+        << name << r.trace;
+    EXPECT_EQ(te::BoxLine(r, "Print Status"), "") << name;
+    EXPECT_EQ(DirEntries(dir), before) << name;
+    EXPECT_EQ(scenario::read_file(dir + "/ATL94.TXT"), "an earlier report\r\n") << name;
   }
 }
 
