@@ -224,7 +224,7 @@ TEST_F(ZyrData, FieldMapHas55BoxesOnTheirFramesClearOfThePageFurniture) {
   for (size_t i = 0; i < boxes.size(); ++i) {
     const Box& b = boxes[i];
     SCOPED_TRACE(i);
-    EXPECT_GE(b.y2 - b.y1 + 1, 14);  // a line of the 14-row field font
+    EXPECT_GE(b.y2 - b.y1 + 1, 14);  // a line of the field font, with room
     EXPECT_GE(b.x2 - b.x1 - 1, i == 0 ? 18 * 8 : 4 * 8);
     EXPECT_GE(b.x1, 2);
     EXPECT_LE(b.x2, 636);
