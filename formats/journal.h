@@ -79,6 +79,10 @@ class Transaction {
   // journal a crash left there (see recovered()).
   Status open(const std::string& name, int& index);
   Status length(int index, int64_t& length);
+  const std::string& name(int index) const { return files_.at(index).name; }
+  // The open file for the readers that take a stream; writes go through
+  // write() only.
+  FILE* stream(int index) const { return files_.at(index).fp; }
   // Reads exactly len bytes (short_read when the file ends first).
   Status read(int index, int64_t offset, void* buf, std::size_t len);
   // Plans a write or a new length; nothing changes before commit().

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "formats/field.h"
 
@@ -15,27 +14,6 @@ Error read_whole(FILE* fp, std::vector<uint8_t>& bytes) {
   if (Error e = file_length(fp, length); e != Error::none) return e;
   bytes.resize(static_cast<std::size_t>(length));
   return read_at(fp, 0, bytes.data(), bytes.size());
-}
-
-// Undoes a failed append: both files cut back to their old lengths (which
-// needs no room on the disk), then the old bytes written back over whatever
-// of the index's old length the append may have touched (its header, and
-// the entry's place when the index ran on past its last entry).
-void undo_append(const std::string& data_path, int64_t data_length, const std::string& map_path,
-                 const std::vector<uint8_t>& index, int64_t entry_at, bool header_touched) {
-  std::error_code ec;
-  std::filesystem::resize_file(data_path, static_cast<std::uintmax_t>(data_length), ec);
-  std::filesystem::resize_file(map_path, index.size(), ec);
-  const int64_t old_length = static_cast<int64_t>(index.size());
-  const bool entry_inside = entry_at >= 0 && entry_at < old_length;
-  if (!header_touched && !entry_inside) return;
-  File map(map_path, "r+b");
-  if (!map) return;
-  if (entry_inside) {
-    int64_t n = std::min<int64_t>(sizeof(BB_MAP_RECORD), old_length - entry_at);
-    write_at(map.get(), map_path, entry_at, index.data() + entry_at, static_cast<std::size_t>(n));
-  }
-  if (header_touched) write_at(map.get(), map_path, 0, index.data(), sizeof(BB_MAP_HEADER));
 }
 
 }  // namespace
@@ -105,64 +83,56 @@ Error read_team(const std::string& data_path, int64_t offset, BB_TFB& tfb) {
   return Error::none;
 }
 
-Error write_team(const std::string& data_path, int64_t offset, const BB_TFB& tfb) {
-  File f(data_path, "r+b");
-  if (!f) return Error::cannot_open;
+Status write_team(Transaction& t, int data, int64_t offset, const BB_TFB& tfb,
+                  std::string_view key) {
+  int64_t length = 0;
+  if (Status s = t.length(data, length); !s.ok()) return s;
+  const std::string& name = t.name(data);
   // mended: a write in place never grows the file; an offset that names no
   // whole record there is refused instead of leaving a gap or a torn record.
-  if (Error e = check_in_place(f.get(), offset, sizeof tfb); e != Error::none) return e;
-  BB_TFB old;
-  if (Error e = read_at(f.get(), offset, &old, sizeof old); e != Error::none) return e;
-  Error e = write_at(f.get(), data_path, offset, &tfb, sizeof tfb);
-  if (f.close() && e == Error::none) return Error::none;
-  // mended: a write that fails (a torn record included) is undone by writing
-  // the old record back through a fresh handle, so the file never keeps a
-  // half-written record when the disk lets the old one be put back.
-  File again(data_path, "r+b");
-  if (again) write_at(again.get(), data_path, offset, &old, sizeof old);
-  return e == Error::none ? Error::write_failed : e;
+  if (offset < 0) return failure(Error::seek_failed, name);
+  if (offset + static_cast<int64_t>(sizeof tfb) > length) return failure(Error::invalid_data, name);
+  // mended: the record there must be the one that was loaded, so a damaged
+  // index entry never lets a save overwrite a neighbouring team.
+  BB_TFB there;
+  if (Status s = t.read(data, offset, &there, sizeof there); !s.ok()) return s;
+  if (field_string(there.fname) != key) return failure(Error::changed, name);
+  t.write(data, offset, &tfb, sizeof tfb);
+  return {};
 }
 
-Error append_team(const std::string& data_path, const std::string& map_path, const BB_TFB& tfb,
-                  int32_t& new_offset) {
-  File map(map_path, "r+b");
-  if (!map) return Error::cannot_open;
-  std::vector<uint8_t> bytes;
-  if (Error e = read_whole(map.get(), bytes); e != Error::none) return e;
+Status append_team(Transaction& t, int data, int map, const BB_TFB& tfb, int32_t& new_offset) {
+  const std::string& map_name = t.name(map);
+  int64_t map_length = 0;
+  if (Status s = t.length(map, map_length); !s.ok()) return s;
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(map_length));
+  if (Status s = t.read(map, 0, bytes.data(), bytes.size()); !s.ok()) return s;
   BB_MAP_HEADER header;
   std::vector<BB_MAP_RECORD> entries;
   if (Error e = parse_index(bytes.data(), bytes.size(), header, entries); e != Error::none)
-    return e;
-  if (header.records == INT16_MAX) return Error::invalid_data;
+    return failure(e, map_name);
+  if (header.records == INT16_MAX) return failure(Error::invalid_data, map_name);
 
-  File data(data_path, "r+b");
-  if (!data) return Error::cannot_open;
   int64_t length = 0;
-  if (Error e = file_length(data.get(), length); e != Error::none) return e;
-  if (length > INT32_MAX - static_cast<int64_t>(sizeof tfb)) return Error::invalid_data;
-  Error e = write_at(data.get(), data_path, length, &tfb, sizeof tfb);
-  if (!data.close() && e == Error::none) e = Error::write_failed;
+  if (Status s = t.length(data, length); !s.ok()) return s;
+  // mended: a data file that is not whole records would give the new team a
+  // place off every record boundary.
+  if (length % static_cast<int64_t>(sizeof tfb) != 0 ||
+      length > INT32_MAX - static_cast<int64_t>(sizeof tfb))
+    return failure(Error::invalid_data, t.name(data));
 
   BB_MAP_RECORD entry;
   std::memset(&entry, 0, sizeof entry);
   set_field(entry.name, field_string(tfb.fname));
   entry.offset = static_cast<int32_t>(length);
-  // -1: the index was not touched.
-  const int64_t entry_at = e == Error::none ? map_entry_position(header.records) : -1;
-  if (e == Error::none) e = write_at(map.get(), map_path, entry_at, &entry, sizeof entry);
-  const bool header_touched = e == Error::none;
-  if (header_touched) {
-    ++header.records;
-    e = write_at(map.get(), map_path, 0, &header, sizeof header);
-  }
-  if (!map.close() && e == Error::none) e = Error::write_failed;
-  if (e != Error::none) {
-    // mended: a failed append leaves both files as they were.
-    undo_append(data_path, length, map_path, bytes, entry_at, header_touched);
-    return e;
-  }
+  // Mended order: the record, then the entry at the end of the entries, and
+  // last the header, which is the step that makes the team visible.
+  t.write(data, length, &tfb, sizeof tfb);
+  t.write(map, map_entry_position(header.records), &entry, sizeof entry);
+  ++header.records;
+  t.write(map, 0, &header, sizeof header);
   new_offset = entry.offset;
-  return Error::none;
+  return {};
 }
 
 }  // namespace formats

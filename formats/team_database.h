@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "formats/journal.h"
+#include "formats/status.h"
 #include "formats/team_record.h"
 
 #pragma pack(push, 1)
@@ -77,20 +79,23 @@ Error find_key(const std::string& map_path, std::string_view key, int32_t& offse
 // Reads the 9263-byte record at offset. On any error tfb is left unchanged.
 Error read_team(const std::string& data_path, int64_t offset, BB_TFB& tfb);
 
-// Writes the record in place at offset ("r+b"); the rest of the file is kept.
-Error write_team(const std::string& data_path, int64_t offset, const BB_TFB& tfb);
-
-// Appends a team: the record at the end of the data file and a new index
-// entry {name = tfb.fname, offset = the data file's old length}, with the
-// header's `records` one higher. new_offset receives the record's position.
+// The two writes of the team editor, planned in a transaction that has the
+// files open (see journal.h); the caller commits. Paths are plain names of
+// the transaction's directory.
 //
-// Mended order, so that a failure never leaves an index pointing nowhere: the
-// index is checked first (a header, `records` >= 0 and < 32767, all its
-// entries present) and nothing is written when it is not sound; then the
-// record is written, then the entry at 32 + 12 * records (the end of a
-// well-formed index), and last the header, which is the step that makes the
-// team visible.
-Error append_team(const std::string& data_path, const std::string& map_path, const BB_TFB& tfb,
-                  int32_t& new_offset);
+// The record in place at offset of the data file: refused with invalid_data
+// when it does not lie wholly inside the file (seek_failed when negative),
+// and with changed when the record there does not carry key (the key that
+// was loaded), so that a save never lands on another team.
+Status write_team(Transaction& t, int data, int64_t offset, const BB_TFB& tfb,
+                  std::string_view key);
+
+// A new team: the record at the end of the data file and a new index entry
+// {name = tfb.fname, offset = the data file's old length}, with the header's
+// `records` one higher; new_offset receives the record's position. Refused
+// when the index is not sound (a header, `records` >= 0 and < 32767, all its
+// entries present) or the data file is not whole records. The writes go in
+// the order record, entry at 32 + 12 * records, header.
+Status append_team(Transaction& t, int data, int map, const BB_TFB& tfb, int32_t& new_offset);
 
 }  // namespace formats

@@ -3,6 +3,7 @@
 #include "statskeep/rldata.h"
 #include "ui/casmutil.h"
 #include "ui/command_line.h"
+#include "ui/game_directory.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
 
@@ -64,7 +65,10 @@ int main(int argc, char** argv) {
       read_command_line({"zyrsk", "League stats keeper of the baseball game"}, argc, argv);
   if (words.noxms) useXMS = 0;
   if (words.nogm) rungm = 0;
+  trace_file_writes();
+  const std::string undone = recover_game_directory();
   program_init();
+  if (!undone.empty()) notice(undone);
   choose_league();
   for (;;) {
     while (!input::key_waiting()) {

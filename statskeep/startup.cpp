@@ -22,12 +22,6 @@
 
 namespace {
 
-void trace_file_write(const std::string& name, long offset, long length) {
-  trace::event(
-      "file-write",
-      {{"name", name}, {"offset", std::to_string(offset)}, {"length", std::to_string(length)}});
-}
-
 void load_font(const char* name, text::Font& font, const char* failure) {
   int e = text::load(gxlib, name, font);
   if (e != 0) {
@@ -82,7 +76,6 @@ void formatscreen() {
 
 void program_init() {
   exit_on_out_of_memory();
-  formats::set_write_observer(trace_file_write);
   BUFTYPE = useXMS ? vbuffer::kExtended : vbuffer::kConventional;
 
   platform::init("ZYRSK - League Stats Keeper");

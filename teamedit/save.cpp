@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "formats/field.h"
+#include "formats/journal.h"
+#include "formats/status.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "formats/textline.h"
+#include "platform/dos.h"
 #include "teamedit/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/menus.h"
@@ -24,51 +27,91 @@
 namespace {
 
 using formats::Error;
+using formats::Status;
 
-void WriteInPlace() {
+formats::Change SaveChange(const char* command) {
+  return formats::Change{"zyrte", command, formats::field_string(tfb.fname)};
+}
+
+// The box for a save that was not made; the team and its changes stay.
+void CannotSave(const Status& s) {
+  std::string text;
+  if (s.error == Error::locked)
+    text = s.file + " is being changed by another program. Nothing was written.";
+  else if (s.error == Error::changed)
+    text = s.file + " no longer holds " + formats::field_string(loaded_record.fname) +
+           " where it was loaded from. Nothing was saved.";
+  else if (s.err == 0 && (s.error == Error::short_read || s.error == Error::invalid_data))
+    text = s.file + " is not sound (" + formats::error_text(s.error) + "). Nothing was saved.";
+  else
+    text = s.file + " cannot be written: " + s.reason() + ". Nothing was saved.";
+  ShowAlert({text}, "ALERT", "OK");
+}
+
+// Asks before a league team is written over a slot that another program
+// changed since the load; true to write.
+bool SaveOverChangedSlot(const std::string& file) {
+  return ShowAlert({"The team in " + file + " was changed", "by another program since it was",
+                    "loaded. Save over those changes?"},
+                   "Team Changed", "Save|Don't Save") == 0;
+}
+
+// The in-place save of a major, farm or league team as one transaction.
+// none: saved; a status that was told to the user otherwise (an empty file
+// name when the user chose not to write over a changed slot).
+Status WriteInPlace() {
   const char* name = formats::kMajorData;
-  int code = 22;
   if (leagueteam) {
     std::snprintf(workbuf, kLineBytes, "LEAGUE_%c.BLR", 'A' + league);
     name = workbuf;
-    code = 64;
   } else if (farmteam) {
     name = formats::kFarmData;
   }
-  std::string path = CheckedPath(name, "r+b", code);
-  ToFileOrder();
-  Error e = formats::write_team(path, teamoffset, tfb);
-  ToWorkingOrder();
-  if (e == Error::seek_failed || e == Error::invalid_data) errorexit("Seek Failed Saving");
-  // mended: a failed write names the file it could not write.
-  if (e != Error::none) {
-    std::snprintf(ebuf, sizeof ebuf, "Write Failed Saving (%s)", name);
-    errorexit(ebuf);
+  const std::string file = dos::resolve(name);
+  for (;;) {
+    formats::Transaction t(".", SaveChange("save"));
+    int data = 0;
+    Status s = t.open(file, data);
+    // kept: a league slot whose bytes changed since the load is asked about.
+    if (s.ok() && leagueteam) {
+      BB_TFB there;
+      s = t.read(data, teamoffset, &there, sizeof there);
+      if (s.ok() && std::memcmp(&there, &loaded_record, sizeof there) != 0) {
+        t.abort();
+        if (!SaveOverChangedSlot(file)) return formats::failure(Error::changed, "");
+        loaded_record = there;
+        continue;
+      }
+    }
+    if (!s.ok()) return s;
+    ToFileOrder();
+    const BB_TFB record = tfb;
+    s = formats::write_team(t, data, teamoffset, record,
+                            formats::field_string(loaded_record.fname));
+    ToWorkingOrder();
+    if (s.ok()) s = t.commit();
+    if (s.ok()) loaded_record = record;
+    return s;
   }
 }
 
-void AppendNewTeam() {
-  std::string data = CheckedPath(formats::kMajorData, "r+b", 22);
-  std::string map = CheckedPath(formats::kMajorIndex, "r+b", 40);
-  // An index whose entries are not all there cannot take one more.
-  BB_MAP_HEADER header;
-  std::vector<BB_MAP_RECORD> entries;
-  if (formats::read_index(map, header, entries) != Error::none) errorexit("Seek Failed Saving MAP");
+// A new team's record, index entry and header as one transaction.
+Status AppendNewTeam() {
+  formats::Transaction t(".", SaveChange("append"));
+  int data = 0, map = 0;
+  Status s = t.open(dos::resolve(formats::kMajorData), data);
+  if (s.ok()) s = t.open(dos::resolve(formats::kMajorIndex), map);
+  if (!s.ok()) return s;
   ToFileOrder();
-  int32_t offset = 0;
-  // mended: the index entry goes after the last entry, not at the end of the file (trailing bytes
-  // stay), and before the header that counts it.
-  Error e = formats::append_team(data, map, tfb, offset);
+  const BB_TFB record = tfb;
   ToWorkingOrder();
-  if (e != Error::none) {
-    if (e == Error::seek_failed || e == Error::invalid_data)
-      errorexit("Seek Failed Saving New Team");
-    // A failed append has put both files back as they were; the text names them.
-    std::snprintf(ebuf, sizeof ebuf, "Write Failed Saving New Team (%s, %s)", formats::kMajorData,
-                  formats::kMajorIndex);
-    errorexit(ebuf);
-  }
+  int32_t offset = 0;
+  s = formats::append_team(t, data, map, record, offset);
+  if (s.ok()) s = t.commit();
+  if (!s.ok()) return s;
   teamoffset = offset;
+  loaded_record = record;
+  return s;
 }
 
 // The year prompt until it holds a number 0..99; -1 when it was left.
@@ -97,15 +140,17 @@ void SaveTeam() {
   ShowMessage({"Saving edited team file ..."}, "Status", "");
   if (newteam) CreateRotationData();
   formats::SortRotation(tfb);
-  // mended: a save that fails ends the program, and the way out then does
-  // not offer the same save again (it would fail the same way).
-  teamchanged = 0;
-  if (newteam)
-    AppendNewTeam();
-  else
-    WriteInPlace();
-  newteam = 0;
+  // mended: a save that cannot be made is not fatal: the box says which file
+  // and why, and the team, its changes and the changed flag stay, so the
+  // user can mend the file and save again or leave through the question.
+  Status s = newteam ? AppendNewTeam() : WriteInPlace();
   removemessage();
+  if (!s.ok()) {
+    if (!s.file.empty()) CannotSave(s);
+    return;
+  }
+  teamchanged = 0;
+  newteam = 0;
 }
 
 void NewTeam() {

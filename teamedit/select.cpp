@@ -204,6 +204,7 @@ void LoadTeam(const std::string& key) {
     errorexit("No team loaded.");
   }
   std::memcpy(&tfb, &record, sizeof tfb);
+  loaded_record = record;
   teamoffset = static_cast<int32_t>(src.offset);
   leagueteam = src.kind == formats::KeyKind::league;
   farmteam = src.kind == formats::KeyKind::farm;

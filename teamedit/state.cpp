@@ -29,6 +29,7 @@ uint8_t pal[48];
 uint8_t defpal[48];
 
 BB_TFB tfb;
+BB_TFB loaded_record;
 
 library::Library photolib;
 text::Font mfont, efont, tfont;

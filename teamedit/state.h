@@ -39,6 +39,9 @@ extern uint8_t pal[48];           // palette of the cap sheet
 extern uint8_t defpal[48];        // palette found at start-up
 
 extern BB_TFB tfb;  // the one team the editor works on (statistics in working order)
+// The record as it was read from its file (or last saved there), to tell
+// whether another program changed it since.
+extern BB_TFB loaded_record;
 
 extern library::Library photolib;       // RESOURCE.M04
 extern text::Font mfont, efont, tfont;  // lineup editor, field texts, large titles

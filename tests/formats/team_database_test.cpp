@@ -97,6 +97,28 @@ TEST(TeamIndex, TruncatedOrBadIndexIsReported) {
   EXPECT_EQ(find_key(d.path("NONE.MAP"), "ATL94", offset), Error::cannot_open);
 }
 
+namespace {
+
+// A save in place of X.BTR as one transaction of the scratch directory.
+Status save_in_place(ScratchDir& d, int64_t offset, const BB_TFB& tfb, std::string_view key) {
+  Transaction t(d.dir.string(), Change{"test", "save", std::string(key)});
+  int data = 0;
+  if (Status s = t.open("X.BTR", data); !s.ok()) return s;
+  if (Status s = write_team(t, data, offset, tfb, key); !s.ok()) return s;
+  return t.commit();
+}
+
+Status append(ScratchDir& d, const std::string& stem, const BB_TFB& tfb, int32_t& offset) {
+  Transaction t(d.dir.string(), Change{"test", "new team", field_string(tfb.fname)});
+  int data = 0, map = 0;
+  if (Status s = t.open(stem + ".BTR", data); !s.ok()) return s;
+  if (Status s = t.open(stem + ".MAP", map); !s.ok()) return s;
+  if (Status s = append_team(t, data, map, tfb, offset); !s.ok()) return s;
+  return t.commit();
+}
+
+}  // namespace
+
 TEST(TeamData, ReadAndWriteInPlace) {
   ScratchDir d;
   d.write("X.BTR", data_of({team("ATL94", 1), team("BAL94", 2), team("CAL94", 3)}));
@@ -105,7 +127,7 @@ TEST(TeamData, ReadAndWriteInPlace) {
   EXPECT_EQ(field_string(tfb.fname), "BAL94");
 
   tfb.bd[3].pstat[7] = 321;
-  ASSERT_EQ(write_team(d.path("X.BTR"), 9263, tfb), Error::none);
+  ASSERT_TRUE(save_in_place(d, 9263, tfb, "BAL94").ok());
   std::vector<uint8_t> expected = data_of({team("ATL94", 1), tfb, team("CAL94", 3)});
   EXPECT_EQ(d.read("X.BTR"), expected);
   EXPECT_EQ(d.writes, (std::vector<std::string>{"X.BTR 9263 9263"}));
@@ -121,9 +143,22 @@ TEST(TeamData, ShortReadAndWritePastEndAreRefused) {
   EXPECT_EQ(read_team(d.path("X.BTR"), -1, tfb), Error::seek_failed);
   EXPECT_EQ(read_team(d.path("NONE.BTR"), 0, tfb), Error::cannot_open);
 
-  EXPECT_EQ(write_team(d.path("X.BTR"), 100, tfb), Error::invalid_data);
-  EXPECT_EQ(write_team(d.path("X.BTR"), -5, tfb), Error::seek_failed);
+  EXPECT_EQ(save_in_place(d, 100, tfb, "ATL94").error, Error::invalid_data);
+  EXPECT_EQ(save_in_place(d, -5, tfb, "ATL94").error, Error::seek_failed);
   EXPECT_EQ(d.read("X.BTR").size(), 9263u);
+  EXPECT_TRUE(d.writes.empty());
+}
+
+// The record at the place of the save must carry the key that was loaded: a
+// damaged index entry never lets a save overwrite another team.
+TEST(TeamData, WriteInPlaceChecksTheKeyThere) {
+  ScratchDir d;
+  const std::vector<uint8_t> before = data_of({team("ATL94", 1), team("BAL94", 2)});
+  d.write("X.BTR", before);
+  Status s = save_in_place(d, 0, team("BAL94", 7), "BAL94");
+  EXPECT_EQ(s.error, Error::changed);
+  EXPECT_EQ(s.file, "X.BTR");
+  EXPECT_EQ(d.read("X.BTR"), before);
   EXPECT_TRUE(d.writes.empty());
 }
 
@@ -135,7 +170,7 @@ TEST(TeamData, AppendAddsRecordAndIndexEntry) {
   BB_TFB fresh = team("NYA27", 0);
 
   int32_t offset = 0;
-  ASSERT_EQ(append_team(d.path("ZYR_94.BTR"), d.path("ZYR_94.MAP"), fresh, offset), Error::none);
+  ASSERT_TRUE(append(d, "ZYR_94", fresh, offset).ok());
   EXPECT_EQ(offset, 3 * 9263);
 
   std::vector<uint8_t> index = d.read("ZYR_94.MAP");
@@ -161,12 +196,15 @@ TEST(TeamData, AppendToUnsoundIndexWritesNothing) {
   d.write("ZYR_94.MAP", make_index({{"ATL94", 0}}, 3));  // promises 3, holds 1
   d.write("ZYR_94.BTR", data_of({team("ATL94", 1)}));
   int32_t offset = -1;
-  EXPECT_EQ(append_team(d.path("ZYR_94.BTR"), d.path("ZYR_94.MAP"), team("NYA27", 0), offset),
-            Error::short_read);
+  EXPECT_EQ(append(d, "ZYR_94", team("NYA27", 0), offset).error, Error::short_read);
   EXPECT_EQ(d.read("ZYR_94.BTR").size(), 9263u);
   EXPECT_EQ(d.read("ZYR_94.MAP"), make_index({{"ATL94", 0}}, 3));
   EXPECT_EQ(offset, -1);
-  EXPECT_EQ(append_team(d.path("NONE.BTR"), d.path("NONE.MAP"), team("NYA27", 0), offset),
-            Error::cannot_open);
+  EXPECT_EQ(append(d, "NONE", team("NYA27", 0), offset).error, Error::cannot_open);
+  // A data file that is not whole records takes no new team.
+  d.write("ZYR_94.MAP", make_index({{"ATL94", 0}}));
+  d.write("ZYR_94.BTR", std::vector<uint8_t>(9263 + 2572));
+  EXPECT_EQ(append(d, "ZYR_94", team("NYA27", 0), offset).error, Error::invalid_data);
+  EXPECT_EQ(d.read("ZYR_94.BTR").size(), 9263u + 2572u);
   EXPECT_TRUE(d.writes.empty());
 }

@@ -80,28 +80,46 @@ void PrintTo(const SaveCase& s, std::ostream* os) {
 
 class SaveFails : public testing::TestWithParam<SaveCase> {};
 
-// A save that cannot be written ends the program with a fatal text, and
-// leaves the record there as it was (a torn write is put back).
-TEST_P(SaveFails, NamesTheFileAndKeepsTheRecord) {
+// The box for a save that was not made, in the system's words.
+std::string NotSaved(const wf::Fault& f) {
+  return f.match + " cannot be written: " +
+         (f.op == "fsync" ? "Input/output error" : "No space left on device") +
+         ". Nothing was saved.";
+}
+
+// The quit after the box: "Exit Program" Yes, then "Save" in "Leaving ...".
+const std::vector<std::string> kQuitSaving = {"key Enter", "key Esc", "key Enter", "key Enter"};
+
+// A save that cannot be written is undone and told in a box naming the file
+// and the reason; the program goes on with the team and its changes, so the
+// way out still asks "Leaving ..." and its save (the disk has room again)
+// writes the edit. A save asked for on the way out ends after the box.
+TEST_P(SaveFails, TellsTheFileAndKeepsTheChanges) {
   const Case& c = GetParam().c;
   std::string dir = te::FixtureDir(std::string("wf-save-") + c.name);
   wf::Snapshot before = wf::snapshot(dir);
+  const bool on_the_way_out = GetParam().save.size() > 1;
 
-  // Edit batter 0's name, F4, then the fatal box.
+  // Edit batter 0's name, save, the box, then out through "Leaving ...".
   auto out = RunTe(
       dir,
       Then(te::LoadTeam(0, GetParam().year), Then({"key Enter", "type Zed", "key Enter", "key Esc"},
-                                                  Then(GetParam().save, {"key Enter"}))),
+                                                  Then(GetParam().save, kQuitSaving))),
       c.fault);
   const std::string why = Describe(c, out);
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
-  const std::string fatal = Fatal(out.run);
-  EXPECT_NE(fatal.find("Write Failed Saving"), std::string::npos) << why;
-  // The way out does not offer the failed save again.
-  int fatal_at = scenario::find_line(out.run, "fatal text=");
-  EXPECT_EQ(scenario::find_line(out.run, "title=\"Leaving ...\"", fatal_at), -1) << why;
-  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
+  EXPECT_EQ(Fatal(out.run), "") << why;
+  EXPECT_EQ(wf::box_lines(out.run, "ALERT"), NotSaved(c.fault)) << why;
+  EXPECT_TRUE(has_line(out.run, "title=\"Leaving ...\"")) << why;
+  EXPECT_FALSE(has_line(out.run, "journal event=\"commit\"") && on_the_way_out) << why;
+  const std::vector<std::string> changed = wf::changed(before, wf::snapshot(dir));
+  if (on_the_way_out) {
+    EXPECT_EQ(changed, std::vector<std::string>{}) << why;
+  } else {
+    EXPECT_EQ(changed, std::vector<std::string>{c.fault.match}) << why;
+    EXPECT_NE(scenario::read_file(dir + "/" + c.fault.match).find("Zed"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,26 +141,35 @@ INSTANTIATE_TEST_SUITE_P(
 class AppendFails : public testing::TestWithParam<Case> {};
 
 // The record goes to the end of the data file, then the entry to the end of
-// the index, then the index header is counted up. A failure at any step is
-// undone: the data file is cut back to its old length and the index holds
-// its old bytes.
+// the index, then the index header is counted up, all in one transaction. A
+// failure at any step is undone and told in a box; the new team stays in
+// memory, and the save on the way out adds it once the disk has room.
 TEST_P(AppendFails, IsUndone) {
   const Case& c = GetParam();
   std::string dir = te::FixtureDir(std::string("wf-append-") + c.name);
   wf::Snapshot before = wf::snapshot(dir);
 
-  // "New", Atlanta, year 7, a name for batter 0, F4, then the fatal box.
+  // "New", Atlanta, year 7, a name for batter 0, F4, the box, then out saving.
   auto out = RunTe(dir,
-                   {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
-                    "type Someone", "key Esc", "key F4", "key Enter"},
+                   Then({"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
+                         "type Someone", "key Esc", "key F4"},
+                        Then(kQuitSaving, {"key Enter"})),
                    c.fault);
   const std::string why = Describe(c, out);
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
-  const std::string fatal = Fatal(out.run);
-  EXPECT_NE(fatal.find("Write Failed Saving New Team"), std::string::npos) << why;
-  EXPECT_FALSE(has_line(out.run, "title=\"Leaving ...\"")) << why;
-  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
+  EXPECT_EQ(Fatal(out.run), "") << why;
+  EXPECT_EQ(wf::box_lines(out.run, "ALERT"), NotSaved(c.fault)) << why;
+  EXPECT_TRUE(has_line(out.run, "title=\"Leaving ...\"")) << why;
+  const std::vector<std::string> changed = wf::changed(before, wf::snapshot(dir));
+  if (c.fault.sticky) {
+    EXPECT_EQ(changed, std::vector<std::string>{}) << why;
+  } else {
+    EXPECT_EQ(changed, (std::vector<std::string>{"ZYR_94.BTR", "ZYR_94.MAP"})) << why;
+    int32_t offset = 0;
+    EXPECT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL07", offset), formats::Error::none);
+    EXPECT_EQ(static_cast<std::size_t>(offset) + 9263, before["ZYR_94.BTR"].size() + 9263);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,9 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"entry", {"ZYR_94.MAP", "fwrite", 1}},
                     Case{"torn_entry", {"ZYR_94.MAP", "fwrite", 1, 10}},
                     Case{"header", {"ZYR_94.MAP", "fwrite", 2}},
-                    Case{"header_sync", {"ZYR_94.MAP", "fsync", 2}},
-                    // The disk stays full: the index cannot be rewritten,
-                    // only cut back.
+                    Case{"index_sync", {"ZYR_94.MAP", "fsync", 1}},
+                    // The disk stays full: the save on the way out fails too.
                     Case{"entry_for_good", {"ZYR_94.MAP", "fwrite", 1, 10, true}},
                     Case{"header_for_good", {"ZYR_94.MAP", "fwrite", 2, 0, true}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -164,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Whichever file a save cannot write, the fatal text names it, so the user
-// knows which file to look at.
-TEST(SaveFailsTellingTheFile, FatalTextNamesIt) {
+// Whichever file a save cannot write, the box names it, so the user knows
+// which file to look at.
+TEST(SaveFailsTellingTheFile, TheBoxNamesIt) {
   const std::vector<std::string> edit_and_save = {"key Enter", "type Zed", "key Enter",
                                                   "key Esc",   "key F4",   "key Enter"};
   const std::vector<std::string> new_team = {"key Tab",   "key Enter", "key Enter",    "type 7",
@@ -187,8 +213,10 @@ TEST(SaveFailsTellingTheFile, FatalTextNamesIt) {
     std::string dir = te::FixtureDir(std::string("wf-names-") + row.name);
     auto out = RunTe(dir, row.script, {row.file, "fwrite", 1});
     ASSERT_NE(out.injected, "") << row.name << out.run.trace;
-    EXPECT_NE(Fatal(out.run).find(row.file), std::string::npos) << row.name << "\n"
-                                                                << Fatal(out.run);
+    EXPECT_EQ(
+        wf::box_lines(out.run, "ALERT").rfind(std::string(row.file) + " cannot be written", 0), 0u)
+        << row.name << "\n"
+        << out.run.trace;
   }
 }
 
@@ -197,10 +225,11 @@ TEST(SaveFailsTellingTheFile, FatalTextNamesIt) {
 namespace {
 
 // A program that dies as it counts the new entry into the index header
-// leaves the index saying what it said before; the next run appends the same
-// team cleanly after the record left behind.
-TEST(AppendDies, TheIndexStillHoldsAndTheNextAppendWorks) {
+// leaves its journal; the next run undoes the append, says so once, and
+// then appends the same team cleanly where the first one would have gone.
+TEST(AppendDies, TheNextStartUndoesItAndTheNextAppendWorks) {
   std::string dir = te::FixtureDir("wf-append-dies");
+  const std::string old_data = scenario::read_file(dir + "/ZYR_94.BTR");
   BB_MAP_HEADER header;
   std::vector<BB_MAP_RECORD> entries;
   ASSERT_EQ(formats::read_index(dir + "/ZYR_94.MAP", header, entries), formats::Error::none);
@@ -210,23 +239,25 @@ TEST(AppendDies, TheIndexStillHoldsAndTheNextAppendWorks) {
   auto out = RunTe(dir, new_team, {"ZYR_94.MAP", "fwrite", 2, 0, false, true});
   ASSERT_NE(out.injected, "") << out.run.trace;
   EXPECT_EQ(out.run.status, 99);
+  EXPECT_TRUE(scenario::file_exists(dir + "/ZYRSAVE.JNL"));
+
+  auto again = te::Run(dir, Then({"key Enter"}, new_team));
+  ASSERT_EQ(again.status, 0) << again.trace;
+  EXPECT_EQ(wf::box_lines(again, "ALERT"),
+            "An interrupted append of ATL07 to ZYR_94.BTR and ZYR_94.MAP was undone.")
+      << again.trace;
+  EXPECT_TRUE(has_line(again, "journal event=\"rollback\" name=\"ZYRSAVE.JNL\""));
   BB_MAP_HEADER after;
   std::vector<BB_MAP_RECORD> listed;
   ASSERT_EQ(formats::read_index(dir + "/ZYR_94.MAP", after, listed), formats::Error::none);
-  EXPECT_EQ(after.records, header.records);
-  int32_t offset = 0;
-  EXPECT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL07", offset), formats::Error::not_found);
-
-  auto again = te::Run(dir, new_team);
-  ASSERT_EQ(again.status, 0) << again.trace;
-  ASSERT_EQ(formats::read_index(dir + "/ZYR_94.MAP", after, listed), formats::Error::none);
   EXPECT_EQ(after.records, header.records + 1);
+  int32_t offset = 0;
   ASSERT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL07", offset), formats::Error::none);
+  EXPECT_EQ(static_cast<std::size_t>(offset), old_data.size());
   BB_TFB team;
   ASSERT_EQ(formats::read_team(dir + "/ZYR_94.BTR", offset, team), formats::Error::none);
   EXPECT_EQ(formats::field_string(team.fname), "ATL07");
-  EXPECT_EQ(static_cast<int64_t>(scenario::read_bytes(dir + "/ZYR_94.BTR").size()),
-            int64_t{offset} + 9263);
+  EXPECT_EQ(scenario::read_file(dir + "/ZYR_94.BTR").size(), old_data.size() + 9263);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(Save, LeavingQuestion) {
 
 // A new team's save that cannot be made ends with its fatal text, adds no
 // index entry and asks nothing more on the way out.
-TEST(Save, FailedAppendIsFatalAndLeavesTheIndex) {
+TEST(Save, FailedAppendIsToldAndLeavesTheIndex) {
   struct Case {
     const char* name;
     void (*spoil)(const std::string& dir);
@@ -118,20 +118,20 @@ TEST(Save, FailedAppendIsFatalAndLeavesTheIndex) {
          std::filesystem::remove(d + "/ZYR_94.BTR");
          std::filesystem::create_directory(d + "/ZYR_94.BTR");
        },
-       "Can't open 'ZYR_94.BTR:r+b:22'"},
+       "ZYR_94.BTR cannot be written: Is a directory. Nothing was saved."},
       {"full",
        [](const std::string& d) {
          std::filesystem::remove(d + "/ZYR_94.BTR");
          std::filesystem::create_symlink("/dev/full", d + "/ZYR_94.BTR");
        },
-       "Write Failed Saving New Team (ZYR_94.BTR, ZYR_94.MAP)"},
+       "ZYR_94.BTR cannot be written: Too many levels of symbolic links. Nothing was saved."},
       {"cut-index",
        [](const std::string& d) {
          bytes::Bytes map = Read(d, "ZYR_94.MAP");
          map.resize(map.size() - 12);  // the header still counts the last entry
          scenario::write_bytes(d + "/ZYR_94.MAP", map);
        },
-       "Seek Failed Saving MAP"},
+       "ZYR_94.MAP is not sound (short read). Nothing was saved."},
   };
   for (const Case& c : cases) {
     std::string dir = te::FixtureDir(std::string("save-fail-") + c.name);
@@ -140,12 +140,17 @@ TEST(Save, FailedAppendIsFatalAndLeavesTheIndex) {
     bool regular =
         std::filesystem::is_regular_file(std::filesystem::symlink_status(dir + "/ZYR_94.BTR"));
     bytes::Bytes data = regular ? Read(dir, "ZYR_94.BTR") : bytes::Bytes();
-    // "New", Atlanta, year 7, a name for batter 0, F4, then the fatal box.
+    // "New", Atlanta, year 7, a name for batter 0, F4, the box, then out
+    // through "Leaving ..." and its save, which is refused the same way.
     auto r = te::Run(dir, {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
-                           "type Someone", "key Esc", "key F4", "key Enter"});
+                           "type Someone", "key Esc", "key F4", "key Enter", "key Esc", "key Enter",
+                           "key Enter", "key Enter"});
     EXPECT_EQ(r.status, 0) << r.trace;
-    EXPECT_TRUE(has_line(r, std::string("fatal text=\"") + c.fatal + "\"")) << c.name << r.trace;
-    EXPECT_FALSE(has_line(r, "title=\"Leaving ...\"")) << c.name;
+    EXPECT_FALSE(has_line(r, "fatal text=")) << c.name << r.trace;
+    EXPECT_NE(te::BoxLine(r, "ALERT").find(std::string("lines=\"") + c.fatal + "\""),
+              std::string::npos)
+        << c.name << r.trace;
+    EXPECT_TRUE(has_line(r, "title=\"Leaving ...\"")) << c.name;
     EXPECT_FALSE(has_line(r, "file-write name=\"ZYR_94.MAP\"")) << c.name;
     EXPECT_EQ(Read(dir, "ZYR_94.MAP"), index) << c.name;
     if (regular) {
