@@ -1,6 +1,7 @@
 // A fresh directory per test for the file tests, and byte helpers.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,14 +19,19 @@ struct ScratchDir {
   ScratchDir() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::path(testing::TempDir()) /
-          (std::string("formats_") + info->test_suite_name() + "_" + info->name());
+          (std::string("formats_") + info->test_suite_name() + "_" + info->name() + "_" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     formats::set_write_observer([this](const std::string& name, long offset, long length) {
       writes.push_back(name + " " + std::to_string(offset) + " " + std::to_string(length));
     });
   }
-  ~ScratchDir() { formats::set_write_observer(nullptr); }
+  ~ScratchDir() {
+    formats::set_write_observer(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
 
