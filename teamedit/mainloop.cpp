@@ -127,6 +127,13 @@ void FarmRefusedEditor(void (*editor)()) {
     editor();
 }
 
+// The bar is "on" while the pointer is on it.
+void follow_menu_bar() {
+  int y = getmousey();
+  if (y < 20 && mud->menuon == 0) mud->menuon = 1;
+  if (y > 19 && mud->menuon == 1) mud->menuon = 0;
+}
+
 }  // namespace
 
 void DoCommand(int n) {
@@ -258,12 +265,11 @@ void MainLoop() {
       ShowPitcher(n);
     while (!input::key_waiting()) {
       input::idle();
-      if (mousepresent) {
-        int y = getmousey();
-        if (y < 20 && mud->menuon == 0) mud->menuon = 1;
-        if (y > 19 && mud->menuon == 1) mud->menuon = 0;
-      }
+      if (mousepresent) follow_menu_bar();
       if (buttondown()) {
+        // mended: a click whose move came with it (one batch of window
+        // events) is judged where it was made, not where the pointer was.
+        if (mousepresent) follow_menu_bar();
         if (mud->menuon) {
           int code = MenuDriver();
           if (code != -1) handleDDMEvent(code);

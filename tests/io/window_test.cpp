@@ -15,80 +15,13 @@
 
 #include "tests/support/scenario.h"
 #include "tests/support/tools.h"
+#include "tests/support/xdisplay.h"
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    freopen("/dev/null", "r", stdin);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-template <class Pred>
-bool wait_for(Pred done, int seconds = 15) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
-class Display {
- public:
-  // The server picks a free display number and writes it to a pipe once it
-  // takes connections, so that test runs side by side never share one.
-  Display() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
-                  "-nolisten", "tcp"});
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ready_ = !number.empty();
-    name_ = ":" + number;
-  }
-  ~Display() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool ready() const { return ready_; }
-  // Runs an xdotool command line on this display.
-  std::string xdotool(const std::string& args) const { return run("xdotool " + args); }
-  // A program's command line on this display; its standard output.
-  std::string run(const std::string& command) const {
-    return output_of("DISPLAY=" + name_ + " timeout 15 " + command + " 2>/dev/null");
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = -1;
-  bool ready_ = false;
-};
+using xdisplay::Display;
+using xdisplay::spawn;
+using xdisplay::wait_for;
 
 TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   ZYR_REQUIRE_TOOL("Xvfb");

@@ -1,0 +1,121 @@
+// A virtual X display for the tests of the real window: an Xvfb server on a
+// free display number, optionally a window manager on it, and helpers to
+// start programs there and wait for what they do.
+#pragma once
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace xdisplay {
+
+inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    if (!std::freopen("/dev/null", "r", stdin)) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+template <class Pred>
+bool wait_for(Pred done, int seconds = 15) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+inline std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// Ends pid (SIGKILL when it does not end by itself within seconds); its
+// exit status, -1 when killed.
+inline int finish(pid_t pid, int seconds = 15) {
+  int status = -1;
+  if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Display {
+ public:
+  // The server picks a free display number and writes it to a pipe once it
+  // takes connections, so that test runs side by side never share one.
+  Display() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                  "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ready_ = !number.empty();
+    name_ = ":" + number;
+  }
+  ~Display() {
+    for (pid_t pid : {wm_, pid_}) {
+      if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+  bool ready() const { return ready_; }
+  // Starts openbox on the display; true once it manages windows (it has
+  // set the root window's supporting-manager property).
+  bool start_window_manager() {
+    wm_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + name_});
+    return wait_for(
+        [&] {
+          return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+        },
+        10);
+  }
+  // Runs an xdotool command line on this display.
+  std::string xdotool(const std::string& args) const { return run("xdotool " + args); }
+  // A program's command line on this display; its standard output.
+  std::string run(const std::string& command) const {
+    return output_of("DISPLAY=" + name_ + " timeout 15 " + command + " 2>/dev/null");
+  }
+  // The id of the visible window with this title, "" when none comes.
+  std::string window(const std::string& title) const {
+    std::string w = xdotool("search --sync --onlyvisible --name '" + title + "'");
+    return w.substr(0, w.find('\n'));
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+  pid_t wm_ = -1;
+  bool ready_ = false;
+};
+
+}  // namespace xdisplay
