@@ -135,4 +135,52 @@ TEST(Window, EndSignalsEndAWaitingProgramByTheSameSignal) {
   }
 }
 
+// The window manager's close (Alt+F4 under openbox sends the window its
+// delete request) asks the exit question; a second close while it is up
+// asks nothing more; "No" stays, "Yes" leaves with status 0.
+TEST(Window, CloseButtonAsksTheExitQuestion) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  ZYR_REQUIRE_TOOL("openbox");
+  Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  pid_t wm = spawn({"openbox"}, {"DISPLAY=" + display.name()});
+
+  std::string dir = scenario::make_game_dir("window-close");
+  std::string trace = dir + "/trace.log";
+  pid_t editor =
+      spawn({"sh", "-c", "cd '" + dir + "' && exec \"$0\" nogm", scenario::env("ZYRTE_BIN")},
+            {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
+             "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  auto count = [&](const std::string& s) {
+    const std::string text = scenario::read_file(trace);
+    int n = 0;
+    for (size_t at = text.find(s); at != std::string::npos; at = text.find(s, at + 1)) ++n;
+    return n;
+  };
+  const std::string question = "title=\"Exit Program\"";
+  ASSERT_TRUE(wait_for([&] { return count("title=\"Team Data\"") == 1; })) << "no first box";
+  std::string window = display.xdotool("search --sync --onlyvisible --name 'Team Editor'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << "window not found";
+  display.xdotool("windowfocus --sync " + window);
+  display.xdotool("key alt+F4");
+  EXPECT_TRUE(wait_for([&] { return count(question) == 1; })) << scenario::read_file(trace);
+  display.xdotool("key alt+F4");
+  display.xdotool("key Tab Return");  // "No"
+  EXPECT_TRUE(wait_for([&] { return count("box-close answer=\"1\"") == 1; }));
+  EXPECT_EQ(count(question), 1) << "the second close asked again";
+  display.xdotool("key alt+F4");
+  EXPECT_TRUE(wait_for([&] { return count(question) == 2; })) << scenario::read_file(trace);
+  display.xdotool("key Return");  // "Yes"
+  int status = -1;
+  if (!wait_for([&] { return waitpid(editor, &status, WNOHANG) == editor; })) {
+    kill(editor, SIGKILL);
+    waitpid(editor, &status, 0);
+  }
+  kill(wm, SIGTERM);
+  waitpid(wm, nullptr, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scenario::read_file(trace);
+}
+
 }  // namespace
