@@ -26,6 +26,8 @@ struct Mouse {
   int held = 0;      // releases waiting until their press has been read
   std::array<int, 3> released{};
   std::array<int, 4> range{0, 0, 639, 479};
+  int wheel = 0;
+  bool double_click = false;
 };
 Mouse mouse;
 
@@ -141,6 +143,24 @@ int mouse_released(int b) {
   int n = mouse.released[b];
   mouse.released[b] = 0;
   return n;
+}
+
+int mouse_wheel() {
+  const int n = mouse.wheel;
+  mouse.wheel = 0;
+  return n;
+}
+
+bool mouse_double_click() {
+  return mouse.double_click;
+}
+
+void feed_mouse_wheel(int notches) {
+  mouse.wheel += notches;
+}
+
+void feed_mouse_clicks(int clicks) {
+  mouse.double_click = clicks >= 2;
 }
 
 void feed_key(int code) {

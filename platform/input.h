@@ -41,6 +41,11 @@ int mouse_x();
 int mouse_y();
 // (6) releases of button b (0 left, 1 right) since the last call for b.
 int mouse_released(int b);
+// Beyond the classic driver (a window's mouse has them; a script does not):
+// wheel notches since the last call, positive away from the user; whether
+// the latest press of the left button was the second of a double-click.
+int mouse_wheel();
+bool mouse_double_click();
 
 // Backend side: what the window or the script feeds in.
 void feed_key(int code);       // one byte into the queue
@@ -48,7 +53,9 @@ void feed_extended(int scan);  // 0 then scan
 void feed_shift_flags(int flags);
 void feed_mouse_move(int x, int y);  // clamped to the range
 void feed_mouse_button(int b, bool down);
-int mouse_range(int which);  // 0..3 = x1, y1, x2, y2
+void feed_mouse_wheel(int notches);
+void feed_mouse_clicks(int clicks);  // of the left press just fed: 2 = a double-click
+int mouse_range(int which);          // 0..3 = x1, y1, x2, y2
 // Reads that do not poll (for the platform and backends themselves).
 bool key_queued();
 int mouse_peek_x();

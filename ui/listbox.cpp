@@ -134,10 +134,20 @@ void ListBox::redraw(int state) {
 
 int ListBox::run() {
   int pending = kNone;
+  input::mouse_wheel();  // notches turned before the box opened do not count
+  int wheel = 0;
   for (;;) {
     highlight();
     while (!input::key_waiting()) {
       input::idle();
+      // The wheel scrolls as the scroll bar's arrows do, a row a notch.
+      wheel += input::mouse_wheel();
+      if (wheel != 0 && n > 0) {
+        pending = wheel > 0 ? kUp : kDown;
+        wheel += wheel > 0 ? -1 : 1;
+        input::push_key(0);
+        break;
+      }
       if (!buttondown()) continue;
       const int mx = getmousex(), my = getmousey();
       highlight();
@@ -145,11 +155,17 @@ int ListBox::run() {
       for (int r = 0; r <= last - top && row < 0; ++r)
         if (mx > x1 + 22 && mx < x2 - 48 && my > y1 + r * lh + 51 && my < y1 + r * lh + 63) row = r;
       if (row >= 0) {
-        // A click selects; it does not accept.
+        // A click selects; it does not accept. A double-click on a row
+        // chooses it, as Accept does.
+        const bool again = row == sel && input::mouse_double_click();
         sel = row;
         bar();
         highlight();
         while (buttondown()) input::idle();
+        if (again) {
+          pending = kAccept;
+          input::push_key(0);
+        }
       } else {
         highlight();
         const int code = ScanScrollBar(&sb, mx, my, &accept, &cancel, n);

@@ -424,9 +424,14 @@ class SdlBackend : public Backend {
                 : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                        : -1;
         input::feed_mouse_move(clamp_x(e.button.x), clamp_y(e.button.y));
+        if (b == 0 && e.type == SDL_MOUSEBUTTONDOWN) input::feed_mouse_clicks(e.button.clicks);
         if (b >= 0) input::feed_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        input::feed_mouse_wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                            : e.wheel.y);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
