@@ -106,6 +106,8 @@ Status AppendNewTeam() {
   const BB_TFB record = tfb;
   ToWorkingOrder();
   int32_t offset = 0;
+  // mended: the index entry goes after the last entry, not at the end of the file (trailing bytes
+  // stay), and before the header that counts it.
   s = formats::append_team(t, data, map, record, offset);
   if (s.ok()) s = t.commit();
   if (!s.ok()) return s;
