@@ -1,0 +1,83 @@
+// `cmake --install` into a fresh prefix: the programs, a manual page for
+// each that man renders without a warning and that names every option the
+// program's --help lists, the desktop entries and their icon.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "tests/support/scenario.h"
+#include "tests/support/tools.h"
+#include "tests/support/xdisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& command) {
+  return xdisplay::output_of(command + " 2>&1");
+}
+
+// The long options a --help text lists (its lines that start with one).
+std::set<std::string> long_options(const std::string& help) {
+  std::set<std::string> out;
+  const std::regex option("^ +(-[A-Za-z],)?(--[a-z][a-z-]*)");
+  std::smatch m;
+  size_t start = 0;
+  while (start < help.size()) {
+    size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string line = help.substr(start, end - start);
+    if (std::regex_search(line, m, option)) out.insert(m[2]);
+    start = end + 1;
+  }
+  return out;
+}
+
+TEST(Install, ProgramsManualPagesDesktopEntriesAndIcon) {
+  ZYR_REQUIRE_TOOL("man");
+  const std::string prefix = scenario::make_empty_dir("install");
+  run("'" CMAKE_COMMAND "' --install '" ZYR_BUILD_DIR "' --prefix '" + prefix + "'");
+
+  struct Page {
+    const char* program;
+    const char* page;
+  } pages[] = {{"zyrte", "man6/zyrte.6"},
+               {"zyrsk", "man6/zyrsk.6"},
+               {"zyrdata", "man1/zyrdata.1"},
+               {"zyrtool", "man1/zyrtool.1"}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.program);
+    const std::string bin = prefix + "/bin/" + p.program;
+    EXPECT_TRUE(fs::exists(bin) &&
+                (fs::status(bin).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    const std::string page = prefix + "/share/man/" + p.page;
+    ASSERT_TRUE(fs::exists(page));
+    const std::string warnings = run("MANWIDTH=80 man --warnings -l '" + page + "' > /dev/null");
+    EXPECT_EQ(warnings, "");
+    const std::string text =
+        run("MANWIDTH=200 MAN_KEEP_FORMATTING= man -l '" + page + "' | col -b");
+    EXPECT_NE(text.find("NAME"), std::string::npos) << text;
+    EXPECT_NE(text.find(p.program), std::string::npos) << text;
+    if (std::string(p.program) == "zyrdata") continue;  // no --help of its own
+    const std::set<std::string> options = long_options(run("'" + bin + "' --help"));
+    EXPECT_GE(options.size(), 2u);
+    for (const std::string& option : options)
+      EXPECT_NE(text.find(option), std::string::npos) << option << " is not in " << p.page;
+  }
+
+  for (const char* program : {"zyrte", "zyrsk"}) {
+    const std::string entry = prefix + "/share/applications/" + program + ".desktop";
+    const std::string text = scenario::read_file(entry);
+    EXPECT_NE(text.find(std::string("\nExec=") + program + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=zyr\n"), std::string::npos) << text;
+  }
+  const scenario::Png icon =
+      scenario::load_png(prefix + "/share/icons/hicolor/128x128/apps/zyr.png");
+  EXPECT_EQ(icon.width, 128);
+  EXPECT_EQ(icon.height, 128);
+}
+
+}  // namespace
