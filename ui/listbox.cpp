@@ -156,8 +156,9 @@ int ListBox::run() {
         if (mx > x1 + 22 && mx < x2 - 48 && my > y1 + r * lh + 51 && my < y1 + r * lh + 63) row = r;
       if (row >= 0) {
         // A click selects; it does not accept. A double-click on a row
-        // chooses it, as Accept does.
-        const bool again = row == sel && input::mouse_double_click();
+        // chooses it, as Accept does (its two presses may come as one when
+        // the program is slow to look).
+        const bool again = input::mouse_double_click();
         sel = row;
         bar();
         highlight();

@@ -57,8 +57,7 @@ TEST(Install, ProgramsManualPagesDesktopEntriesAndIcon) {
     ASSERT_TRUE(fs::exists(page));
     const std::string warnings = run("MANWIDTH=80 man --warnings -l '" + page + "' > /dev/null");
     EXPECT_EQ(warnings, "");
-    const std::string text =
-        run("MANWIDTH=200 MAN_KEEP_FORMATTING= man -l '" + page + "' | col -b");
+    const std::string text = run("MANWIDTH=200 man -l '" + page + "'");
     EXPECT_NE(text.find("NAME"), std::string::npos) << text;
     EXPECT_NE(text.find(p.program), std::string::npos) << text;
     if (std::string(p.program) == "zyrdata") continue;  // no --help of its own
