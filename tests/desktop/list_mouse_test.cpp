@@ -27,7 +27,7 @@ class TeamList {
     display.xdotool("windowfocus --sync " + window_);
     display.xdotool("key Return");  // Load: the list of teams
     ready_ = xdisplay::wait_for([&] { return traced().find("Team Data") != std::string::npos; });
-    display.xdotool("sleep 0.5");  // the list box draws
+    ready_ = ready_ && xdisplay::wait_idle(pid_);  // the list box is drawn
   }
   ~TeamList() {
     kill(pid_, SIGTERM);

@@ -55,8 +55,11 @@ TEST(MenuClick, AQuickClickOnEachTitleOpensItsMenu) {
       return traced().find(p.page_reached) != std::string::npos;
     })) << traced();
 
+    // A click while the page is being drawn is not looked at, as it never
+    // was: each click comes once the program waits for the user.
     int opened = 0;
     for (int i = 0; i < 20; ++i) {
+      ASSERT_TRUE(xdisplay::wait_idle(pid)) << "the program does not settle";
       const int x = p.title_x[i % p.title_x.size()];
       display.xdotool("mousemove --window " + window + " " + std::to_string(x) + " 10 click 1");
       display.xdotool("key Escape");  // closes an open menu, which traces its answer

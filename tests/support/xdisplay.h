@@ -62,6 +62,37 @@ inline int finish(pid_t pid, int seconds = 15) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Waits until pid sleeps with nothing to do: asleep, and no CPU time
+// spent over 50 ms (a program that waits for the user sleeps in the event
+// wait; one that draws runs). False when that does not come.
+inline bool wait_idle(pid_t pid, int seconds = 15) {
+  auto sample = [pid](char& state) {
+    long long cpu = -1;
+    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r")) {
+      if (std::fscanf(f, "%lld", &cpu) != 1) cpu = -1;
+      std::fclose(f);
+    }
+    state = '?';
+    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+      char buf[512] = {};
+      const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+      std::fclose(f);
+      const char* close = std::strrchr(buf, ')');
+      if (n > 0 && close && close[1] == ' ') state = close[2];
+    }
+    return cpu;
+  };
+  return wait_for(
+      [&] {
+        char before, after;
+        const long long a = sample(before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const long long b = sample(after);
+        return a >= 0 && a == b && before == 'S' && after == 'S';
+      },
+      seconds);
+}
+
 class Display {
  public:
   // The server picks a free display number and writes it to a pipe once it
