@@ -38,10 +38,6 @@ void present_if_changed();
 // frame shown is current. A backend that sleeps wakes for it.
 int present_due_ms();
 
-// BIOS scan codes of the letter keys, A..Z (an Alt+letter is 0 then this).
-constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // A 6-bit DAC value (0..63) as an 8-bit channel (63 -> 255).
 constexpr uint8_t dac_to_8bit(uint8_t v) {
   return static_cast<uint8_t>((v << 2) | (v >> 4));

@@ -5,10 +5,7 @@
 namespace input {
 
 // Keyboard queue: a read returns an ASCII code, or 0 and then the scan code of
-// an extended key (F1..F10 59..68, F11 133, F12 134, Up 72, Down 80, Left 75,
-// Right 77, Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Shift+Tab 15,
-// Ctrl+PgUp 132, Ctrl+PgDn 118, Alt+F9 112, Alt+F10 113, Ctrl+Alt+F12 140,
-// Alt+letter the letter's scan code, e.g. Alt+F 33).
+// an extended key (platform/keys.h names them).
 bool key_waiting();  // kbhit
 int read_key();      // getch: blocks (idle) until a byte is available
 // The program waits for the user: every blocking input loop calls this once

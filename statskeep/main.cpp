@@ -1,5 +1,6 @@
 // The stats keeper's command line, menu loop and command dispatch.
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "statskeep/rldata.h"
 #include "ui/casmutil.h"
 #include "ui/command_line.h"
@@ -8,8 +9,6 @@
 #include "ui/pulldown.h"
 
 namespace {
-
-constexpr int kAltF = 33, kAltO = 24, kAltH = 35, kAltF9 = 112;
 
 void open_menu_from_keyboard(int menu) {
   mud->opt2[mud->menudepth] = menu;
@@ -76,20 +75,20 @@ int main(int argc, char** argv) {
       poll_mouse();
     }
     int key = input::read_key();
-    if (key == 27) {
+    if (key == keys::kEscape) {
       WantToQuit();
     } else if (key == 0) {
       switch (input::read_key()) {
-        case kAltF:
+        case keys::alt('F'):
           open_menu_from_keyboard(0);
           break;
-        case kAltO:
+        case keys::alt('O'):
           open_menu_from_keyboard(1);
           break;
-        case kAltH:
+        case keys::alt('H'):
           open_menu_from_keyboard(2);
           break;
-        case kAltF9:
+        case keys::kAltF9:
           memrpt();
           break;
         default:

@@ -8,6 +8,7 @@
 #include "formats/tables.h"
 #include "formats/textline.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
 #include "teamedit/fieldmap.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81;
 // The strip under the hint, saved while edit mode runs.
 constexpr int kStripX1 = 93, kStripY1 = 396, kStripX2 = 545, kStripY2 = 419;
 
@@ -54,12 +54,12 @@ void DrawHint() {
 // (54 batters, 44 pitchers): the identity row 0..4, then rows of ten.
 int NextField(int i, int key, int last) {
   switch (key) {
-    case kEnter:
+    case keys::kEnter:
       return i + 1;
-    case kUp:
+    case keys::kUp:
       if (i == 0) return last - 9;
       return i < 15 ? 0 : i - 10;
-    case kDown:
+    case keys::kDown:
       if (i < 5) return 5;
       return i + 10 > last ? 0 : i + 10;
     default:
@@ -135,14 +135,14 @@ void EditPlayer(int field) {
     int key;
     do {
       key = fieldentry(entry, mask.c_str(), r.x1 + 1, r.y1, '|', '_');
-    } while (key != kEnter && key != kEsc && key != kUp && key != kDown && key != kPgUp &&
-             key != kPgDn);
+    } while (key != keys::kEnter && key != keys::kEscape && key != keys::kUp &&
+             key != keys::kDown && key != keys::kPgUp && key != keys::kPgDn);
     text::set_color(14, 0);
     if (batters) {
       text::set_face(0);
       text::put_string(std::string(FieldWidth(i), ' '), r.x1 + 1, r.y1);
     }
-    if (key == kEsc) {
+    if (key == keys::kEscape) {
       text::put_string(fields[i], r.x1 + 1, r.y1);
       break;
     }
@@ -159,10 +159,10 @@ void EditPlayer(int field) {
       StorePitcherFields();
       FormatPitcherFields();
     }
-    if (key == kPgUp || key == kPgDn) {
+    if (key == keys::kPgUp || key == keys::kPgDn) {
       const int rows = batters ? 25 : 15;
       int& row = batters ? curbatter : curpitcher;
-      row = (row + (key == kPgDn ? 1 : rows - 1)) % rows;
+      row = (row + (key == keys::kPgDn ? 1 : rows - 1)) % rows;
       showmouse();
       if (batters)
         ShowBatter(curbatter);

@@ -7,6 +7,7 @@
 #include "formats/field.h"
 #include "formats/tables.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "teamedit/boxes.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int kButtons = 13;
 constexpr int kHelpButton = 9, kDeleteButton = 10, kAcceptButton = 11, kCancelButton = 12;
 constexpr int kCancel = 997, kDeleteLast = 998, kAccept = 999, kPosition = 100;
-constexpr int kTab = 9, kEnter = 13, kEscape = 27, kBlank = ' ';
-constexpr int kShiftTab = 15, kHome = 71, kUp = 72, kEnd = 79, kDown = 80, kAltF10 = 113;
 constexpr const char* kHeads = "B  GP  AB  HR RBI  BAVG  LAVG  RAVG  SAVG  FPCT  SB";
 
 const char* const kButtonText[kButtons] = {
@@ -172,12 +171,12 @@ void Move(int delta) {
 
 // One key of the selection screen: 0 cancel, 1 accepted, -1 go on.
 int Key(int key, bool accepted) {
-  if (key == kBlank) return accepted ? 1 : -1;
-  if (key == kEscape) return 0;
-  if (key == kTab) {
+  if (key == keys::kSpace) return accepted ? 1 : -1;
+  if (key == keys::kEscape) return 0;
+  if (key == keys::kTab) {
     S = S == 2 ? 0 : S + 1;
     if (S != 1) cursor[0] = cursor[1] = cursor[2] = 0;
-  } else if (key == kEnter) {
+  } else if (key == keys::kEnter) {
     const int E = static_cast<int>(eligible.size());
     if (S == 0) {
       // mended: only a row of the list can be added, never one past it.
@@ -197,24 +196,24 @@ int Key(int key, bool accepted) {
     }
   } else if (key == 0) {
     switch (input::read_key()) {
-      case kShiftTab:
+      case keys::kShiftTab:
         S = S == 0 ? 2 : S - 1;
         break;
-      case kUp:
+      case keys::kUp:
         Move(-1);
         break;
-      case kDown:
+      case keys::kDown:
         Move(1);
         break;
-      case kHome:
+      case keys::kHome:
         cursor[0] = cursor[1] = cursor[2] = 0;
         break;
-      case kEnd: {
+      case keys::kEnd: {
         const int last[3] = {static_cast<int>(eligible.size()) - 1, F - 1, kButtons - 1};
         cursor[S] = last[S] < 0 ? 0 : last[S];
         break;
       }
-      case kAltF10:
+      case keys::kAltF10:
         memrpt();
         break;
       default:
@@ -352,7 +351,7 @@ int SelectLineup(int n) {
       }
       if (r >= 0 && r < static_cast<int>(eligible.size())) {
         cursor[0] = r;
-        input::push_key(kEnter);
+        input::push_key(keys::kEnter);
         break;
       }
       const int done = Carry(r);
@@ -361,7 +360,7 @@ int SelectLineup(int n) {
         return 0;
       }
       accepted = done == 1;
-      input::push_key(kBlank);
+      input::push_key(keys::kSpace);
       break;
     }
     FocusOff();

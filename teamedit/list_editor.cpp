@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "teamedit/info.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEscape = 27;
-constexpr int kHome = 71, kUp = 72, kEnd = 79, kDown = 80, kF12 = 134;
 constexpr int kRowHeight = 14;
 
 void Highlight(const ListEditor& e, int n) {
@@ -58,26 +57,26 @@ void RunListEditor(const ListEditor& e) {
     }
     const int key = input::read_key();
     const int count = e.count();
-    if (key == kEnter) {
+    if (key == keys::kEnter) {
       n = e.edit(n);
       e.draw_list();
-    } else if (key == kEscape) {
+    } else if (key == keys::kEscape) {
       return;
     } else if (key == 0) {
       switch (input::read_key()) {
-        case kHome:
+        case keys::kHome:
           n = 0;
           break;
-        case kUp:
+        case keys::kUp:
           n = n == 0 ? count - 1 : n - 1;
           break;
-        case kDown:
+        case keys::kDown:
           n = n >= count - 1 ? 0 : n + 1;
           break;
-        case kEnd:
+        case keys::kEnd:
           n = count - 1;
           break;
-        case kF12:
+        case keys::kF12:
           InternalScope(e.scope);
           break;
         default:
@@ -99,12 +98,12 @@ int EditNumber(int& value, int width, int x, int y) {
   int key;
   do {
     key = fieldentry(textbuf, mask.c_str(), x, y, '|', '_');
-  } while (key != kEnter && key != kEscape && key != kUp && key != kDown);
+  } while (key != keys::kEnter && key != keys::kEscape && key != keys::kUp && key != keys::kDown);
   text::set_color(15, 4);
   text::put_string(std::string(mask.size(), ' '), x, y);
   text::put_string(textbuf, x, y);
   showmouse();
-  if (key == kEnter) {
+  if (key == keys::kEnter) {
     const int typed = std::atoi(textbuf);
     if (typed != value) {
       value = typed;
@@ -116,8 +115,8 @@ int EditNumber(int& value, int width, int x, int y) {
 
 int RowAfterEdit(int row, int key, int count) {
   if (count <= 0) return 0;
-  if (key == kUp && row < 0) return count - 1;
-  if (key == kDown && row >= count) return 0;
+  if (key == keys::kUp && row < 0) return count - 1;
+  if (key == keys::kDown && row >= count) return 0;
   return row;
 }
 

@@ -1,6 +1,7 @@
 #include "teamedit/mainloop.h"
 
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "teamedit/boxes.h"
 #include "teamedit/edit.h"
 #include "teamedit/fieldmap.h"
@@ -25,31 +26,6 @@
 
 namespace {
 
-// Extended keys of the key table (0 then the scan code).
-enum Scan {
-  kF1 = 59,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11 = 133,
-  kF12 = 134,
-  kUp = 72,
-  kPgUp = 73,
-  kDown = 80,
-  kPgDn = 81,
-  kDel = 83,
-  kAltF = 33,
-  kAltE = 18,
-  kAltH = 35,
-  kAltS = 31,
-};
-
 // The menu driver from the keyboard; menu < 0 keeps the menu last chosen.
 void KeyboardMenu(int menu) {
   if (menu >= 0) mud->opt2[mud->menudepth] = menu;
@@ -62,56 +38,56 @@ void KeyboardMenu(int menu) {
 
 void ExtendedKey(int scan) {
   switch (scan) {
-    case kF1:
+    case keys::kF1:
       DoCommand(0);
       break;
-    case kF2:
+    case keys::kF2:
       aboutTeamEditor();
       break;
-    case kF3:
+    case keys::kF3:
       DoCommand(2);
       break;
-    case kF4:
+    case keys::kF4:
       DoCommand(3);
       break;
-    case kF5:
+    case keys::kF5:
       DoCommand(4);
       break;
-    case kF6:
+    case keys::kF6:
       DoCommand(5);
       break;
-    case kF7:
+    case keys::kF7:
       mod_rot();
       break;
-    case kF8:
+    case keys::kF8:
       mod_rel();
       break;
-    case kF9:
+    case keys::kF9:
       mod_pos();
       break;
-    case kF10:
+    case keys::kF10:
       DoCommand(1);
       break;
-    case kF11:
+    case keys::kF11:
       RotationDataQuestion();
       break;
-    case kF12:
+    case keys::kF12:
       InternalScope("main");
       break;
-    case kDel:
+    case keys::kDel:
       if (ShowAlert({"Delete Current Player?"}, "Delete Player", "Delete|Cancel") == 0)
         DeletePlayer(showbatters ? curbatter : curpitcher);
       break;
-    case kAltF:
+    case keys::alt('F'):
       KeyboardMenu(0);
       break;
-    case kAltE:
+    case keys::alt('E'):
       KeyboardMenu(1);
       break;
-    case kAltH:
+    case keys::alt('H'):
       KeyboardMenu(2);
       break;
-    case kAltS:
+    case keys::alt('S'):
       KeyboardMenu(-1);
       break;
     default:
@@ -273,7 +249,7 @@ void MainLoop() {
         if (mud->menuon) {
           int code = MenuDriver();
           if (code != -1) handleDDMEvent(code);
-          input::push_key(' ');
+          input::push_key(keys::kSpace);
         } else {
           handleMouseEvent();
         }
@@ -284,22 +260,22 @@ void MainLoop() {
     int total = showbatters ? totalbatters : totalpitchers;
     if (key == 0) {
       int scan = input::read_key();
-      if (scan == kUp || scan == kPgUp) {
+      if (scan == keys::kUp || scan == keys::kPgUp) {
         n = n - 1 < 0 ? total - 1 : n - 1;
         continue;
       }
-      if (scan == kDown || scan == kPgDn) {
+      if (scan == keys::kDown || scan == keys::kPgDn) {
         n = n + 1 >= total ? 0 : n + 1;
         continue;
       }
       ExtendedKey(scan);
-    } else if (key == 9) {
+    } else if (key == keys::kTab) {
       showbatters = 1 - showbatters;
       n = 0;
       continue;
-    } else if (key == 13) {
+    } else if (key == keys::kEnter) {
       EditPlayer(0);
-    } else if (key == 27) {
+    } else if (key == keys::kEscape) {
       WantToQuit();
     }
     // A command may have changed the row (a load starts at row 0).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "formats/field.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "teamedit/list_editor.h"
 #include "teamedit/roster.h"
@@ -17,7 +18,6 @@ constexpr RedBox kBox{66, 40, 574, 472, 419};
 constexpr int kRows = 24;
 constexpr int kColumns = 9;     // C, 1B, 2B, 3B, SS, LF, CF, RF, DH
 constexpr int kFirstIndex = 2;  // file indices 2..10
-constexpr int kEnter = 13, kUp = 72, kDown = 80;
 
 int Listed() {
   return actualbatters;
@@ -63,13 +63,13 @@ int EditGames(int start) {
   int key;
   do {
     key = EditNumber(table[row][column], 3, 274 + 32 * column, 62 + 14 * row);
-    if (key == kUp) --row;
-    if (key == kDown) ++row;
+    if (key == keys::kUp) --row;
+    if (key == keys::kDown) ++row;
     if (++column >= kColumns) {
       column = 0;
       if (++row >= actualbatters) row = 0;
     }
-  } while (key == kEnter);
+  } while (key == keys::kEnter);
 
   for (int i = 0; i < kRows; ++i)
     for (int c = 0; c < kColumns; ++c)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "formats/field.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "teamedit/list_editor.h"
 #include "teamedit/roster.h"
@@ -19,7 +20,6 @@ constexpr int kColumns = 4;
 constexpr int kFields = kSlots * kColumns;
 constexpr int kFileIndex[kColumns] = {3, 4, 12, 2};  // GP, GS, GF, SV
 constexpr int kFieldX[kColumns] = {349, 381, 413, 445};
-constexpr int kEnter = 13, kUp = 72, kDown = 80;
 
 int Listed() {
   return actualpitchers;
@@ -64,10 +64,10 @@ int EditRelief(int row) {
   do {
     const int r = f / kColumns, c = f % kColumns;
     key = EditNumber(table[r][c], 2, kFieldX[c], 122 + 14 * r);
-    if (key == kUp) f -= kColumns;
-    if (key == kDown) f += kColumns - 1;
+    if (key == keys::kUp) f -= kColumns;
+    if (key == keys::kDown) f += kColumns - 1;
     if (++f >= kFields) f = 0;
-  } while (key == kEnter);
+  } while (key == keys::kEnter);
 
   for (int i = 0; i < kSlots; ++i)
     for (int c = 0; c < kColumns; ++c)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/field.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "teamedit/list_editor.h"
 #include "teamedit/state.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr RedBox kBox{160, 100, 480, 392, 339};
 constexpr int kEntries = 15;
 constexpr int kFields = 2 * kEntries;  // GS and AG of every entry
-constexpr int kEnter = 13, kUp = 72, kDown = 80;
 
 int Listed() {
   return actualpitchers;
@@ -61,10 +61,10 @@ int EditRotation(int row) {
     int value = tfb.rot[entry][column];
     key = EditNumber(value, 2, column == 1 ? 368 : 400, 122 + 14 * entry);
     tfb.rot[entry][column] = static_cast<int16_t>(value);
-    if (key == kUp) f -= 2;
-    if (key == kDown) f += 1;
+    if (key == keys::kUp) f -= 2;
+    if (key == keys::kDown) f += 1;
     if (++f >= kFields) f = 0;
-  } while (key == kEnter);
+  } while (key == keys::kEnter);
   ClearBand(kBox);
   hidemouse();
   Instructions();

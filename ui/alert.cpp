@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "ui/host.h"
 #include "ui/message.h"
@@ -11,8 +12,6 @@
 #include "ui/mouse.h"
 
 namespace {
-
-constexpr int kEnter = 13;
 
 void focus(int n) {
   const int k = _currentmessage;
@@ -34,7 +33,7 @@ void wait_for_choice(int& n, long long& reminder, long long deadline) {
     const long long now = dos::wall_seconds();
     if (deadline && now > deadline) {
       beep(20);
-      input::push_key(kEnter);
+      input::push_key(keys::kEnter);
       return;
     }
     if (now > reminder) {
@@ -52,7 +51,7 @@ void wait_for_choice(int& n, long long& reminder, long long deadline) {
     if (hit >= 0) {
       focus(n);
       if (_blinkbutton(hit)) {
-        input::push_key(kEnter);
+        input::push_key(keys::kEnter);
         n = hit;
         chosen = true;
       }
@@ -92,31 +91,31 @@ int run_alert(const char* kind, int x, int y, const char* const* lines, const ch
     if (mousepresent) wait_for_choice(n, reminder, deadline);
     const int key = input::read_key();
     focus(n);
-    if (key == kEnter || key == ' ') break;
-    if (key == '\t') {
+    if (key == keys::kEnter || key == keys::kSpace) break;
+    if (key == keys::kTab) {
       ++n;
     } else if (key == 0) {
       switch (input::read_key()) {
-        case 77:
+        case keys::kRight:
           ++n;
-          break;  // Right
-        case 15:
-        case 75:
+          break;
+        case keys::kShiftTab:
+        case keys::kLeft:
           --n;
-          break;  // Shift+Tab, Left
-        case 72:
+          break;
+        case keys::kUp:
           n -= binc;
-          break;  // Up
-        case 80:
+          break;
+        case keys::kDown:
           n += binc;
-          break;  // Down
-        case 71:
+          break;
+        case keys::kHome:
           n = 0;
-          break;  // Home
-        case 79:
+          break;
+        case keys::kEnd:
           n = last;
-          break;   // End
-        case 140:  // Ctrl+Alt+F12
+          break;
+        case keys::kCtrlAltF12:
           if (host_profile.message_dump &&
               (input::shift_flags() & (input::kShiftCtrl | input::kShiftAlt)) ==
                   (input::kShiftCtrl | input::kShiftAlt)) {

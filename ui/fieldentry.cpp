@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 
 namespace {
-
-constexpr int kBackspace = 8, kEnter = 13, kEscape = 27;
-constexpr int kF1 = 59, kF10 = 68, kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81;
-constexpr int kHome = 71, kEnd = 79, kLeft = 75, kRight = 77, kIns = 82, kDel = 83;
 
 bool Fits(const std::string& text, const std::string& mask) {
   for (size_t i = 0; i < text.size(); ++i)
@@ -97,28 +94,28 @@ bool mask_allows(char mask, char c) {
 
 int fieldedit_key(FieldEdit& e, int key, int scan) {
   const int n = static_cast<int>(e.text.size());
-  if (key == kEnter || key == kEscape) return key;
+  if (key == keys::kEnter || key == keys::kEscape) return key;
   if (key == 0) {
-    if (scan == kUp || scan == kDown || scan == kPgUp || scan == kPgDn ||
-        (scan >= kF1 && scan <= kF10))
+    if (scan == keys::kUp || scan == keys::kDown || scan == keys::kPgUp || scan == keys::kPgDn ||
+        (scan >= keys::kF1 && scan <= keys::kF10))
       return scan;
     switch (scan) {
-      case kHome:
+      case keys::kHome:
         e.pos = 0;
         break;
-      case kEnd:
+      case keys::kEnd:
         e.pos = n;
         break;
-      case kLeft:
+      case keys::kLeft:
         if (e.pos > 0) --e.pos;
         break;
-      case kRight:
+      case keys::kRight:
         if (e.pos < n) ++e.pos;
         break;
-      case kIns:
+      case keys::kIns:
         e.insert = !e.insert;
         break;
-      case kDel:
+      case keys::kDel:
         if (e.pos < n) RemoveAt(e, e.pos);
         break;
       default:
@@ -126,7 +123,7 @@ int fieldedit_key(FieldEdit& e, int key, int scan) {
     }
     return 0;
   }
-  if (key == kBackspace) {
+  if (key == keys::kBackspace) {
     if (e.pos > 0) {
       --e.pos;
       RemoveAt(e, e.pos);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -195,31 +196,31 @@ int ListBox::run() {
       pending = kNone;
     }
     int state = 0;
-    if (key == 13 || scan == -kAccept) return n > 0 ? top + sel : -1;
-    if (key == 27 || scan == -kCancel) return -1;
-    if (scan == 71) {
+    if (key == keys::kEnter || scan == -kAccept) return n > 0 ? top + sel : -1;
+    if (key == keys::kEscape || scan == -kCancel) return -1;
+    if (scan == keys::kHome) {
       sel = 0;
-    } else if (scan == 79) {
+    } else if (scan == keys::kEnd) {
       sel = last - top;
-    } else if (scan == 72 || scan == -kUp) {
+    } else if (scan == keys::kUp || scan == -kUp) {
       if (sel > 0)
         --sel;
       else if (top > 0)
         --top, --last, state = 1;
-    } else if (scan == 80 || scan == -kDown) {
+    } else if (scan == keys::kDown || scan == -kDown) {
       if (sel < last - top)
         ++sel;
       else if (last < n - 1)
         ++top, ++last, state = 2;
-    } else if (scan == 73 || scan == -kPgUp) {
+    } else if (scan == keys::kPgUp || scan == -kPgUp) {
       if (top > 0) top = std::max(top - 15, 0), last = top + 14, sel = 0, state = 3;
-    } else if (scan == 81 || scan == -kPgDn) {
+    } else if (scan == keys::kPgDn || scan == -kPgDn) {
       if (last < n - 1) last = std::min(last + 15, n - 1), top = last - 14, sel = 14, state = 3;
-    } else if (scan == 132) {
+    } else if (scan == keys::kCtrlPgUp) {
       if (top > 0) top = 0, last = 14, sel = 0, state = 3;
-    } else if (scan == 118) {
+    } else if (scan == keys::kCtrlPgDn) {
       if (last < n - 1) last = n - 1, top = n - 15, sel = 14, state = 3;
-    } else if (scan == 113) {
+    } else if (scan == keys::kAltF10) {
       memrpt();
     } else if (scan == -kPageMoved) {
       state = 3;

@@ -5,14 +5,13 @@
 
 #include "platform/dos.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/trace.h"
 #include "ui/host.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
 
 namespace {
-
-constexpr int kEnter = 13, kEscape = 27, kSpace = 32;
 
 struct Driver {
   MENU_DATA& m = *mud;
@@ -83,12 +82,12 @@ int Driver::wait_key() {
     if (y <= 19) {
       const int title = title_at(x);
       if (title < m.totalmenus) u = title;
-      return kSpace;
+      return keys::kSpace;
     }
-    if (x < m.MENUx1[d] || x > m.MENUx2[d] - 5 || y > m.MENUy2[d] - 10) return kEscape;
+    if (x < m.MENUx1[d] || x > m.MENUx2[d] - 5 || y > m.MENUy2[d] - 10) return keys::kEscape;
     m.opt2[d] = item_at(y);
     show_choice();
-    return kEnter;
+    return keys::kEnter;
   }
 }
 
@@ -96,7 +95,7 @@ bool Driver::keyboard_step() {
   const int key = wait_key();
   int& cur = m.opt2[d];
   const int last = m.MENUoptions[d];
-  if (key == kEnter) {
+  if (key == keys::kEnter) {
     if (state(m.opt1[d]) == 0) return true;  // a disabled item cannot be chosen
     m.keycntl = 0;
     for (int i = 0; i < 4; ++i) {
@@ -105,24 +104,24 @@ bool Driver::keyboard_step() {
     }
     return false;
   }
-  if (key == kEscape) {
+  if (key == keys::kEscape) {
     m.opt1[d] = -1;
     m.keycntl = 0;
     return false;
   }
-  if (key == kSpace) return true;
+  if (key == keys::kSpace) return true;
   if (key != 0) {
     cur = searchitemlist(key, cur, last, t);
     return true;
   }
   switch (input::read_key()) {
-    case 72: {  // Up
+    case keys::kUp: {
       int i = cur - 1;
       while (i >= 0 && (state(i) == 0 || state(i) == 2)) --i;
       cur = i >= 0 ? i : last;
       break;
     }
-    case 80: {  // Down
+    case keys::kDown: {
       int i = cur + 1;
       while (i <= last && (state(i) == 0 || state(i) == 2)) ++i;
       if (i > last) {
@@ -132,12 +131,12 @@ bool Driver::keyboard_step() {
       if (i <= last) cur = i;
       break;
     }
-    case 75:
+    case keys::kLeft:
       u = t > 0 ? t - 1 : m.totalmenus - 1;
-      break;  // Left
-    case 77:
+      break;
+    case keys::kRight:
       u = t + 1 < m.totalmenus ? t + 1 : 0;
-      break;  // Right
+      break;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "ui/casmutil.h"
@@ -19,8 +20,6 @@ int _escflag = 0;
 
 namespace {
 
-constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
-
 int cell_width() {
   return text::string_width("H");
 }
@@ -35,8 +34,8 @@ int next_key() {
   }
   while (!input::key_waiting()) {
     input::idle();
-    if (buttonreleased(0)) return kEscape;
-    if (buttonreleased(1)) return kEnter;
+    if (buttonreleased(0)) return keys::kEscape;
+    if (buttonreleased(1)) return keys::kEnter;
   }
   return input::read_key();
 }
@@ -85,43 +84,43 @@ void getstring(char* text, int len) {
 
   for (bool first = true;; first = false) {
     const int key = next_key();
-    if (first && key != 0 && key != kEnter) {
+    if (first && key != 0 && key != keys::kEnter) {
       s.clear();
       pos = 0;
     }
     const int n = static_cast<int>(s.size());
-    if (key == kEnter) {
+    if (key == keys::kEnter) {
       std::memcpy(text, s.c_str(), s.size() + 1);
       break;
     }
-    if (key == kEscape) {
+    if (key == keys::kEscape) {
       _escflag = 1;
       break;
     }
     if (key == 0) {
       switch (input::read_key()) {
-        case 71:
+        case keys::kHome:
           pos = 0;
-          break;  // Home
-        case 79:
+          break;
+        case keys::kEnd:
           pos = n;
-          break;  // End
-        case 75:
+          break;
+        case keys::kLeft:
           if (pos > 0) --pos;
-          break;  // Left
-        case 77:
+          break;
+        case keys::kRight:
           if (pos < n && pos < len) ++pos;
-          break;  // Right
-        case 82:
+          break;
+        case keys::kIns:
           insert = !insert;
-          break;  // Ins
-        case 83:
+          break;
+        case keys::kDel:
           if (pos < n) s.erase(static_cast<size_t>(pos), 1);
-          break;  // Del
+          break;
         default:
           break;
       }
-    } else if (key == kBackspace) {
+    } else if (key == keys::kBackspace) {
       if (pos >= 1) {
         insert = false;
         s.erase(static_cast<size_t>(pos - 1), 1);
@@ -129,7 +128,7 @@ void getstring(char* text, int len) {
       } else {
         beep(20);
       }
-    } else if (key != kTab) {
+    } else if (key != keys::kTab) {
       if (n < len || (!insert && pos < len)) {
         const char c = static_cast<char>(key);
         if (insert)

@@ -33,6 +33,7 @@
 #include "platform/backend.h"
 #include "platform/backends/png_frame.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 
@@ -71,29 +72,29 @@ constexpr int kStuckPolls = 1000000;
 constexpr long long kEpoch = 796910400;
 
 constexpr KeyName kKeyNames[] = {
-    {"Enter", false, 13, 0},
-    {"Esc", false, 27, 0},
-    {"Tab", false, 9, 0},
-    {"Space", false, 32, 0},
-    {"Bksp", false, 8, 0},
-    {"S-Tab", true, 15, kLeftShift},
-    {"Up", true, 72, 0},
-    {"Down", true, 80, 0},
-    {"Left", true, 75, 0},
-    {"Right", true, 77, 0},
-    {"Home", true, 71, 0},
-    {"End", true, 79, 0},
-    {"PgUp", true, 73, 0},
-    {"PgDn", true, 81, 0},
-    {"Ins", true, 82, 0},
-    {"Del", true, 83, 0},
-    {"C-PgUp", true, 132, input::kShiftCtrl},
-    {"C-PgDn", true, 118, input::kShiftCtrl},
-    {"F11", true, 133, 0},
-    {"F12", true, 134, 0},
-    {"A-F9", true, 112, input::kShiftAlt},
-    {"A-F10", true, 113, input::kShiftAlt},
-    {"C-A-F12", true, 140, input::kShiftCtrl | input::kShiftAlt},
+    {"Enter", false, keys::kEnter, 0},
+    {"Esc", false, keys::kEscape, 0},
+    {"Tab", false, keys::kTab, 0},
+    {"Space", false, keys::kSpace, 0},
+    {"Bksp", false, keys::kBackspace, 0},
+    {"S-Tab", true, keys::kShiftTab, kLeftShift},
+    {"Up", true, keys::kUp, 0},
+    {"Down", true, keys::kDown, 0},
+    {"Left", true, keys::kLeft, 0},
+    {"Right", true, keys::kRight, 0},
+    {"Home", true, keys::kHome, 0},
+    {"End", true, keys::kEnd, 0},
+    {"PgUp", true, keys::kPgUp, 0},
+    {"PgDn", true, keys::kPgDn, 0},
+    {"Ins", true, keys::kIns, 0},
+    {"Del", true, keys::kDel, 0},
+    {"C-PgUp", true, keys::kCtrlPgUp, input::kShiftCtrl},
+    {"C-PgDn", true, keys::kCtrlPgDn, input::kShiftCtrl},
+    {"F11", true, keys::kF11, 0},
+    {"F12", true, keys::kF12, 0},
+    {"A-F9", true, keys::kAltF9, input::kShiftAlt},
+    {"A-F10", true, keys::kAltF10, input::kShiftAlt},
+    {"C-A-F12", true, keys::kCtrlAltF12, input::kShiftCtrl | input::kShiftAlt},
 };
 
 bool same_name(const std::string& a, const char* b) {
@@ -120,14 +121,14 @@ bool key_step(const std::string& name, Step& step) {
   if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
     int n = std::atoi(name.c_str() + 1);
     if (n >= 1 && n <= 10 && name == std::string(1, name[0]) + std::to_string(n)) {
-      step = step_of(Step::Extended, 58 + n);
+      step = step_of(Step::Extended, keys::kF1 - 1 + n);
       return true;
     }
   }
   if (name.size() == 3 && (name[0] == 'A' || name[0] == 'a') && name[1] == '-' &&
       std::isalpha(static_cast<unsigned char>(name[2]))) {
     step = step_of(Step::Extended,
-                   kLetterScan[std::toupper(static_cast<unsigned char>(name[2])) - 'A'], 0,
+                   keys::kLetterScan[std::toupper(static_cast<unsigned char>(name[2])) - 'A'], 0,
                    input::kShiftAlt);
     return true;
   }

@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 
@@ -31,8 +32,9 @@ constexpr uint64_t kCloseAudioAfterMs = 1000;
 
 // BIOS codes of the function keys F1..F12: plain, Shift, Ctrl, Alt.
 int function_key_scan(int index, SDL_Keymod mod) {
-  static constexpr int kBase[4] = {59, 84, 94, 104};
-  static constexpr int kHigh[4][2] = {{133, 134}, {135, 136}, {137, 138}, {139, 140}};
+  static constexpr int kBase[4] = {keys::kF1, 84, 94, 104};
+  static constexpr int kHigh[4][2] = {
+      {keys::kF11, keys::kF12}, {135, 136}, {137, 138}, {139, keys::kCtrlAltF12}};
   int row = (mod & KMOD_ALT) ? 3 : (mod & KMOD_CTRL) ? 2 : (mod & KMOD_SHIFT) ? 1 : 0;
   return index < 10 ? kBase[row] + index : kHigh[row][index - 10];
 }
@@ -40,8 +42,9 @@ int function_key_scan(int index, SDL_Keymod mod) {
 // Up Down Left Right Home End PgUp PgDn Ins Del: plain, Ctrl, Alt.
 int navigation_scan(int index, SDL_Keymod mod) {
   static constexpr int kScan[3][10] = {
-      {72, 80, 75, 77, 71, 79, 73, 81, 82, 83},
-      {141, 145, 115, 116, 119, 117, 132, 118, 146, 147},
+      {keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd, keys::kPgUp,
+       keys::kPgDn, keys::kIns, keys::kDel},
+      {141, 145, 115, 116, 119, 117, keys::kCtrlPgUp, keys::kCtrlPgDn, 146, 147},
       {152, 160, 155, 157, 151, 159, 153, 161, 162, 163},
   };
   int row = (mod & KMOD_ALT) ? 2 : (mod & KMOD_CTRL) ? 1 : 0;
@@ -121,20 +124,21 @@ void translate_key(const SDL_Keysym& key) {
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return input::feed_key(ctrl ? 10 : 13);
+      return input::feed_key(ctrl ? 10 : keys::kEnter);
     case SDLK_ESCAPE:
-      return input::feed_key(27);
+      return input::feed_key(keys::kEscape);
     case SDLK_BACKSPACE:
-      return alt ? input::feed_extended(14) : input::feed_key(ctrl ? 127 : 8);
+      return alt ? input::feed_extended(keys::kAltBackspace)
+                 : input::feed_key(ctrl ? 127 : keys::kBackspace);
     case SDLK_TAB:
       if (alt) return input::feed_extended(165);
       if (ctrl) return input::feed_extended(148);
-      return shift ? input::feed_extended(15) : input::feed_key(9);
+      return shift ? input::feed_extended(keys::kShiftTab) : input::feed_key(keys::kTab);
     default:
       break;
   }
   if (sym >= SDLK_a && sym <= SDLK_z) {
-    if (alt) return input::feed_extended(kLetterScan[sym - SDLK_a]);
+    if (alt) return input::feed_extended(keys::kLetterScan[sym - SDLK_a]);
     if (ctrl) return input::feed_key(sym - SDLK_a + 1);
     return;
   }

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
+
 namespace {
 
 constexpr int kExt = 0;
-constexpr int kLeft = 75, kRight = 77, kHome = 71, kEnd = 79, kIns = 82, kDel = 83;
 
 struct Step {
   int key, scan;
@@ -22,15 +23,15 @@ struct Case {
 
 TEST(FieldEntry, KeysUnderTheMask) {
   const Case cases[] = {
-      {" 0", "99", {{'0', 0}, {'7', 0}}, "07", 0},      // overwrite from the left
-      {" 2", "99", {{'x', 0}, {'1', 0}}, "12", 0},      // a letter is refused
-      {"12", "99", {{kExt, kEnd}, {'3', 0}}, "12", 0},  // nothing past the end
-      {"12", "99", {{kExt, kEnd}, {8, 0}}, "1 ", 0},    // Backspace
-      {"12", "99", {{kExt, kDel}}, "2 ", 0},            // Delete
-      {"12", "99", {{kExt, kIns}, {'5', 0}}, "51", 0},  // insert moves the rest on
-      {"a1", "X9", {{kExt, kIns}, {'b', 0}}, "a1", 0},  // ... unless it no longer fits
-      {"ab", "XX", {{kExt, kRight}, {kExt, kLeft}, {'z', 0}}, "zb", 0},
-      {"ab", "XX", {{kExt, kEnd}, {kExt, kHome}, {'#', 0}}, "#b", 0},
+      {" 0", "99", {{'0', 0}, {'7', 0}}, "07", 0},            // overwrite from the left
+      {" 2", "99", {{'x', 0}, {'1', 0}}, "12", 0},            // a letter is refused
+      {"12", "99", {{kExt, keys::kEnd}, {'3', 0}}, "12", 0},  // nothing past the end
+      {"12", "99", {{kExt, keys::kEnd}, {8, 0}}, "1 ", 0},    // Backspace
+      {"12", "99", {{kExt, keys::kDel}}, "2 ", 0},            // Delete
+      {"12", "99", {{kExt, keys::kIns}, {'5', 0}}, "51", 0},  // insert moves the rest on
+      {"a1", "X9", {{kExt, keys::kIns}, {'b', 0}}, "a1", 0},  // ... unless it no longer fits
+      {"ab", "XX", {{kExt, keys::kRight}, {kExt, keys::kLeft}, {'z', 0}}, "zb", 0},
+      {"ab", "XX", {{kExt, keys::kEnd}, {kExt, keys::kHome}, {'#', 0}}, "#b", 0},
       {"A1", "A9", {{'7', 0}, {'q', 0}}, "q1", 0},  // 'A' takes letters only
       {"45", "99", {{'9', 0}, {13, 0}}, "95", 13},
       {"45", "99", {{27, 0}}, "45", 27},
