@@ -27,16 +27,19 @@ bool extract_matches_slot(std::string_view file_name, std::string_view slot_key)
   return equal_nocase(file_name.substr(0, 3), slot_key.substr(0, 3));
 }
 
-Error write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& tfb) {
+Status write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& tfb) {
   ReplaceFile f(path);
-  if (!f) return Error::cannot_open;
+  if (!f) return f.status();
   if (std::fwrite(&sd, sizeof sd, 1, f.get()) != 1 ||
-      std::fwrite(&tfb, sizeof tfb, 1, f.get()) != 1)
-    return Error::write_failed;
-  if (Status s = f.commit(); !s.ok()) return s.error;
+      std::fwrite(&tfb, sizeof tfb, 1, f.get()) != 1) {
+    const std::size_t slash = path.rfind('/');
+    return system_failure(Error::write_failed,
+                          slash == std::string::npos ? path : path.substr(slash + 1));
+  }
+  if (Status s = f.commit(); !s.ok()) return s;
   report_write(path, 0, sizeof sd);
   report_write(path, sizeof sd, sizeof tfb);
-  return Error::none;
+  return {};
 }
 
 Error parse_extract(const uint8_t* data, std::size_t size, STANDINGS& sd, BB_TFB& tfb) {

@@ -9,6 +9,7 @@
 
 #include "formats/file_io.h"
 #include "formats/league_file.h"
+#include "formats/status.h"
 #include "formats/team_record.h"
 
 namespace formats {
@@ -32,7 +33,8 @@ bool extract_matches_slot(std::string_view file_name, std::string_view slot_key)
 // when complete, so a failed write keeps any earlier file of that name. The
 // observer sees two writes under the target's base name (offset 0 length 42,
 // offset 42 length 9263).
-Error write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& tfb);
+// The status names the file (its base name) and the system's reason.
+Status write_extract(const std::string& path, const STANDINGS& sd, const BB_TFB& tfb);
 
 // Parses an extract file's bytes. Mended: fewer than 9305 bytes is short_read
 // and sd and tfb are left unchanged. Longer files are read as their first

@@ -66,6 +66,11 @@ void BackUp(int league) {
   bakname = bakname.substr(0, bakname.find('.')) + ".BAK";
 
   FileHandle source = OpenFile(leagueresource, "rb", 6);
+  // The copy is made under the league's shared lock: never of a half-written slot.
+  if (!lock_for_reading(source.get(), leagueresource)) {
+    end_backup(busy_text(leagueresource));
+    return;
+  }
   read_valid_league_front(source.get());
 
   // mended: a source whose sections do not lie back to back (or that is
@@ -84,13 +89,23 @@ void BackUp(int league) {
 
   // mended: the copy goes to a temporary file renamed over the back-up only
   // when complete, so a failed back-up never destroys the previous one.
+  // mended: a back-up that cannot be created (a read-only directory) is told
+  // in a box naming the file and the reason; the program goes on.
   formats::ReplaceFile out(dos::resolve(bakname));
-  if (!out) cant_open(bakname.c_str(), "wb", 6);
+  if (!out) {
+    end_backup(cannot_write_text(out.status(), "No back-up was made."));
+    return;
+  }
   e = copy_sections(source.get(), out.get(), bakname, sections);
-  if (e == formats::Error::none) e = out.commit().error;
+  std::string reason = formats::error_text(e);
+  if (e == formats::Error::none) {
+    formats::Status s = out.commit();
+    e = s.error;
+    reason = s.reason();
+  }
   if (e != formats::Error::none) {
     out.discard();
-    end_backup("Writing '" + bakname + "' failed (" + formats::error_text(e) + ").\n" +
+    end_backup("Writing '" + bakname + "' failed (" + reason + ").\n" +
                "The earlier back-up is unchanged.");
     return;
   }

@@ -28,6 +28,10 @@ void Extract() {
   }
 
   FileHandle league = read_valid_league();
+  if (!league) {
+    notice(busy_text(leagueresource));
+    return;
+  }
   if (sections_overlap("No file was written.")) return;
 
   // mended: a team without its standings record or its slot is refused
@@ -59,11 +63,11 @@ void Extract() {
   if (alert(0, 0, ask, "Create Team RLD file ?", "YES|NO") == 1) return;
   league.reset();
 
-  e = formats::write_extract(dos::resolve(rldname), sd, tfb);
-  if (e == formats::Error::cannot_open) cant_open(rldname.c_str(), "wb", 8);
-  if (e != formats::Error::none) {
-    notice("Writing '" + rldname + "' failed (" + formats::error_text(e) + ").\n" +
-           "No file was written.");
+  // mended: a target or directory that cannot be written is told in a box
+  // naming the file and the reason, and the program goes on at its menu.
+  formats::Status written = formats::write_extract(dos::resolve(rldname), sd, tfb);
+  if (!written.ok()) {
+    cannot_write(written, "No file was written.");
     return;
   }
   const char* done[] = {"This team RLD file may later be recalled for overwrite.      ", ""};

@@ -5,6 +5,7 @@
 
 #include "formats/field.h"
 #include "formats/league_file.h"
+#include "formats/lock.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/message.h"
@@ -46,8 +47,13 @@ FileHandle read_valid_league() {
   struct stat st;
   if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
     cant_open(leagueresource, "r+b", 6);
+  if (!lock_for_reading(f.get(), leagueresource)) return FileHandle();
   read_valid_league_front(f.get());
   return f;
+}
+
+bool lock_for_reading(FILE* fp, const char* name) {
+  return formats::Lock::take_fd(fileno(fp), name, formats::Lock::Kind::shared).ok();
 }
 
 bool sections_overlap(const char* nothing_done) {
@@ -66,7 +72,8 @@ void LoadLeagueFile(int league) {
   message(0, 0, lines, "** Please Wait **", "");
 
   std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
-  read_valid_league();  // only the front is wanted: the file closes at once
+  // only the front is wanted: the file closes at once
+  if (!read_valid_league()) fatalf("%s", busy_text(leagueresource).c_str());
 
   const std::vector<std::string> keys = formats::team_keys(leaguedata);
   for (size_t i = 0; i < keys.size(); ++i) formats::set_field(tnames[i], keys[i]);

@@ -22,3 +22,17 @@ std::vector<const char*> name_list(const char (*names)[kNameSize], int count) {
 void notice(const std::string& text) {
   dialog(text.c_str());
 }
+
+std::string cannot_write_text(const formats::Status& s, const std::string& nothing_done) {
+  if (s.error == formats::Error::locked)
+    return s.file + " is being changed by another program. " + nothing_done;
+  return s.file + " cannot be written: " + s.reason() + ". " + nothing_done;
+}
+
+void cannot_write(const formats::Status& s, const std::string& nothing_done) {
+  notice(cannot_write_text(s, nothing_done));
+}
+
+std::string busy_text(const char* name) {
+  return std::string(name) + " is being changed by another program. It could not be read now.";
+}

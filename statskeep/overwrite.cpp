@@ -6,6 +6,7 @@
 #include "formats/extract_file.h"
 #include "formats/field.h"
 #include "formats/file_io.h"
+#include "formats/journal.h"
 #include "formats/league_file.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
@@ -49,29 +50,6 @@ bool writes_fit(FILE* fp, int record, const std::vector<int>& slots) {
   return true;
 }
 
-// Writes a standings record (record < 0: none) and one block per slot into
-// the open league file, stopping at the first failure.
-formats::Error write_slot(FILE* fp, int record, const STANDINGS& standings,
-                          const std::vector<int>& slots, const std::vector<const BB_TFB*>& blocks) {
-  formats::Error e = formats::Error::none;
-  if (record >= 0) e = formats::write_standings(fp, leagueresource, lrhdr, record, standings);
-  for (size_t i = 0; i < slots.size() && e == formats::Error::none; ++i)
-    e = formats::write_team_block(fp, leagueresource, lrhdr, slots[i], *blocks[i]);
-  return e;
-}
-
-// Puts the slot's old records back after a failed overwrite; false when
-// that fails too.
-bool restore_slot(int record, const STANDINGS& held, const std::vector<int>& slots,
-                  const std::vector<BB_TFB>& old) {
-  FILE* fp = dos::open(leagueresource, "r+b");
-  if (!fp) return false;
-  std::vector<const BB_TFB*> blocks;
-  for (const BB_TFB& block : old) blocks.push_back(&block);
-  formats::Error e = write_slot(fp, record, held, slots, blocks);
-  return std::fclose(fp) == 0 && e == formats::Error::none;
-}
-
 }  // namespace
 
 void Overwrite() {
@@ -103,12 +81,23 @@ void Overwrite() {
   const char* ask[] = {"Overwriting Team File data selected with RLD file.", ""};
   if (alert(0, 0, ask, "Overwrite Team ?", "YES|NO") == 1) return;
 
-  FileHandle league = open_valid_league();
+  // The standings record and the blocks are one transaction of the journal:
+  // the slot is never left half replaced, and the league is locked for it.
+  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
+  formats::Transaction journal(".", formats::Change{"zyrsk", "overwrite", key});
+  int file = 0;
+  formats::Status s = journal.open(dos::resolve(leagueresource), file);
+  if (!s.ok()) {
+    cannot_write(s, "Nothing was written.");
+    return;
+  }
+  FILE* league = journal.stream(file);
+  read_valid_league_front(league);
   if (sections_overlap("Nothing was written.")) return;
 
   int record = -1;
   STANDINGS held{};
-  e = formats::find_standings(league.get(), lrhdr, leaguedata, key, record, held);
+  e = formats::find_standings(league, lrhdr, leaguedata, key, record, held);
   if (e == formats::Error::not_found) {
     // kept: without a standings record of the slot's key only the block is written.
     record = -1;
@@ -122,26 +111,19 @@ void Overwrite() {
            "'.\nNothing was written.");
     return;
   }
-  // The slot's old blocks, to be put back should a write fail.
-  std::vector<BB_TFB> old(slots.size());
-  for (size_t i = 0; i < slots.size() && e == formats::Error::none; ++i)
-    e = formats::read_team_block(league.get(), lrhdr, slots[i], old[i]);
-  if (e != formats::Error::none || !writes_fit(league.get(), record, slots)) {
+  if (e != formats::Error::none || !writes_fit(league, record, slots)) {
     notice(std::string("'") + leagueresource + "' is shorter than its header says.\n" +
            "Nothing was written.");
     return;
   }
-
-  e = write_slot(league.get(), record, sd, slots, std::vector<const BB_TFB*>(slots.size(), &tfb));
-  if (std::fclose(league.release()) != 0 && e == formats::Error::none)
-    e = formats::Error::write_failed;
-  if (e != formats::Error::none) {
-    // mended: a failed write (a torn record included) is undone by writing
-    // the slot's old records back, so the team is never left half replaced.
-    bool restored = restore_slot(record, held, slots, old);
-    notice(std::string("Writing '") + leagueresource + "' failed (" + formats::error_text(e) +
-           ").\n" +
-           (restored ? "The team was left as it was." : "The team may be only partly replaced."));
+  if (record >= 0) journal.write(file, formats::standings_position(lrhdr, record), &sd, sizeof sd);
+  for (int slot : slots)
+    journal.write(file, formats::team_block_position(lrhdr, slot), &tfb, sizeof tfb);
+  s = journal.commit();
+  if (!s.ok()) {
+    // mended: a failed write is undone from the journal, so the team is
+    // never left half replaced.
+    notice("Writing '" + s.file + "' failed (" + s.reason() + ").\nThe team was left as it was.");
     return;
   }
   const char* done[] = {"Team Data from RLD replaces existing Team.", ""};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/league_file.h"
+#include "formats/status.h"
 #include "formats/team_record.h"
 #include "platform/text.h"
 #include "ui/host.h"
@@ -71,7 +72,8 @@ void read_valid_league_front(FILE* fp);
 // The current league file opened for update with its front read as above;
 // a missing file ends the program with "There is no '%s'".
 FileHandle open_valid_league();
-// The same, opened for reading only (load and extract).
+// The same, opened for reading only (load and extract) under the league's
+// shared lock; an empty handle when a writer holds it past the wait.
 FileHandle read_valid_league();
 // mended: a league whose sections do not lie back to back would have its
 // standings or results torn by a block written (or read) where its header
@@ -82,5 +84,15 @@ std::vector<const char*> name_list(const char (*names)[kNameSize], int count);
 // A refusal or failure shown in the "** MESSAGE **" box (lines split at
 // newlines); the program goes on.
 void notice(const std::string& text);
+// The notice for a file that cannot be written now (status from formats):
+// "LEAGUE_A.BLR is being changed by another program. Nothing was written." or
+// "ATL94.RLD cannot be written: Permission denied. No file was written."
+void cannot_write(const formats::Status& s, const std::string& nothing_done);
+std::string cannot_write_text(const formats::Status& s, const std::string& nothing_done);
+// "LEAGUE_A.BLR is being changed by another program. It could not be read now."
+std::string busy_text(const char* name);
+// Takes the shared lock of a file opened for reading, waiting up to two
+// seconds for a writer; false when the writer still holds it.
+bool lock_for_reading(FILE* fp, const char* name);
 // The bell on standard output (traced as `bell`).
 void ring_bell();

@@ -58,7 +58,7 @@ TEST(ExtractFile, WriteThenReadBack) {
   STANDINGS sd;
   BB_TFB tfb;
   fill(sd, tfb, 3);
-  ASSERT_EQ(write_extract(d.path("ATL94.RLD"), sd, tfb), Error::none);
+  ASSERT_TRUE(write_extract(d.path("ATL94.RLD"), sd, tfb).ok());
   std::vector<uint8_t> bytes = d.read("ATL94.RLD");
   ASSERT_EQ(bytes.size(), 9305u);
   EXPECT_EQ(std::memcmp(bytes.data(), &sd, 42), 0);
@@ -66,7 +66,7 @@ TEST(ExtractFile, WriteThenReadBack) {
   EXPECT_EQ(d.writes, (std::vector<std::string>{"ATL94.RLD 0 42", "ATL94.RLD 42 9263"}));
 
   fill(sd, tfb, 7);  // replacing an existing file
-  ASSERT_EQ(write_extract(d.path("ATL94.RLD"), sd, tfb), Error::none);
+  ASSERT_TRUE(write_extract(d.path("ATL94.RLD"), sd, tfb).ok());
   STANDINGS sd2;
   BB_TFB tfb2;
   ASSERT_EQ(read_extract(d.path("ATL94.RLD"), sd2, tfb2), Error::none);
@@ -100,11 +100,11 @@ TEST(ExtractFile, FailedWriteKeepsTheEarlierFile) {
   STANDINGS sd;
   BB_TFB tfb;
   fill(sd, tfb, 3);
-  EXPECT_EQ(write_extract(d.path("NO_DIR/ATL94.RLD"), sd, tfb), Error::cannot_open);
+  EXPECT_EQ(write_extract(d.path("NO_DIR/ATL94.RLD"), sd, tfb).error, Error::cannot_open);
   // A directory of the target's name cannot be replaced: the rename fails.
   std::filesystem::create_directory(d.path("BUSY.RLD"));
   std::filesystem::create_directory(d.path("BUSY.RLD/inner"));
-  EXPECT_EQ(write_extract(d.path("BUSY.RLD"), sd, tfb), Error::write_failed);
+  EXPECT_EQ(write_extract(d.path("BUSY.RLD"), sd, tfb).error, Error::write_failed);
   EXPECT_TRUE(std::filesystem::is_directory(d.path("BUSY.RLD")));
   // No temporary is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.dir),

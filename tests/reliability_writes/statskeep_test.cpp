@@ -44,7 +44,7 @@ TEST_P(ExtractFails, KeepsTheEarlierFile) {
   const std::string why = Describe(c, out);
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
-  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find("Writing '" + file + "' failed"),
+  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find(file + " cannot be written: "),
             std::string::npos)
       << why;
   EXPECT_FALSE(has_line(out.run, "Team Extract Completed.")) << why;
@@ -108,20 +108,18 @@ TEST_P(OverwriteFails, LeavesTheSlotAsItWas) {
   EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, OverwriteFails,
-    testing::Values(Case{"standings", {"LEAGUE_A.BLR", "fwrite", 1}},
-                    Case{"torn_standings", {"LEAGUE_A.BLR", "fwrite", 1, 20}},
-                    Case{"block", {"LEAGUE_A.BLR", "fwrite", 2}},
-                    Case{"torn_block", {"LEAGUE_A.BLR", "fwrite", 2, 5000}},
-                    Case{"block_flush", {"LEAGUE_A.BLR", "fflush", 2}},
-                    Case{"block_sync", {"LEAGUE_A.BLR", "fsync", 2}},
-                    // The load at the league choice only reads: this is the overwrite's.
-                    Case{"close", {"LEAGUE_A.BLR", "fclose", 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, OverwriteFails,
+                         testing::Values(Case{"standings", {"LEAGUE_A.BLR", "fwrite", 1}},
+                                         Case{"torn_standings", {"LEAGUE_A.BLR", "fwrite", 1, 20}},
+                                         Case{"block", {"LEAGUE_A.BLR", "fwrite", 2}},
+                                         Case{"torn_block", {"LEAGUE_A.BLR", "fwrite", 2, 5000}},
+                                         Case{"block_flush", {"LEAGUE_A.BLR", "fflush", 2}},
+                                         Case{"sync", {"LEAGUE_A.BLR", "fsync", 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A key held by two slots: the overwrite writes the standings record and
-// both blocks; when the second block fails, all three are put back.
+// both blocks; when the second block fails, all three are put back from the
+// journal.
 TEST(OverwriteFailsOnATwinSlot, PutsBackEveryRecord) {
   std::string dir = sk::game_dir("wf-overwrite-twin");
   PrepareOverwrite(dir, kSlot + 2);
@@ -131,25 +129,26 @@ TEST(OverwriteFailsOnATwinSlot, PutsBackEveryRecord) {
                        "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit,
                    {"LEAGUE_A.BLR", "fwrite", 3, 6000});
   ASSERT_NE(out.injected, "") << out.run.trace;
-  // Two records written and the third torn, then all three put back: five
-  // writes that went through.
+  // Two records written and the third torn, then the journal's undo.
   EXPECT_EQ(std::count_if(out.run.lines.begin(), out.run.lines.end(),
                           [](const std::string& l) {
                             return l.rfind("file-write name=\"LEAGUE_A.BLR\"", 0) == 0;
                           }),
-            5)
+            2)
       << out.run.trace;
+  EXPECT_TRUE(has_line(out.run, "journal event=\"rollback\"")) << out.run.trace;
   EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find("The team was left as it was."),
             std::string::npos)
       << out.run.trace;
   EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{});
 }
 
-// When the disk keeps failing, the old records cannot be put back either:
-// the user is told the team may be partly replaced, and success is not shown.
-TEST(OverwriteFailsForGood, SaysTheTeamMayBePartlyReplaced) {
+// When the disk keeps failing, the old records still go back: they are
+// rewritten in place from the journal, which needs no more room.
+TEST(OverwriteFailsForGood, StillLeavesTheTeamAsItWas) {
   std::string dir = sk::game_dir("wf-overwrite-sticky");
   PrepareOverwrite(dir);
+  wf::Snapshot before = wf::snapshot(dir);
   auto out = RunSk(dir,
                    std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
                        "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit,
@@ -157,8 +156,9 @@ TEST(OverwriteFailsForGood, SaysTheTeamMayBePartlyReplaced) {
   ASSERT_NE(out.injected, "") << out.run.trace;
   const std::string said = wf::box_lines(out.run, "** MESSAGE **");
   EXPECT_NE(said.find("Writing 'LEAGUE_A.BLR' failed"), std::string::npos) << out.run.trace;
-  EXPECT_NE(said.find("partly replaced"), std::string::npos) << out.run.trace;
+  EXPECT_NE(said.find("The team was left as it was."), std::string::npos) << out.run.trace;
   EXPECT_FALSE(has_line(out.run, "Team Overwrite Completed."));
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{});
 }
 
 // ---- back-up ---------------------------------------------------------------
@@ -215,8 +215,8 @@ void PrintTo(const WholeFileCase& c, std::ostream* os) {
 
 class WholeFileInterrupted : public testing::TestWithParam<WholeFileCase> {};
 
-// The file that cannot be created ends the program with the open's fatal
-// text; a program that dies part way (status 99 from the library) leaves at
+// The file that cannot be created is told in a box naming it, and the
+// program goes on; a program that dies part way (status 99 from the library) leaves at
 // most its temporary file beside the earlier one. Either way the earlier file
 // and the league are as they were.
 TEST_P(WholeFileInterrupted, KeepsTheEarlierFile) {
@@ -239,7 +239,11 @@ TEST_P(WholeFileInterrupted, KeepsTheEarlierFile) {
     for (const std::string& name : wf::changed(before, after))
       EXPECT_EQ(name.rfind(std::string(c.kept) + ".~zyr", 0), 0u) << name << why;
   } else {
-    EXPECT_TRUE(has_line(out.run, std::string("fatal text=\"Can't open '") + c.kept)) << why;
+    EXPECT_FALSE(has_line(out.run, "fatal text=")) << why;
+    EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **")
+                  .find(std::string(c.kept) + " cannot be written: No space left on device."),
+              std::string::npos)
+        << why;
     EXPECT_EQ(wf::changed(before, after), std::vector<std::string>{}) << why;
   }
 }

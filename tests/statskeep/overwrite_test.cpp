@@ -210,7 +210,7 @@ TEST(StatsKeeperOverwrite, ASecondOverwriteWritesOnlyTheBlock) {
                       "file-write name=\"LEAGUE_A.BLR\" offset=\"" + std::to_string(l.block_at(0)) +
                           "\" length=\"9263\"",
                       second),
-            second + 2);
+            second + 3);  // the box's close, the journal, then the block
   EXPECT_EQ(find_line(r, "length=\"42\"", second), -1);
 }
 
