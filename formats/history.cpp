@@ -63,6 +63,10 @@ Status keep_in_history(const std::string& dir, const std::string& journal_path, 
   const std::string hist = history_path(dir);
   if (::mkdir(hist.c_str(), 0777) != 0 && errno != EEXIST)
     return system_failure(Error::cannot_open, kHistoryDir);
+  // Never through a symlink: the history stays inside the game directory.
+  struct stat st {};
+  if (::lstat(hist.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return failure(Error::cannot_open, kHistoryDir);
   std::vector<int> numbers = entry_numbers(dir);
   number = numbers.empty() ? 1 : numbers.back() + 1;
   const std::string to = hist + "/" + history_file_name(number);

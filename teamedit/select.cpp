@@ -6,6 +6,7 @@
 
 #include "formats/field.h"
 #include "formats/league_file.h"
+#include "formats/lock.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "platform/dos.h"
@@ -39,7 +40,10 @@ struct YearList {
 formats::Error ReadLeagueFront(const char* name, int code, BB_LEAGUE_HEADER& header,
                                BB_LEAGUE_DATA& data) {
   FILE* f = OpenFile(name, "rb", code);
-  formats::Error e = formats::read_league_front(f, header, data);
+  // Read under the league's shared lock: never while a save writes it.
+  formats::Error e = formats::Lock::take_fd(fileno(f), name, formats::Lock::Kind::shared).ok()
+                         ? formats::read_league_front(f, header, data)
+                         : formats::Error::locked;
   std::fclose(f);
   return e;
 }
@@ -61,7 +65,8 @@ void ListLeagueYears(YearList& years, const std::string& abc) {
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
     // mended: a cut front is not listed
-    if (ReadLeagueFront(name.c_str(), 7500, header, data) == formats::Error::short_read) continue;
+    formats::Error front = ReadLeagueFront(name.c_str(), 7500, header, data);
+    if (front == formats::Error::short_read || front == formats::Error::locked) continue;
     for (const std::string& k : formats::team_keys(data)) {
       if (k.compare(0, 3, abc) != 0) continue;
       // Only the first five characters of a league key take part in loading,
@@ -87,6 +92,30 @@ struct Source {
   restartself = 1;
   std::snprintf(ebuf, sizeof ebuf, "Can't match '%s'", key.c_str());
   errorexit(ebuf);
+}
+
+// mended: an index entry whose offset is not on a record boundary, or whose
+// record does not carry its key, would let a save overwrite a neighbouring
+// team. (A farm record may carry the key without its "_F".)
+bool RecordFitsEntry(const Source& src, const BB_TFB& record, const std::string& key) {
+  if (src.kind == formats::KeyKind::league) return true;
+  if (src.offset % static_cast<int64_t>(sizeof(BB_TFB)) != 0) return false;
+  const std::string carried = formats::field_string(record.fname);
+  return carried == key || (src.kind == formats::KeyKind::farm && carried + "_F" == key);
+}
+
+// A record that cannot be loaded now: the team in memory stays, or without
+// one the program starts again.
+void NotLoaded(const std::string& text) {
+  removemessage();
+  dialog(text.c_str());
+  if (teamloaded) return;
+  restartself = 1;
+  errorexit("No team loaded.");
+}
+
+std::string BusyText(const std::string& file) {
+  return file + " is being changed by another program. It could not be read now.";
 }
 
 void WaitBox(const std::string& file) {
@@ -168,6 +197,7 @@ void LoadTeam(const std::string& key) {
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
     formats::Error e = ReadLeagueFront(src.file.c_str(), 6000, header, data);
+    if (e == formats::Error::locked) return NotLoaded(BusyText(src.file));
     // mended: a league whose sections do not lie back to back would have its
     // standings torn by the save of a block read where its header puts it.
     formats::LeagueSections sections;
@@ -193,16 +223,20 @@ void LoadTeam(const std::string& key) {
     src.offset = offset;
   }
   BB_TFB record;
-  formats::Error e = formats::read_team(CheckedPath(src.file.c_str(), "rb", 1), src.offset, record);
+  const std::string data_path = CheckedPath(src.file.c_str(), "rb", 1);
+  formats::Lock reading;
+  if (!formats::Lock::take(data_path, formats::Lock::Kind::shared, reading).ok())
+    return NotLoaded(BusyText(src.file));
+  formats::Error e = formats::read_team(data_path, src.offset, record);
+  reading.release();
   if (e != formats::Error::none) {
     // mended: a record cut short is refused; the team in memory stays.
-    removemessage();
     std::snprintf(ebuf, sizeof ebuf, "Can't read '%s' from '%s'", key.c_str(), src.file.c_str());
-    dialog(ebuf);
-    if (teamloaded) return;
-    restartself = 1;
-    errorexit("No team loaded.");
+    return NotLoaded(ebuf);
   }
+  if (!RecordFitsEntry(src, record, key))
+    return NotLoaded("The index entry of '" + key + "' does not point at its record\nin '" +
+                     src.file + "'. The team was not loaded.");
   std::memcpy(&tfb, &record, sizeof tfb);
   loaded_record = record;
   teamoffset = static_cast<int32_t>(src.offset);

@@ -276,7 +276,13 @@ TEST(DamagedFiles, TeamEditor) {
          EXPECT_EQ(text.find(std::string(21, 'B')), std::string::npos) << text;
        }},
       {"report-key-naming-a-path",
-       [](auto& d) { EditMajorTeam(d, [](BB_TFB& t) { formats::set_field(t.fname, "ATL/../"); }); },
+       [](auto& d) {
+         EditMajorTeam(d, [](BB_TFB& t) { formats::set_field(t.fname, "ATL/../"); });
+         // The index names it so too: a record must carry its entry's key.
+         auto map = scenario::read_bytes(d + "/ZYR_94.MAP");
+         std::memcpy(map.data() + 32, "ATL/../", 8);
+         scenario::write_bytes(d + "/ZYR_94.MAP", map);
+       },
        TeLoad(0, {"key F3", "key Tab", "key Enter", "key Enter"}) + kTeQuit,
        {"lines=\"Can't create report file:\\nthe team key is not a plain file name.\""}},
       {"index-empty",

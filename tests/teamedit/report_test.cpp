@@ -275,8 +275,9 @@ TEST(TeamReport, PrinterFailuresAreReported) {
 TEST(TeamReport, DiskRefusalsAndFailures) {
   for (const char* key : {"ATL/x94", "ATL..94", "ATL\t94"}) {
     std::string dir = te::FixtureDir("report-bad-key");
-    fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {fixture::Team(key, 3, 3, 0)},
-                           {"ATL94"});
+    // The index names the record by its own key (a record that does not
+    // carry its entry's key is refused at load).
+    fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {fixture::Team(key, 3, 3, 0)}, {key});
     auto before = DirEntries(dir);
     auto r = te::Run(dir, Report(1, {"key Enter"}));
     ASSERT_EQ(r.status, 0) << key << r.trace;
