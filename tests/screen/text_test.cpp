@@ -161,10 +161,37 @@ TEST_F(TextTest, BoldInTheCellKeepsThePitch) {
 }
 
 TEST_F(TextTest, PutStringClipsAtTheEdges) {
-  for (auto [x, y] : {std::pair{-3, -4}, {636, 476}, {-100000, 10}, {10, 100000}, {10, -100000}}) {
+  // Drawn whole away from the edges, the string is the reference: at an edge
+  // the part on the screen is that, and nothing else on the screen changes.
+  const int w = text::string_width("AgA"), h = 8;
+  text::put_string("AgA", 100, 100);
+  std::vector<int> whole;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) whole.push_back(screen::get_pixel(100 + i, 100 + j));
+  const struct {
+    int x, y;
+    bool seen;
+  } cases[] = {{-3, -4, true},
+               {636, 476, true},
+               {-100000, 10, false},
+               {10, 100000, false},
+               {10, -100000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
     screen::clear(5);
-    text::put_string("AgA", x, y);
+    text::put_string("AgA", c.x, c.y);
+    int wrong = 0, shown = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const long i = long{x} - c.x, j = long{y} - c.y;
+        const int want = i >= 0 && i < w && j >= 0 && j < h ? whole[j * w + i] : 5;
+        wrong += screen::get_pixel(x, y) != want;
+        shown += want != 5;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(shown > 0, c.seen);
   }
+  screen::clear(5);
   text::put_string("AAAA", 630, 0);
   EXPECT_EQ(screen::get_pixel(639, 1), 14);  // column 3 of the second A
   EXPECT_EQ(screen::get_pixel(639, 2), 1);

@@ -66,6 +66,21 @@ int count_colour(int x1, int y1, int x2, int y2, int colour) {
   return n;
 }
 
+struct Box {
+  int x1 = -1, y1 = -1;
+};
+// The top-left of the yellow (14) pixels in a rectangle, -1 when none.
+Box ink_box(int x1, int y1, int x2, int y2) {
+  Box b;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (screen::get_pixel(x, y) == 14) {
+        if (b.y1 < 0) b.y1 = y;
+        if (b.x1 < 0 || x < b.x1) b.x1 = x;
+      }
+  return b;
+}
+
 // The keeper's raised button: grey face, white top-left bevel, dark
 // bottom-right bevel, and each label line in black with a yellow copy.
 TEST(StatsKeeperDrawing, ButtonBevelAndOneOrTwoLabelLines) {
@@ -99,9 +114,21 @@ TEST(StatsKeeperDrawing, ButtonBevelAndOneOrTwoLabelLines) {
       EXPECT_GT(upper_yellow, 0);
       EXPECT_GT(lower_yellow, 0);
     } else {
-      // One line, centred on the middle row.
-      EXPECT_GT(upper_yellow + lower_yellow, 0);
-      EXPECT_EQ(count_colour(bd.x1 + 3, bd.y1 + 3, bd.x2 - 3, bd.y1 + 6, 14), 0);
+      // One line, centred on the middle row (and across): where the yellow
+      // ink lies against the same text drawn at a known place gives the
+      // cell of the black line, one pixel up and right of its yellow copy.
+      const Box ink = ink_box(bd.x1 + 3, bd.y1 + 3, bd.x2 - 3, bd.y2 - 3);
+      screen::clear(7);
+      text::set_face(text::kFaceTransparent | text::kFaceBold);
+      text::set_color(14, 7);
+      text::put_string(label, 300, 300);
+      const int width = text::string_width(label);
+      text::set_face(0);
+      const Box ref = ink_box(290, 290, 639, 479);
+      ASSERT_GE(ink.x1, 0);
+      const int cell_top = ink.y1 - (ref.y1 - 300) - 1, cell_left = ink.x1 - (ref.x1 - 300) + 1;
+      EXPECT_NEAR(cell_top + h / 2, mid, 1);
+      EXPECT_NEAR(cell_left + width / 2, (bd.x1 + bd.x2) / 2, 1);
     }
   }
 }

@@ -25,20 +25,59 @@ void SetStat(int16_t* stats, int k, int16_t v) {
   std::memcpy(stats + k, &v, sizeof v);
 }
 
-// ATL94 alone in the major database: batter 0 hits 1.000, batter 1 .287,
-// pitcher 0 has an ERA of 3.45 and pitcher 1 12.34; pitcher slot 2 is empty
-// with named slots after it.
+// ATL94 alone in the major database with the counts a real roster has (one,
+// two and three digits, so that a column too narrow or too wide shows):
+// batters 0 and 1 and pitchers 0 and 1 as the written-out lines below, the
+// others ordinary too. Pitcher slot 2 is empty with named slots after it.
 std::string ReportDir(const std::string& name) {
   std::string dir = te::FixtureDir(name);
   BB_TFB t = fixture::Team("ATL94", 10, 6, 0);
-  SetStat(t.bd[0].pstat, 22, 1000);
-  SetStat(t.bd[1].pstat, 22, 287);
+  for (int b = 0; b < 10; ++b)
+    for (int k = 0; k < 42; ++k)
+      SetStat(t.bd[b].pstat, k, static_cast<int16_t>((7 * b + 3 * k) % 150));
+  for (int p = 0; p < 6; ++p)
+    for (int k = 0; k < 30; ++k)
+      SetStat(t.pd[p].pstat, k, static_cast<int16_t>((5 * p + 3 * k) % 120));
+  struct Stat {
+    int k;
+    int16_t first, second;  // of player 0 and player 1
+  };
+  // File index: games, 2B, 3B, HR, BB, SB, CS, BAVG, LAVG, RAVG, FPCT, DL, HA,
+  // RA, DA, NA, AR, SP; then games at C, 1B, 2B, 3B, SS, LF, CF, RF, DH.
+  const Stat batting[] = {
+      {0, 142, 9}, {14, 31, 0},     {15, 4, 1},   {16, 27, 0},    {18, 68, 2},     {20, 12, 0},
+      {21, 5, 1},  {22, 1000, 287}, {23, 301, 0}, {24, 275, 333}, {27, 985, 1000}, {31, 15, 0},
+      {32, 3, 10}, {33, 120, 5},    {34, 7, 0},   {35, 2, 0},     {36, 1, 0},      {37, 0, 1},
+      {2, 130, 0}, {3, 0, 8},       {4, 9, 0},    {5, 1, 0},      {6, 0, 0},       {7, 0, 0},
+      {8, 0, 0},   {9, 0, 0},       {10, 2, 1}};
+  // W, L, SV, GP, GS, CG, GF, IP, HA, BB, BAVG, LAVG, RAVG, ERA, SO, SH, HR.
+  const Stat pitching[] = {
+      {0, 14, 3},     {1, 9, 5},       {2, 0, 12},   {3, 33, 58}, {4, 32, 0},     {5, 4, 0},
+      {12, 0, 41},    {6, 221, 64},    {7, 198, 70}, {8, 61, 25}, {14, 241, 262}, {15, 255, 280},
+      {16, 230, 250}, {11, 345, 1234}, {9, 187, 51}, {10, 2, 0},  {13, 19, 7}};
+  for (const Stat& st : batting) {
+    SetStat(t.bd[0].pstat, st.k, st.first);
+    SetStat(t.bd[1].pstat, st.k, st.second);
+  }
+  for (const Stat& st : pitching) {
+    SetStat(t.pd[0].pstat, st.k, st.first);
+    SetStat(t.pd[1].pstat, st.k, st.second);
+  }
   SetStat(t.bd[2].pstat, 27, 0);
-  SetStat(t.pd[0].pstat, 11, 345);
-  SetStat(t.pd[1].pstat, 11, 1234);
   std::memset(t.pd[2].name, 0, sizeof t.pd[2].name);
   fixture::WriteDatabase(dir, "ZYR_94.MAP", "ZYR_94.BTR", {t});
   return dir;
+}
+
+// A report line against its columns written out: each column in turn, so a
+// failure names the first one that is off.
+void ExpectColumns(const std::string& line, const std::vector<std::string>& columns) {
+  size_t at = 0;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    ASSERT_EQ(line.substr(at, columns[i].size()), columns[i]) << "column " << i << " of\n" << line;
+    at += columns[i].size();
+  }
+  EXPECT_EQ(line.size(), at) << line;
 }
 
 std::string Fmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -180,17 +219,103 @@ TEST(TeamReport, DiskFileHoldsTheReport) {
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[2].rfind("Player  ", 0), 0u);
   EXPECT_EQ(lines[3], std::string(10, ' ') + std::string(104, '-'));
-  EXPECT_EQ(lines[4].substr(0, 28), "Batter 0                    ");
-  EXPECT_NE(lines[4].find(" 1.000 "), std::string::npos);
-  EXPECT_NE(lines[5].find("  .287 "), std::string::npos);
+  // Name, TEAM B PO GP 2B 3B HR BB SB CS BAVG LAVG RAVG FPCT DL HA RA DA NA AR SP.
+  ExpectColumns(lines[4], {"Batter 0                    ",
+                           "ATL",
+                           " R",
+                           "  C",
+                           " 142",
+                           " 31",
+                           "  4",
+                           " 27",
+                           "  68",
+                           "  12",
+                           "  5",
+                           " 1.000",
+                           "  .301",
+                           "  .275",
+                           "  .985",
+                           "  15",
+                           "    3",
+                           "  120",
+                           "    7",
+                           "    2",
+                           "  1",
+                           "  0"});
+  ExpectColumns(lines[5], {"Batter 1                    ",
+                           "ATL",
+                           " R",
+                           " 1B",
+                           "   9",
+                           "  0",
+                           "  1",
+                           "  0",
+                           "   2",
+                           "   0",
+                           "  1",
+                           "  .287",
+                           "  .000",
+                           "  .333",
+                           " 1.000",
+                           "   0",
+                           "   10",
+                           "    5",
+                           "    0",
+                           "    0",
+                           "  0",
+                           "  1"});
   // Two pitchers, then the empty line before the games by position.
   EXPECT_EQ(lines[4 + 10], "");
   EXPECT_EQ(lines[15].rfind("Pitcher  ", 0), 0u);
   EXPECT_EQ(lines[16], std::string(10, ' ') + std::string(90, '-'));
-  EXPECT_NE(lines[17].find("  3.45 "), std::string::npos);
-  EXPECT_NE(lines[18].find(" 12.34 "), std::string::npos);
+  // Name, TEAM T W L SV GP GS CG GF IP HA BB BAVG LAVG RAVG ERA SO SH HR.
+  ExpectColumns(lines[17], {"Pitcher 0                   ",
+                            "ATL",
+                            " L",
+                            " 14",
+                            "  9",
+                            "  0",
+                            " 33",
+                            " 32",
+                            "  4",
+                            "  0",
+                            " 221",
+                            " 198",
+                            "  61",
+                            "  .241",
+                            "  .255",
+                            "  .230",
+                            "  3.45",
+                            " 187",
+                            "  2",
+                            " 19"});
+  ExpectColumns(lines[18], {"Pitcher 1                   ",
+                            "ATL",
+                            " L",
+                            "  3",
+                            "  5",
+                            " 12",
+                            " 58",
+                            "  0",
+                            "  0",
+                            " 41",
+                            "  64",
+                            "  70",
+                            "  25",
+                            "  .262",
+                            "  .280",
+                            "  .250",
+                            " 12.34",
+                            "  51",
+                            "  0",
+                            "  7"});
   EXPECT_EQ(lines[19], "");
   EXPECT_EQ(lines[20].rfind("Batters By Position Played", 0), 0u);
+  // Name, then games at C 1B 2B 3B SS LF CF RF DH.
+  ExpectColumns(lines[22], {"Batter 0                    ", " 130", "    0", "    9", "    1",
+                            "    0", "    0", "    0", "    0", "    2"});
+  ExpectColumns(lines[23], {"Batter 1                    ", "   0", "    8", "    0", "    0",
+                            "    0", "    0", "    0", "    0", "    1"});
   EXPECT_EQ(lines.size(), 22u + 10u);
 
   // Only the report itself is new: no temporary file is left behind.

@@ -120,6 +120,33 @@ TEST_F(ListBox, OneRowScrollMovesThePicture) {
   EXPECT_EQ(p3.at(g3.track.x1 + 10, g3.track.y1 + 12), 0xAAAAAAu);  // no thumb either
 }
 
+// The top of the thumb as drawn: its white top edge is the first white pixel
+// inside the track, down the middle of the bar (-1 when there is none).
+int thumb_top(const scenario::Png& shot, const ListGeometry& g) {
+  const int x = (g.thumb.x1 + g.thumb.x2) / 2;
+  for (int y = g.track.y1 + 1; y < g.track.y2; ++y)
+    if (shot.at(x, y) == 0xFFFFFFu) return y;
+  return -1;
+}
+
+TEST_F(ListBox, ThumbStandsWhereTheHighlightIsInTheList) {
+  // Forty items: the thumb's top moves over the track less its own height,
+  // in proportion to the highlighted item.
+  const ListGeometry g = geometry(40);
+  const int travel = g.track.y2 - g.track.y1 - 21;
+  struct Case {
+    const char* keys;
+    int item;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"key PgDn\n", 29}, Case{"key C-PgDn\n", 39}}) {
+    SCOPED_TRACE(c.item);
+    auto r = host(dir(), {"listbox", "40"}, std::string(c.keys) + "shot thumb.png\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.trace;
+    EXPECT_EQ(thumb_top(scenario::load_png(dir() + "/thumb.png"), g),
+              g.track.y1 + 1 + travel * c.item / 40);
+  }
+}
+
 TEST_F(ListBox, Mouse) {
   const ListGeometry g = geometry(40);
   const int tx = (g.thumb.x1 + g.thumb.x2) / 2;
@@ -128,9 +155,11 @@ TEST_F(ListBox, Mouse) {
       "move " + std::to_string(tx) + " " + std::to_string(g.thumb.y1 + 10) + "\npress\n" + "move " +
       std::to_string(tx) + " " + std::to_string(g.track.y2 - 3) + "\nrelease\n";
   EXPECT_EQ(pick(40, to_bottom + "key Enter\n"), "39");
-  // From the bottom back to the top: the first page.
-  const int bottom_thumb =
-      g.track.y1 + static_cast<int>((g.track.y2 - g.track.y1 - 21) * (39.0 / 40)) + 1;
+  // From the bottom back to the top, the press on the thumb where it is
+  // drawn: the first page.
+  auto end = host(dir(), {"listbox", "40"}, "key C-PgDn\nshot end.png\nkey Esc\n");
+  const int bottom_thumb = thumb_top(scenario::load_png(dir() + "/end.png"), g);
+  ASSERT_GT(bottom_thumb, g.track.y1 + 21) << "the thumb is not near the end of the track";
   const std::string to_top = "key C-PgDn\nmove " + std::to_string(tx) + " " +
                              std::to_string(bottom_thumb + 10) + "\npress\n" + "move " +
                              std::to_string(tx) + " " + std::to_string(g.track.y1 + 2) +
