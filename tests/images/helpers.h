@@ -30,9 +30,19 @@ inline int sh(const std::string& cmd) {
   return std::system(cmd.c_str());
 }
 
-// A fresh, empty folder for one test.
+// A fresh, empty folder for one test, below a folder of this process's own
+// (runs side by side never share one), removed when the process ends.
 inline std::string temp_dir(const std::string& name) {
-  auto dir = std::filesystem::path(testing::TempDir()) / ("images_" + name);
+  static const std::filesystem::path base = [] {
+    auto b = std::filesystem::path(testing::TempDir()) / ("images-" + std::to_string(getpid()));
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(
+          std::filesystem::path(testing::TempDir()) / ("images-" + std::to_string(getpid())), ec);
+    });
+    return b;
+  }();
+  auto dir = base / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
