@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
 
   std::string key, format = "json", output, path, as, other;
 
+  auto* check = app.add_subcommand("check",
+                                   "Every file of the directory read as the programs "
+                                   "read it; each problem on a line");
+  check->add_flag("--json", json, "As JSON");
+
   auto* show = app.add_subcommand("show", "A team's batters and pitchers, lineups and rotation");
   show->add_option("KEY", key, "Team key (see list)")->required();
 
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
   if (*exp) return filetool::run_export(c, key, format, output);
   if (*imp) return filetool::run_import(c, path, as, dry_run);
   if (*show) return filetool::run_show(c, key);
+  if (*check) return filetool::run_check(c, json);
   if (*diff) return filetool::run_diff(c, key, other);
   if (*history) return filetool::run_history(c, key);
   if (*undo) return filetool::run_undo(c, number);

@@ -86,6 +86,31 @@ TEST(Import, ASpreadsheetsEditComesBackAtTheRightStatistics) {
   EXPECT_EQ(int{tfb.bd[2].pstat[16]}, 41);
   EXPECT_EQ(formats::field_string(tfb.pd[1].name), "Ram\xA2n \x99ster");
   EXPECT_EQ(int{tfb.pd[1].pstat[11]}, 345);
+
+  // And by show: the value ends where its caption ends, in the player's row.
+  const tool::Result shown = tool::run(dir, {"show", "BAL94_A"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::vector<std::string> lines = lines_of(shown.out);
+  auto cell = [&](const std::string& table, const std::string& caption, const std::string& row) {
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != table) ++i;
+    for (; i < lines.size(); ++i) {
+      const std::size_t at = (lines[i] + " ").find(" " + caption + " ");
+      if (lines[i].rfind(" #", 0) != 0 || at == std::string::npos) continue;
+      const std::size_t end = at + 1 + caption.size();
+      for (std::size_t r = i + 1; r < lines.size() && !lines[r].empty(); ++r)
+        if (lines[r].find(row) != std::string::npos) {
+          // Columns count characters: a name's UTF-8 letters take more bytes.
+          std::size_t extra = 0;
+          for (unsigned char ch : lines[r]) extra += (ch & 0xC0) == 0x80;
+          const std::string head = lines[r].substr(0, end + extra);
+          return head.substr(head.find_last_of(' ') + 1);
+        }
+    }
+    return std::string("(not found)");
+  };
+  EXPECT_EQ(cell("Batters", "HR", "Quill, Amos \"Red\""), "41") << shown.out;
+  EXPECT_EQ(cell("Pitchers", "ERA", "Ramón Öster"), "3.45") << shown.out;
 }
 
 struct BadImport {

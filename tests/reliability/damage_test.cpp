@@ -53,6 +53,9 @@ void RunRows(const char* bin, const std::vector<Row>& rows) {
     SCOPED_TRACE(row.name);
     std::string dir = damage::GameDir(std::string(bin) + "-" + row.name);
     row.damage(dir);
+    // The command-line check reports every damage, and none on a sound directory.
+    const auto check = scenario::run(scenario::env("ZYRTOOL_BIN"), dir, {"check"}, "");
+    EXPECT_EQ(check.status, std::string(row.name) == "sound" ? 0 : 1) << check.out << check.err;
     damage::Snapshot before = damage::Take(dir);
     const std::vector<std::string> beside = Beside(dir);
     auto r = scenario::run(scenario::env(bin), dir, {}, Script(row.script));

@@ -1,0 +1,31 @@
+// The soundness check of a game directory: every file read as the programs
+// read it, every problem found told with the file it lies in.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "filetool/game_dir.h"
+
+namespace filetool {
+
+struct Finding {
+  std::string file;
+  std::string problem;
+  // Not a fault: a photo number with no photo is a player the pages show
+  // with "No Photo".
+  bool note = false;
+};
+
+// The team databases, the league files, the codes of every team record, the
+// team extract files and a journal left by a crash.
+void check_data(const std::string& dir, const Teams& teams, std::vector<Finding>& out);
+// The picture and font library, the photos, the cap map, the field and stat
+// maps, the legend and the menu resources.
+void check_resources(const std::string& dir, const Teams& teams, std::vector<Finding>& out);
+
+// PCX, GIF and BDF bytes as the programs need them: "" when sound, else why not.
+std::string pcx_problem(const std::string& bytes);
+std::string gif_problem(const std::string& bytes);
+std::string bdf_problem(const std::string& text);
+
+}  // namespace filetool

@@ -1,0 +1,71 @@
+// Imports go into the history; undo writes the old bytes back and is itself
+// undoable; a data file another program holds is waited for, then refused.
+#include <gtest/gtest.h>
+
+#include "formats/lock.h"
+#include "tests/filetool/tool_run.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+// An export of key with one statistic changed: home_runs of batter 0.
+std::string edited_export(const std::string& dir, const std::string& key, const std::string& hr) {
+  const std::string path = dir + "-" + key + ".json";
+  EXPECT_EQ(tool::run(dir, {"export", key, "-o", path}).status, 0);
+  std::string json = scenario::read_file(path);
+  const std::size_t at = json.find("\"home_runs\": ") + 13;
+  json.replace(at, json.find(',', at) - at, hr);
+  scenario::write_file(path, json);
+  return path;
+}
+
+TEST(Undo, ImportUndoAndTheUndosUndo) {
+  const std::string dir = scenario::make_game_dir("history");
+  const auto original = tool::files_of(dir);
+  const tool::Result imported = tool::run(dir, {"import", edited_export(dir, "ATL94", "77")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("change 1 of the history"), std::string::npos) << imported.out;
+  const auto after_import = tool::files_of(dir);
+
+  const tool::Result listed = tool::run(dir, {"history", "ATL94"});
+  EXPECT_NE(listed.out.find("zyrtool  import "), std::string::npos) << listed.out;
+  EXPECT_EQ(tool::run(dir, {"history", "BAL94"}).out, "no changes kept for BAL94\n");
+
+  const tool::Result diff = tool::run(dir, {"diff", "@1", "ATL94"});
+  EXPECT_NE(diff.out.find("--- ATL94 before change 1\n"), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("batters[0].stats.home_runs: "), std::string::npos);
+  EXPECT_NE(diff.out.find(" -> 77\n1 field differs\n"), std::string::npos) << diff.out;
+
+  const tool::Result undone = tool::run(dir, {"undo"});
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  EXPECT_NE(undone.out.find("ATL94 batters[0].stats.home_runs: 77 -> "), std::string::npos)
+      << undone.out;
+  EXPECT_TRUE(tool::files_of(dir) == original);
+
+  ASSERT_EQ(tool::run(dir, {"undo", "2"}).status, 0);  // the undo, undone
+  EXPECT_TRUE(tool::files_of(dir) == after_import);
+  EXPECT_EQ(tool::run(dir, {"undo", "9"}).status, 1);
+}
+
+TEST(Undo, ADataFileHeldByAnotherProgramIsWaitedForThenRefused) {
+  const std::string dir = scenario::make_game_dir("locked");
+  const std::string json = edited_export(dir, "ATL94", "12");
+  const auto before = tool::files_of(dir);
+  formats::Lock held;
+  ASSERT_TRUE(formats::Lock::take(dir + "/ZYR_94.BTR", formats::Lock::Kind::exclusive, held).ok());
+  const tool::Result r = tool::run(dir, {"import", json});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ZYR_94.BTR is in use by another program (waited two seconds)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(tool::files_of(dir) == before);
+}
+
+TEST(CheckCommand, AFreshGameDirectoryIsSound) {
+  const std::string dir = scenario::make_game_dir("check-fresh");
+  const tool::Result r = tool::run(dir, {"check"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("sound: 118 teams, no problems\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
