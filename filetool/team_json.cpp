@@ -1,5 +1,6 @@
 #include "filetool/team_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
@@ -58,19 +59,76 @@ std::string store(const Field& f, const json& v, const BB_TFB& current, BB_TFB& 
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> tokens_of(const std::string& pointer) {
+  std::vector<std::string> tokens;
+  for (std::size_t at = 1; at <= pointer.size();) {
+    const std::size_t slash = std::min(pointer.find('/', at), pointer.size());
+    tokens.push_back(pointer.substr(at, slash - at));
+    at = slash + 1;
+  }
+  return tokens;
+}
+
+bool is_index(const std::string& token) {
+  return !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Builds the document in the table's order. The fields come grouped by
+// their parents, so the nodes along the last field's path are kept and only
+// the part of the path that changes is walked (the table's pointers never
+// name a node out of order).
+class Builder {
+ public:
+  explicit Builder(ordered_json& root) : nodes_{&root} {}
+
+  void set(const std::string& pointer, ordered_json value) {
+    const std::vector<std::string> tokens = tokens_of(pointer);
+    std::size_t keep = 0;
+    while (keep + 1 < tokens.size() && keep < path_.size() && path_[keep] == tokens[keep]) ++keep;
+    path_.resize(keep);
+    nodes_.resize(keep + 1);
+    for (std::size_t k = keep; k + 1 < tokens.size(); ++k) {
+      ordered_json& parent = *nodes_.back();
+      ordered_json child = is_index(tokens[k + 1]) ? ordered_json::array() : ordered_json::object();
+      ordered_json* added;
+      if (parent.is_array()) {
+        parent.push_back(std::move(child));
+        added = &parent.back();
+      } else {
+        added = &(parent[tokens[k]] = std::move(child));
+      }
+      path_.push_back(tokens[k]);
+      nodes_.push_back(added);
+    }
+    ordered_json& parent = *nodes_.back();
+    if (parent.is_array())
+      parent.push_back(std::move(value));
+    else
+      parent[tokens.back()] = std::move(value);
+  }
+
+ private:
+  std::vector<std::string> path_;
+  std::vector<ordered_json*> nodes_;
+};
+
+}  // namespace
+
 std::string export_json(const BB_TFB& tfb, const std::string& key) {
   ordered_json j;
   j["format"] = kJsonFormat;
   j["key"] = to_utf8(key);
   ordered_json uncovered = ordered_json::object();
+  Builder b(j);
   for (const Field& f : record_fields()) {
-    const ordered_json::json_pointer at(f.pointer);
     if (f.kind == Kind::text || f.kind == Kind::letter) {
-      j[at] = to_utf8(text_of(f, tfb));
+      b.set(f.pointer, to_utf8(text_of(f, tfb)));
       const std::string tail = f.kind == Kind::text ? tail_of(f, tfb) : "";
       if (tail.find_first_not_of('\0') != std::string::npos) uncovered[f.name] = to_hex(tail);
     } else {
-      j[at] = number_of(f, tfb);
+      b.set(f.pointer, number_of(f, tfb));
     }
   }
   j["uncovered"] = uncovered;
