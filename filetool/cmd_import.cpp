@@ -105,7 +105,8 @@ int run_import(const Context& c, const std::string& path, const std::string& as,
     return 0;
   }
   if (dry_run) {
-    c.out << changes.size() << " changes; nothing written (--dry-run)\n";
+    c.out << changes.size() << (changes.size() == 1 ? " change" : " changes")
+          << "; nothing written (--dry-run)\n";
     return 0;
   }
   std::string problem;
@@ -114,9 +115,9 @@ int run_import(const Context& c, const std::string& path, const std::string& as,
     c.err << "zyrtool: " << place.key << " was not written: " << problem << "\n";
     return 1;
   }
-  c.out << changes.size() << " changes written to " << file_name(place) << " (" << where(place)
-        << "); change " << number << " of the history ('zyrtool undo " << number
-        << "' takes it back)\n";
+  c.out << changes.size() << (changes.size() == 1 ? " change" : " changes") << " written to "
+        << file_name(place) << " (" << where(place) << "); change " << number
+        << " of the history ('zyrtool undo " << number << "' takes it back)\n";
   return 0;
 }
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "filetool/commands.h"
 
 namespace filetool {
@@ -5,8 +7,12 @@ namespace filetool {
 bool open_teams(const Context& c, Teams& teams) {
   teams = list_teams(c.dir);
   if (teams.any_data_file) return true;
-  c.err << "zyrtool: " << c.dir
-        << " is not a game directory (it holds no team database and no league file)\n";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(c.dir, ec))
+    c.err << "zyrtool: " << c.dir << " is not a directory\n";
+  else
+    c.err << "zyrtool: " << c.dir
+          << " is not a game directory (it holds no team database and no league file)\n";
   return false;
 }
 

@@ -79,7 +79,12 @@ int main(int argc, char** argv) {
                                   "the newest); the undo is a change of its own");
   undo->add_option("N", number, "The change's number (see history)")->check(CLI::PositiveNumber);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end here too, with status 0; a usage error is 2.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
 
   const filetool::Context c{dir, std::cout, std::cerr};
   if (*list) return filetool::run_list(c, json);

@@ -262,4 +262,17 @@ TEST(Import, ADirectoryThatIsNotAGameDirectoryIsSaidSo) {
   EXPECT_NE(r.err.find("is not a game directory"), std::string::npos) << r.err;
 }
 
+TEST(Usage, UsageErrorsAreStatusTwoAndHelpShowsTheWorkedExample) {
+  const std::string dir = scenario::make_empty_dir("usage");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"show"}, {"bogus"}, {"export", "ATL94", "--format", "xml"}, {"undo", "0"}})
+    EXPECT_EQ(tool::run(dir, args).status, 2) << (args.empty() ? "" : args[0]);
+  const tool::Result help = tool::run(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* step : {"export ATL94 --format csv", "import ATL94-batters.csv", "undo"})
+    EXPECT_NE(help.out.find(step), std::string::npos) << help.out;
+  EXPECT_EQ(tool::run(dir, {"import", "--help"}).status, 0);
+  EXPECT_EQ(tool::run(dir, {"--version"}).out, "zyrtool 1.0\n");
+}
+
 }  // namespace
