@@ -147,6 +147,12 @@ bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
     }
   }
   if (!in.next() || !in.is("ENDCHAR")) return false;
+  if (keep && advance <= kMaskCells) {
+    g.rows.assign(static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < advance; ++x)
+        if (g.on[static_cast<size_t>(y) * advance + x]) g.rows[y] |= uint64_t{1} << x;
+  }
   if (keep) font.glyphs[encoding] = std::move(g);
   return true;
 }

@@ -3,6 +3,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/screen.h"
 
@@ -45,6 +47,20 @@ void ink(const Glyph& g, int x, int y, int h) {
           fb[sy * screen::kWidth + sx] = static_cast<uint8_t>(g_fg);
       }
     }
+  }
+}
+
+// A glyph wholly on the screen: the cell's rows filled and the ink set a
+// row mask at a time.
+void put_whole(const Glyph& g, int x, int y, int w, int h) {
+  uint8_t* row = screen::pixels() + static_cast<size_t>(y) * screen::kWidth + x;
+  const bool bold = g_face & kFaceBold, fill = !(g_face & kFaceTransparent);
+  const uint8_t fg = static_cast<uint8_t>(g_fg), bg = static_cast<uint8_t>(g_bg);
+  for (int r = 0; r < h; ++r, row += screen::kWidth) {
+    if (fill) std::memset(row, bg, static_cast<size_t>(w));
+    uint64_t m = g.rows[r];
+    if (bold) m |= m << 1;
+    for (; m; m &= m - 1) row[std::countr_zero(m)] = fg;
   }
 }
 
@@ -96,8 +112,13 @@ void put_string(std::string_view s, int x, int y) {
     if (pen >= screen::kWidth) break;
     if (pen + w > 0) {
       const int px = static_cast<int>(pen);
-      if (!(g_face & kFaceTransparent)) fill_cell(px, y, w, h);
-      ink(g, px, y, h);
+      if (g.rows.size() == static_cast<size_t>(h) && px >= 0 && px + w <= screen::kWidth &&
+          y >= 0 && y + h <= screen::kHeight) {
+        put_whole(g, px, y, w, h);
+      } else {
+        if (!(g_face & kFaceTransparent)) fill_cell(px, y, w, h);
+        ink(g, px, y, h);
+      }
     }
     pen += w;
   }

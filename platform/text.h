@@ -16,7 +16,11 @@ constexpr int kFaceTransparent = 0x20;  // background not drawn
 struct Glyph {
   int width = 0;            // advance in pixels
   std::vector<uint8_t> on;  // width * height cells, 1 = ink, in the font's cell
+  // The same ink a row at a time, bit c = cell c; empty when the glyph is
+  // wider than kMaskCells.
+  std::vector<uint64_t> rows;
 };
+constexpr int kMaskCells = 63;  // one bit to spare for the bold copy
 
 struct Font {
   int height = 0;      // cell height
