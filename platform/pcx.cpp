@@ -2,6 +2,8 @@
 // planar encoding, and the library, buffer and screen entry points.
 #include "platform/pcx.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -54,8 +56,18 @@ int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int 
   return best;
 }
 
-int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out) {
-  out = Image{};
+namespace {
+
+// What the 128-byte header says, checked against the file's size.
+struct Header {
+  bool rle = false;
+  int bpp = 0, planes = 0, w = 0, ht = 0;
+  unsigned bpl = 0;
+  size_t end = 0;                // where the picture data ends
+  const uint8_t* vga = nullptr;  // the VGA palette of an 8-bit picture
+};
+
+int read_header(const uint8_t* data, size_t size, Header& hd) {
   if (!data || size < kHeader) return -1;
   const uint8_t* h = data;
   if (h[0] != 0x0A || h[2] > 1) return -2;
@@ -81,6 +93,45 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
     end = size - kVgaPalette;
     vga = data + size - 768;
   }
+  hd = Header{rle, bpp, planes, w, ht, bpl, end, vga};
+  return 0;
+}
+
+// The picture's own palette (6-bit values), as Image::palette says.
+void header_palette(const uint8_t* h, const Header& hd, const uint8_t display_palette[48],
+                    uint8_t out[48]) {
+  if (hd.vga) {
+    for (int i = 0; i < 48; ++i) out[i] = hd.vga[i] >> 2;
+  } else if (hd.planes == 3) {
+    std::memcpy(out, display_palette, 48);
+  } else if (h[1] == 3) {
+    // Version 3 files carry no palette: the standard colours are meant.
+    std::memcpy(out, screen::standard_palette(), 48);
+  } else {
+    for (int i = 0; i < 48; ++i) out[i] = h[16 + i] >> 2;
+  }
+}
+
+// Byte j of kSpread[b] is bit 7 - j of b: one plane byte as eight pixels'
+// bits, so that four planes make eight pixels with three shifts and ors.
+constexpr auto kSpread = [] {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j) t[b] |= uint64_t((b >> (7 - j)) & 1) << (8 * j);
+  return t;
+}();
+
+}  // namespace
+
+int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out) {
+  out = Image{};
+  Header hd;
+  if (int rc = read_header(data, size, hd); rc != 0) return rc;
+  const bool rle = hd.rle;
+  const int bpp = hd.bpp, planes = hd.planes, w = hd.w, ht = hd.ht;
+  const unsigned bpl = hd.bpl;
+  const size_t end = hd.end;
+  const uint8_t* vga = hd.vga;
   const size_t line = static_cast<size_t>(bpl) * planes;
   const size_t total = line * ht;
   // Refuse before allocating what the data could never fill.
@@ -108,28 +159,25 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
   out.height = ht;
   out.px.assign(static_cast<size_t>(w) * ht, 0);
   uint8_t map[256];
-  if (vga) {
+  if (vga)
     for (int i = 0; i < 256; ++i)
       map[i] = static_cast<uint8_t>(
           nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
-    for (int i = 0; i < 48; ++i) out.palette[i] = vga[i] >> 2;
-  } else if (planes == 3) {
-    std::memcpy(out.palette, display_palette, 48);
-  } else if (h[1] == 3) {
-    // Version 3 files carry no palette: the standard colours are meant.
-    std::memcpy(out.palette, screen::standard_palette(), 48);
-  } else {
-    for (int i = 0; i < 48; ++i) out.palette[i] = h[16 + i] >> 2;
-  }
+  header_palette(data, hd, display_palette, out.palette);
   for (int y = 0; y < ht; ++y) {
     const uint8_t* row = raw.data() + y * line;
     uint8_t* dst = out.px.data() + static_cast<size_t>(y) * w;
+    if (bpp == 1) {
+      for (int x = 0; x < w; x += 8) {
+        const unsigned i = static_cast<unsigned>(x) >> 3;
+        const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
+                           kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;
+        for (int j = 0; j < 8 && x + j < w; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
+      }
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
-      if (bpp == 1) {
-        uint8_t v = 0;
-        for (int p = 0; p < 4; ++p) v |= ((row[p * bpl + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
-        dst[x] = v;
-      } else if (bpp == 4) {
+      if (bpp == 4) {
         dst[x] = (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
       } else if (planes == 1) {
         dst[x] = map[row[x]];
@@ -188,15 +236,14 @@ int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer:
   Image img;
   if (decode(data.data(), data.size(), img) != 0) return -2;
   if (!b.valid()) return -3;
-  for (int row = 0; row < img.height; ++row) {
-    int by = y + row;
+  // The columns of the picture that fall inside the buffer.
+  const long first = std::max(0L, -long{x}), last = std::min(long{img.width}, long{b.width} - x);
+  for (int row = 0; row < img.height && first < last; ++row) {
+    const long by = long{y} + row;
     if (by < 0 || by >= b.height) continue;
-    for (int col = 0; col < img.width; ++col) {
-      int bx = x + col;
-      if (bx < 0 || bx >= b.width) continue;
-      b.px[static_cast<size_t>(by) * b.width + bx] =
-          img.px[static_cast<size_t>(row) * img.width + col];
-    }
+    std::memcpy(&b.px[static_cast<size_t>(by) * b.width + x + first],
+                &img.px[static_cast<size_t>(row) * img.width + first],
+                static_cast<size_t>(last - first));
   }
   return 0;
 }
@@ -204,9 +251,13 @@ int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer:
 int lib_palette(const library::Library& lib, const std::string& name, uint8_t pal[48]) {
   std::vector<uint8_t> data;
   if (library::read(lib, name, data) != 0) return -1;
-  Image img;
-  if (decode(data.data(), data.size(), img) != 0) return -2;
-  std::memcpy(pal, img.palette, 48);
+  // The palette is in the header (or, for 8-bit pictures, at the end): the
+  // picture itself is not decoded for it.
+  Header hd;
+  if (read_header(data.data(), data.size(), hd) != 0) return -2;
+  uint8_t display[48];
+  screen::get_palette(display);
+  header_palette(data.data(), hd, display, pal);
   return 0;
 }
 
@@ -230,9 +281,9 @@ int file_to_screen(const std::string& path) {
   Image img;
   if (decode(data.data(), data.size(), img) != 0) return -2;
   uint8_t* px = screen::pixels();
+  const size_t width = static_cast<size_t>(std::min(img.width, screen::kWidth));
   for (int y = 0; y < img.height && y < screen::kHeight; ++y)
-    for (int x = 0; x < img.width && x < screen::kWidth; ++x)
-      px[y * screen::kWidth + x] = img.px[static_cast<size_t>(y) * img.width + x] & 0x0F;
+    std::memcpy(px + y * screen::kWidth, &img.px[static_cast<size_t>(y) * img.width], width);
   screen::touch();
   return 0;
 }
