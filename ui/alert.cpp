@@ -89,13 +89,16 @@ int run_alert(const char* kind, int x, int y, const char* const* lines, const ch
   for (bool done = false; !done;) {
     focus(n);
     if (mousepresent) wait_for_choice(n, reminder, deadline);
+    // The whole key is read before the focus goes, so that the box is never
+    // shown half-drawn between its two bytes.
     const int key = input::read_key();
+    const int scan = key == 0 ? input::read_key() : -1;
     focus(n);
     if (key == keys::kEnter || key == keys::kSpace) break;
     if (key == keys::kTab) {
       ++n;
     } else if (key == 0) {
-      switch (input::read_key()) {
+      switch (scan) {
         case keys::kRight:
           ++n;
           break;

@@ -188,13 +188,15 @@ int ListBox::run() {
       buttonreleased(1);
     }
 
+    // The whole key is read before the highlight goes, so that the box is
+    // never shown half-drawn between its two bytes.
     int key = input::read_key();
-    highlight();
     int scan = -1;
     if (key == 0) {
       scan = pending ? -pending : input::read_key();
       pending = kNone;
     }
+    highlight();
     int state = 0;
     if (key == keys::kEnter || scan == -kAccept) return n > 0 ? top + sel : -1;
     if (key == keys::kEscape || scan == -kCancel) return -1;
