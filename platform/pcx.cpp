@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -113,7 +114,9 @@ void header_palette(const uint8_t* h, const Header& hd, const uint8_t display_pa
 }
 
 // Byte j of kSpread[b] is bit 7 - j of b: one plane byte as eight pixels'
-// bits, so that four planes make eight pixels with three shifts and ors.
+// bits, so that four planes make eight pixels with three shifts and ors (and
+// one copy: byte j lies at address j on a little-endian machine).
+static_assert(std::endian::native == std::endian::little);
 constexpr auto kSpread = [] {
   std::array<uint64_t, 256> t{};
   for (int b = 0; b < 256; ++b)
@@ -151,7 +154,10 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
     }
     // A run past the last row is cut at the picture's end.
     if (count > total - n) count = total - n;
-    std::memset(raw.data() + n, c, count);
+    if (count == 1)
+      raw[n] = c;
+    else
+      std::memset(raw.data() + n, c, count);
     n += count;
   }
 
@@ -172,7 +178,10 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
         const unsigned i = static_cast<unsigned>(x) >> 3;
         const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
                            kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;
-        for (int j = 0; j < 8 && x + j < w; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
+        if (x + 8 <= w)
+          std::memcpy(dst + x, &v, 8);
+        else
+          for (int j = 0; x + j < w; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
       }
       continue;
     }
