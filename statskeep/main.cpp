@@ -1,4 +1,5 @@
 // The stats keeper's command line, menu loop and command dispatch.
+#include "formats/menu_codes.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "statskeep/rldata.h"
@@ -41,18 +42,32 @@ void handleMouseEvent() {
 }
 
 int handleDDMEvent(int code) {
-  const int menu = code & 0xFF;
-  const int item = (code >> 8) & 0xFF;
-  if (menu == 0) {
-    if (item == 0) aboutStatsKeeper();
-    if (item == 1) BackUp(ltl);
-    if (item == 2 || item == 3) choose_league();
-    if (item == 4 || item == 5) WantToQuit();
-  } else if (menu == 1) {
-    if (item == 0) Extract();
-    if (item == 1) Overwrite();
-  } else if (menu == 2 && item == 0) {
-    Descriptions_H();
+  switch (menu_codes::code(menu_codes::menu_of(code), menu_codes::item_of(code))) {
+    case sk_menu::kAbout:
+      aboutStatsKeeper();
+      break;
+    case sk_menu::kBackUp:
+      BackUp(ltl);
+      break;
+    case sk_menu::kFileRule1:
+    case sk_menu::kSelectLeague:
+      choose_league();
+      break;
+    case sk_menu::kFileRule2:
+    case sk_menu::kExit:
+      WantToQuit();
+      break;
+    case sk_menu::kExtract:
+      Extract();
+      break;
+    case sk_menu::kOverwrite:
+      Overwrite();
+      break;
+    case sk_menu::kDescriptions:
+      Descriptions_H();
+      break;
+    default:
+      break;
   }
   mud->opt1[0] = mud->opt1[1] = -1;
   mud->opt2[0] = mud->opt2[1] = -1;
@@ -80,13 +95,13 @@ int main(int argc, char** argv) {
     } else if (key == 0) {
       switch (input::read_key()) {
         case keys::alt('F'):
-          open_menu_from_keyboard(0);
+          open_menu_from_keyboard(sk_menu::kFile);
           break;
         case keys::alt('O'):
-          open_menu_from_keyboard(1);
+          open_menu_from_keyboard(sk_menu::kOptions);
           break;
         case keys::alt('H'):
-          open_menu_from_keyboard(2);
+          open_menu_from_keyboard(sk_menu::kHelp);
           break;
         case keys::kAltF9:
           memrpt();

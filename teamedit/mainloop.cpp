@@ -1,5 +1,6 @@
 #include "teamedit/mainloop.h"
 
+#include "formats/menu_codes.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "teamedit/boxes.h"
@@ -79,13 +80,13 @@ void ExtendedKey(int scan) {
         DeletePlayer(showbatters ? curbatter : curpitcher);
       break;
     case keys::alt('F'):
-      KeyboardMenu(0);
+      KeyboardMenu(te_menu::kFile);
       break;
     case keys::alt('E'):
-      KeyboardMenu(1);
+      KeyboardMenu(te_menu::kEdit);
       break;
     case keys::alt('H'):
-      KeyboardMenu(2);
+      KeyboardMenu(te_menu::kHelp);
       break;
     case keys::alt('S'):
       KeyboardMenu(-1);
@@ -149,58 +150,58 @@ void handleDDMEvent(int code) {
   mud->menuon = 0;
   int menu = (code & 0xFF) + (mud->menudepth ? mud->totalmenus : 0);
   int item = (code >> 8) & 0xFF;
-  switch (menu * 256 + item) {
-    case 0 * 256 + 0:
+  switch (menu_codes::code(menu, item)) {
+    case te_menu::kNewTeam:
       DoCommand(0);
       break;
-    case 0 * 256 + 1:
+    case te_menu::kLoadTeam:
       DoCommand(4);
       break;
-    case 0 * 256 + 2:
+    case te_menu::kSaveTeam:
       DoCommand(3);
       break;
-    case 0 * 256 + 4:
+    case te_menu::kPrintReport:
       DoCommand(2);
       break;
-    case 0 * 256 + 6:
+    case te_menu::kDosShell:
       dosshell("");
       break;
-    case 0 * 256 + 7:
+    case te_menu::kExit:
       WantToQuit();
       break;
-    case 1 * 256 + 0:
+    case te_menu::kBatters:
       showbatters = 1;
       ShowBatter(0);
       break;
-    case 1 * 256 + 1:
+    case te_menu::kPitchers:
       showbatters = 0;
       ShowPitcher(0);
       break;
-    case 1 * 256 + 2:
+    case te_menu::kRotation:
       FarmRefusedEditor(mod_rot);
       break;
-    case 1 * 256 + 3:
+    case te_menu::kRelief:
       FarmRefusedEditor(mod_rel);
       break;
-    case 1 * 256 + 4:
+    case te_menu::kLineups:
       FarmRefusedEditor(EditLineup);
       break;
-    case 1 * 256 + 5:
+    case te_menu::kGamesByPosition:
       FarmRefusedEditor(mod_pos);
       break;
-    case 1 * 256 + 6:
+    case te_menu::kInjuryReport:
       InjuryReport();
       break;
-    case 2 * 256 + 0:
+    case te_menu::kBatterLegend:
       ShowLegend(0);
       break;
-    case 2 * 256 + 1:
+    case te_menu::kPitcherLegend:
       ShowLegend(1);
       break;
-    case 2 * 256 + 2:
+    case te_menu::kHelpScreen:
       HelpScreen();
       break;
-    case 2 * 256 + 4:
+    case te_menu::kAbout:
       aboutTeamEditor();
       break;
     default:

@@ -1,5 +1,6 @@
 #include "teamedit/menus.h"
 
+#include "formats/menu_codes.h"
 #include "platform/screen.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
@@ -17,5 +18,8 @@ void SetUpMenuBar() {
 }
 
 void SetInjuryItem(bool enabled) {
-  if (mud->pdmenu[1][6].text) mud->pdmenu[1][6].active = enabled ? 1 : 0;
+  using menu_codes::item_of;
+  using menu_codes::menu_of;
+  constexpr int m = menu_of(te_menu::kInjuryReport), i = item_of(te_menu::kInjuryReport);
+  if (mud->pdmenu[m][i].text) mud->pdmenu[m][i].active = enabled ? 1 : 0;
 }

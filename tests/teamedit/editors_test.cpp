@@ -2,6 +2,7 @@
 // apart by what their boxes show and by what a save writes.
 #include <gtest/gtest.h>
 
+#include "formats/menu_codes.h"
 #include "tests/teamedit/editor_fixture.h"
 #include "tests/teamedit/run.h"
 
@@ -194,7 +195,7 @@ TEST(ListEditors, BadPitcherNumbersAndFarmTeams) {
   auto r = te::Run(dir, Concat(script, Concat({"key Enter"}, edfix::Quit())));
   ASSERT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(Rows(dir, "relief.png", kRelief), std::vector<int>{0});
-  int menu = scenario::find_line(r, "menu answer=\"769\"");  // menu 1, item 3
+  int menu = scenario::find_line(r, "menu answer=\"" + std::to_string(te_menu::kRelief) + "\"");
   ASSERT_GE(menu, 0) << r.trace;
   EXPECT_GE(scenario::find_line(r, "lines=\"Not available for farm teams.\"", menu), 0);
 }

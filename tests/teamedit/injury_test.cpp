@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "formats/league_file.h"
+#include "formats/menu_codes.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST(InjuryReport, HeadingAloneWhenNobodyIsInjured) {
   });
   auto r = RunReport(dir, 1);
   ASSERT_EQ(r.status, 0) << r.trace;
-  EXPECT_TRUE(has_line(r, "menu answer=\"1537\"")) << r.trace;
+  EXPECT_TRUE(has_line(r, "menu answer=\"" + std::to_string(te_menu::kInjuryReport) + "\""))
+      << r.trace;
   EXPECT_NE(te::BoxLine(r, "Injury Report")
                 .find(std::string("lines=\"") + kHeading + "\" buttons=\"OK\""),
             std::string::npos)

@@ -1,6 +1,7 @@
 // The keys of the main loop, told apart by what the page shows.
 #include <gtest/gtest.h>
 
+#include "formats/menu_codes.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(Keys, MenusFromTheKeyboardDispatch) {
                              {"key A-H", "key Down", "key Down", "key Enter", "key Enter",
                               "key A-F", "key Esc", "key A-E", "key Esc", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
-  int help = scenario::find_line(r, "menu answer=\"514\"");  // 2 + 256 * 2
+  int help = scenario::find_line(r, "menu answer=\"" + std::to_string(te_menu::kHelpScreen) + "\"");
   ASSERT_GE(help, 0) << r.trace;
   EXPECT_GE(scenario::find_line(r, "title=\"HELP\"", help), 0);
   int none = scenario::find_line(r, "menu answer=\"-1\"", help);
@@ -121,11 +122,12 @@ TEST(Keys, MenuItemsOfThePagesAndTheExit) {
   EXPECT_TRUE(s.same("tab.png", "m1.png")) << "menu 1 item 1 shows pitcher row 0";
   EXPECT_TRUE(s.same("b0.png", "m0.png")) << "menu 1 item 0 shows batter row 0";
   EXPECT_FALSE(s.same("b0.png", "b1.png"));
-  int about = scenario::find_line(r, "menu answer=\"1026\"");
+  int about = scenario::find_line(r, "menu answer=\"" + std::to_string(te_menu::kAbout) + "\"");
   ASSERT_GE(about, 0) << r.trace;
   EXPECT_EQ(scenario::find_line(r, "box-open", about),
             scenario::find_line(r, "title=\"About ...\"", about));
-  int quit = scenario::find_line(r, "menu answer=\"1792\"", about);
+  int quit =
+      scenario::find_line(r, "menu answer=\"" + std::to_string(te_menu::kExit) + "\"", about);
   ASSERT_GE(quit, 0) << r.trace;
   EXPECT_EQ(scenario::find_line(r, "box-open", quit),
             scenario::find_line(r, "title=\"Exit Program\"", quit));

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "formats/menu_codes.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -38,8 +39,9 @@ TEST(Legend, EachPageAndTheMenuItems) {
   EXPECT_EQ(Lists(r),
             (std::vector<std::string>{kBatterList, kPitcherList, kBatterList, kPitcherList}))
       << r.trace;
-  EXPECT_TRUE(has_line(r, "menu answer=\"2\""));    // menu 2, item 0, on the pitcher page
-  EXPECT_TRUE(has_line(r, "menu answer=\"258\""));  // menu 2, item 1
+  EXPECT_TRUE(has_line(
+      r, "menu answer=\"" + std::to_string(te_menu::kBatterLegend) + "\""));  // on the pitcher page
+  EXPECT_TRUE(has_line(r, "menu answer=\"" + std::to_string(te_menu::kPitcherLegend) + "\""));
   EXPECT_FALSE(has_line(r, "Unexpected EOF"));
 }
 
@@ -89,7 +91,8 @@ TEST(FarmTeam, MenuEditorsRefusedFunctionKeysOpen) {
   auto r = te::Run(dir, keys);
   ASSERT_EQ(r.status, 0) << r.trace;
   for (int item = 2; item <= 5; ++item) {
-    int chosen = scenario::find_line(r, "menu answer=\"" + std::to_string(1 + 256 * item) + "\"");
+    int chosen = scenario::find_line(
+        r, "menu answer=\"" + std::to_string(menu_codes::code(te_menu::kEdit, item)) + "\"");
     ASSERT_GE(chosen, 0) << item << r.trace;
     EXPECT_EQ(scenario::find_line(r, "box-open", chosen),
               scenario::find_line(r, "lines=\"Not available for farm teams.\"", chosen))

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "formats/field.h"
+#include "formats/menu_codes.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "tests/support/unprivileged.h"
@@ -331,7 +332,7 @@ TEST(TeamReport, FromTheFileMenu) {
                      "key Enter", "key Enter", "key Esc", "key Enter"});
   auto r = te::Run(dir, s);
   ASSERT_EQ(r.status, 0) << r.trace;
-  EXPECT_TRUE(has_line(r, "menu answer=\"1024\""));
+  EXPECT_TRUE(has_line(r, "menu answer=\"" + std::to_string(te_menu::kPrintReport) + "\""));
   EXPECT_EQ(scenario::read_file(dir + "/ATL94.TXT"), ExpectedReport(RecordOnDisk(dir), false));
 }
 

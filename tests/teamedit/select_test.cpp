@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "formats/menu_codes.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -46,7 +47,8 @@ TEST(Select, FarmOnlySeasonsAndTheFarmRefusal) {
   EXPECT_TRUE(has_line(r, "buttons=\"CHA93_FARM|Cancel\""));
   EXPECT_TRUE(has_line(r, "(ZYR_94FS.BTR)"));
   EXPECT_TRUE(has_line(r, "actualpitchers=4\\ntotalbatters=25  actualbatters=5"));
-  int rotation = scenario::find_line(r, "menu answer=\"513\"");  // menu 1, item 2
+  int rotation =
+      scenario::find_line(r, "menu answer=\"" + std::to_string(te_menu::kRotation) + "\"");
   ASSERT_GE(rotation, 0) << r.trace;
   EXPECT_GE(scenario::find_line(r, "lines=\"Not available for farm teams.\"", rotation), 0);
   EXPECT_FALSE(has_line(r, "exec program"));

@@ -19,6 +19,7 @@
 #include "formats/ddm_format.h"
 #include "formats/field.h"
 #include "formats/league_file.h"
+#include "formats/menu_codes.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "platform/library.h"
@@ -546,23 +547,46 @@ TEST_F(ZyrData, LegendExplainsEveryFieldInFieldOrder) {
 }
 
 TEST_F(ZyrData, MenuResourcesLoadBackWithTheItemsTheProgramsBindTo) {
+  // Each item stands at the place its menu code gives; the places between
+  // are separators.
   struct Want {
     const char* file;
     std::vector<std::string> titles;
-    std::vector<std::vector<std::string>> items;  // "-" a separator
+    std::vector<std::pair<int, std::string>> items;  // by menu code
+    std::vector<int> rules;                          // separators
   };
+  using namespace menu_codes;
   const Want wants[] = {
       {"ZYRTE.DDM",
        {"~File", "~Edit", "~Help"},
-       {{"New Team", "Load Team", "Save Team", "-", "Print Report", "-", "DOS Shell", "Exit"},
-        {"Batters", "Pitchers", "Rotation", "Relief", "Lineups", "Games by Position",
-         "Injury Report"},
-        {"Batter Legend", "Pitcher Legend", "Help", "-", "About"}}},
+       {{te_menu::kNewTeam, "New Team"},
+        {te_menu::kLoadTeam, "Load Team"},
+        {te_menu::kSaveTeam, "Save Team"},
+        {te_menu::kPrintReport, "Print Report"},
+        {te_menu::kDosShell, "DOS Shell"},
+        {te_menu::kExit, "Exit"},
+        {te_menu::kBatters, "Batters"},
+        {te_menu::kPitchers, "Pitchers"},
+        {te_menu::kRotation, "Rotation"},
+        {te_menu::kRelief, "Relief"},
+        {te_menu::kLineups, "Lineups"},
+        {te_menu::kGamesByPosition, "Games by Position"},
+        {te_menu::kInjuryReport, "Injury Report"},
+        {te_menu::kBatterLegend, "Batter Legend"},
+        {te_menu::kPitcherLegend, "Pitcher Legend"},
+        {te_menu::kHelpScreen, "Help"},
+        {te_menu::kAbout, "About"}},
+       {te_menu::kFileRule1, te_menu::kFileRule2, te_menu::kHelpRule}},
       {"ZYRSK.DDM",
        {"~File", "~Options", "~Help"},
-       {{"About Stats Keeper", "Back Up League", "-", "Select League", "-", "Exit"},
-        {"Extract Team", "Overwrite Team"},
-        {"Descriptions"}}},
+       {{sk_menu::kAbout, "About Stats Keeper"},
+        {sk_menu::kBackUp, "Back Up League"},
+        {sk_menu::kSelectLeague, "Select League"},
+        {sk_menu::kExit, "Exit"},
+        {sk_menu::kExtract, "Extract Team"},
+        {sk_menu::kOverwrite, "Overwrite Team"},
+        {sk_menu::kDescriptions, "Descriptions"}},
+       {sk_menu::kFileRule1, sk_menu::kFileRule2}},
   };
   for (const Want& w : wants) {
     SCOPED_TRACE(w.file);
@@ -570,18 +594,26 @@ TEST_F(ZyrData, MenuResourcesLoadBackWithTheItemsTheProgramsBindTo) {
     DdmMenus m;
     ASSERT_EQ(ddm_decode(bytes.data(), bytes.size(), m), DdmError::ok);
     ASSERT_EQ(m.menus.size(), w.titles.size());
+    size_t count = 0;
     for (size_t i = 0; i < m.menus.size(); ++i) {
       EXPECT_EQ(m.menus[i].title, w.titles[i]);
-      ASSERT_EQ(m.menus[i].items.size(), w.items[i].size());
-      for (size_t k = 0; k < w.items[i].size(); ++k) {
-        const DdmItem& item = m.menus[i].items[k];
-        if (w.items[i][k] == "-") {
-          EXPECT_EQ(item.active, 2) << i << " " << k;
-        } else {
-          EXPECT_EQ(item.text, w.items[i][k]);
-          EXPECT_TRUE(item.active == 1 || item.active == 0);
-        }
-      }
+      count += m.menus[i].items.size();
+    }
+    EXPECT_EQ(count, w.items.size() + w.rules.size());
+    auto at = [&](int c) -> const DdmItem* {
+      const auto& items = m.menus.at(static_cast<size_t>(menu_of(c))).items;
+      const size_t k = static_cast<size_t>(item_of(c));
+      return k < items.size() ? &items[k] : nullptr;
+    };
+    for (const auto& [c, text] : w.items) {
+      const DdmItem* item = at(c);
+      ASSERT_NE(item, nullptr) << text;
+      EXPECT_EQ(item->text, text);
+      EXPECT_TRUE(item->active == 1 || item->active == 0) << text;
+    }
+    for (int c : w.rules) {
+      ASSERT_NE(at(c), nullptr) << c;
+      EXPECT_EQ(at(c)->active, 2) << c;
     }
   }
   // The team editor's accelerators name the function keys of its key table.
