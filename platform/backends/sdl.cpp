@@ -2,6 +2,9 @@
 // BIOS codes, the pointer drawn by us while the driver says it is visible, and
 // the speaker as a square wave.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <alsa/asoundlib.h>
 #include <time.h>
 
@@ -188,11 +191,9 @@ class SdlBackend : public Backend {
                                screen::kWidth * scale, screen::kHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) fail(SDL_GetError());
-    if (opt.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail(SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, screen::kWidth, screen::kHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    fit_picture();
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  screen::kWidth, screen::kHeight);
     if (!texture_) fail(SDL_GetError());
@@ -266,6 +267,10 @@ class SdlBackend : public Backend {
     if (mode) {
       SDL_ShowWindow(window_);
       SDL_RaiseWindow(window_);
+      // --fullscreen: once the window is shown, so that a window manager
+      // has taken it.
+      if (options().fullscreen && !shown_once_) toggle_fullscreen();
+      shown_once_ = true;
     } else {
       SDL_HideWindow(window_);
     }
@@ -440,6 +445,7 @@ class SdlBackend : public Backend {
                                                                             : e.wheel.y);
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fit_picture();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           present();
@@ -454,9 +460,65 @@ class SdlBackend : public Backend {
     }
   }
 
+  // Full screen: the window manager's, when there is one. Without one SDL
+  // takes the screen's size for a window that keeps its own, and draws the
+  // picture (and maps the pointer) for a window that is not there; the
+  // window itself is then moved over the whole screen. Back from full
+  // screen the window takes its own size and place again.
   void toggle_fullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen_) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      if (window_manager_present()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else {
+        SDL_Rect screen_area;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen_area) ==
+            0) {
+          SDL_SetWindowPosition(window_, screen_area.x, screen_area.y);
+          SDL_SetWindowSize(window_, screen_area.w, screen_area.h);
+        }
+      }
+    } else {
+      if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
+    fit_picture();
+    present();
+  }
+
+  // Whether a window manager runs on the X display (it names its check
+  // window on the root window). Other systems always have a compositor.
+  bool window_manager_present() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    ::Display* x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool present = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &count, &after, &data) == Success &&
+                         count == 1;
+    if (data) XFree(data);
+    return present;
+  }
+
+  // Whole multiples of the frame while the window holds 640x480 or more;
+  // a smaller window gets the picture scaled down to fit, aspect kept,
+  // rather than cropped.
+  void fit_picture() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_RenderSetIntegerScale(renderer_,
+                              w >= screen::kWidth && h >= screen::kHeight ? SDL_TRUE : SDL_FALSE);
+    SDL_RenderSetLogicalSize(renderer_, screen::kWidth, screen::kHeight);
   }
 
   static void draw_pointer(uint8_t* out, int pitch) {
@@ -486,6 +548,9 @@ class SdlBackend : public Backend {
   std::atomic<int> hz_{0};
   int rate_ = kSampleRate;
   int64_t phase_ = 0;
+  SDL_Rect windowed_{};  // the window's place and size before full screen
+  bool fullscreen_ = false;
+  bool shown_once_ = false;
   bool idle_ = false;
   bool audio_failed_ = false;  // no device: the speaker stays silent
   uint64_t silent_since_ = 0;

@@ -184,3 +184,87 @@ TEST(Window, CloseButtonAsksTheExitQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The probe's window at scale 2 on a display with or without a window
+// manager: Alt+Enter and back give the same picture, with the drawn pointer
+// where the real one is; a window smaller than the frame shows all of it,
+// scaled down with its shape kept.
+void full_screen_and_back(bool with_window_manager) {
+  Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  if (with_window_manager) {
+    ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
+  }
+  std::string dir = scenario::make_empty_dir("window-full");
+  std::string trace = dir + "/trace.log";
+  pid_t probe = spawn({IO_PROBE_BIN, "echo"},
+                      {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
+                       "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  auto traced = [&](const std::string& s) {
+    return scenario::read_file(trace).find(s) != std::string::npos;
+  };
+  ASSERT_TRUE(wait_for([&] { return traced("probe-ready"); })) << "the probe did not start";
+  const std::string window = display.window("io probe window");
+  ASSERT_FALSE(window.empty()) << "window not found";
+  display.xdotool("windowfocus --sync " + window);
+  const std::string shot = dir + "/shot.png";
+  auto picture = [&] {
+    xdisplay::wait_idle(probe);
+    display.run("import -window " + window + " '" + shot + "'");
+    return scenario::load_png(shot);
+  };
+  display.xdotool("mousemove --window " + window + " 200 100");
+  EXPECT_TRUE(wait_for([&] { return picture().at(200, 100) == 0x000000u; })) << "no pointer";
+  const scenario::Png before = picture();
+  ASSERT_EQ(before.width, 1280);
+
+  display.xdotool("key alt+Return");
+  EXPECT_TRUE(wait_for([&] { return picture().width == 1600; })) << "not full screen";
+  const scenario::Png full = picture();
+  // The frame at twice its size in the middle of the screen.
+  EXPECT_EQ(full.at(160 + 2 * 10, 120 + 2 * 400), 0x0000aau) << "the blue half";
+  EXPECT_EQ(full.at(160 + 2 * 630, 120 + 2 * 470), 0xffffffu) << "the white half";
+  EXPECT_EQ(full.at(80, 600), 0x000000u) << "the bar";
+  display.xdotool("key alt+Return");
+  EXPECT_TRUE(wait_for([&] { return picture().width == 1280; })) << "not back";
+
+  // The same picture, the drawn pointer over the real one, and a click
+  // there in the right place of the frame.
+  display.xdotool("mousemove --window " + window + " 200 100 click 1");
+  EXPECT_TRUE(wait_for([&] { return traced("probe-click x=\"100\" y=\"50\""); }))
+      << scenario::read_file(trace);
+  EXPECT_TRUE(picture().rgb == before.rgb) << "the picture changed";
+
+  display.xdotool("key h");  // the pointer hidden: the whole picture shows
+  // 400 x 240: the frame at half size, centred between bars 40 px wide.
+  display.xdotool("windowsize " + window + " 400 240");
+  EXPECT_TRUE(wait_for([&] { return picture().width == 400; }));
+  const scenario::Png small = picture();
+  ASSERT_EQ(small.height, 240);
+  EXPECT_EQ(small.at(40 + 52, 27), 0xffff55u) << "the block";
+  EXPECT_EQ(small.at(40 + 10, 200), 0x0000aau) << "the blue half";
+  EXPECT_EQ(small.at(40 + 300, 200), 0xffffffu) << "the white half, not cropped";
+  EXPECT_EQ(small.at(20, 120), 0x000000u) << "the bar";
+  display.xdotool("key q");
+  EXPECT_EQ(xdisplay::finish(probe), 0);
+}
+
+TEST(Window, FullScreenAndBackWithoutAWindowManager) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  ZYR_REQUIRE_TOOL("import");
+  full_screen_and_back(false);
+}
+
+TEST(Window, FullScreenAndBackUnderAWindowManager) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  ZYR_REQUIRE_TOOL("import");
+  ZYR_REQUIRE_TOOL("openbox");
+  ZYR_REQUIRE_TOOL("xprop");
+  full_screen_and_back(true);
+}
+
+}  // namespace
