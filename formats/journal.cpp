@@ -236,7 +236,7 @@ void Transaction::abort() {
   finish();
 }
 
-Status Transaction::begin() {
+Status Transaction::begin(const std::string& name) {
   sigset_t hold;
   sigemptyset(&hold);
   sigaddset(&hold, SIGTERM);
@@ -245,10 +245,9 @@ Status Transaction::begin() {
   ::sigprocmask(SIG_BLOCK, &hold, &old_mask_);
   blocked_ = true;
   Status s = Lock::take(dir_, Lock::Kind::exclusive, dir_lock_);
-  if (s.error == Error::locked) {
-    // The directory's lock stands for its journal: name the file waited for.
-    s.file = kJournalName;
-  }
+  // The directory's lock stands for another program's transaction: the
+  // file it keeps this one from is the one named.
+  if (s.error == Error::locked) s.file = name;
   if (!s.ok()) {
     finish();
     return s;
@@ -261,7 +260,7 @@ Status Transaction::begin() {
 Status Transaction::open(const std::string& name, int& index) {
   if (!plain_file_name(name)) return failure(Error::invalid_data, name);
   if (!dir_lock_.held()) {
-    if (Status s = begin(); !s.ok()) return s;
+    if (Status s = begin(name); !s.ok()) return s;
   }
   int fd = open_data_file(dir_, name);
   if (fd < 0) return system_failure(Error::cannot_open, name);

@@ -111,7 +111,7 @@ class Transaction {
     std::vector<Op> ops;
   };
 
-  Status begin();
+  Status begin(const std::string& name);
   Status write_journal(const std::vector<uint8_t>& bytes);
   Status apply();
   bool undo(const JournalRecord& record);
