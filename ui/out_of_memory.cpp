@@ -28,16 +28,19 @@ bool out_of_memory(std::exception_ptr e) {
 // An exception nobody caught ends up here, where the throw happened (the
 // stack is not unwound), with the program's state as it was.
 void on_terminate() {
-  if (std::exception_ptr e = std::current_exception(); e && out_of_memory(e)) {
-    if (!reserve) {
+  static bool leaving = false;
+  if (std::exception_ptr e = std::current_exception(); e && out_of_memory(e) && !leaving) {
+    leaving = true;
+    std::free(reserve);
+    reserve = nullptr;
+    try {
+      errorexit("Out of memory.");
+    } catch (...) {
       // Out of memory again on the way out: nothing is left to draw with.
       static const char text[] = "FATAL ERROR: Out of memory.\n";
       (void)!write(2, text, sizeof text - 1);
       _exit(1);
     }
-    std::free(reserve);
-    reserve = nullptr;
-    errorexit("Out of memory.");
   }
   if (previous) previous();
   std::abort();
