@@ -111,7 +111,11 @@ int run_import(const Context& c, const std::string& path, const std::string& as,
   }
   std::string problem;
   int number = 0;
-  if (!store_team(c.dir, place, current, next, "import " + path, number, problem)) {
+  std::string recovered;
+  const bool stored =
+      store_team(c.dir, place, current, next, "import " + path, number, problem, recovered);
+  if (!recovered.empty()) c.err << "zyrtool: " << recovered << "\n";
+  if (!stored) {
     c.err << "zyrtool: " << place.key << " was not written: " << problem << "\n";
     return 1;
   }

@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "filetool/commands.h"
+#include "filetool/store.h"
+#include "formats/lock.h"
 
 namespace filetool {
 
@@ -21,6 +23,13 @@ bool load_team(const Context& c, const Teams& teams, const std::string& key, Pla
   const Place* p = find_place(teams, key);
   if (!p) {
     c.err << "zyrtool: no team '" << key << "' in " << c.dir << " ('zyrtool list' shows them)\n";
+    return false;
+  }
+  // A shared lock, so that no change another program is making is read half done.
+  formats::Lock lock;
+  const formats::Status held = formats::Lock::take(p->path, formats::Lock::Kind::shared, lock);
+  if (!held.ok()) {
+    c.err << "zyrtool: " << reason_of(held) << "\n";
     return false;
   }
   const formats::Error e = read_place(*p, tfb);

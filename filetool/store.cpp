@@ -15,11 +15,12 @@ std::string reason_of(const formats::Status& s) {
 }
 
 bool store_team(const std::string& dir, const Place& place, const BB_TFB& before,
-                const BB_TFB& after, const std::string& command, int& number,
-                std::string& problem) {
+                const BB_TFB& after, const std::string& command, int& number, std::string& problem,
+                std::string& recovered) {
   formats::Transaction t(dir, {"zyrtool", command, place.key});
   int index = 0;
   formats::Status s = t.open(file_name(place), index);
+  recovered = formats::recovery_text(t.recovered());
   BB_TFB now;
   if (s.ok()) s = t.read(index, place.offset, &now, sizeof now);
   if (!s.ok()) {

@@ -2,7 +2,9 @@
 // undoable; a data file another program holds is waited for, then refused.
 #include <gtest/gtest.h>
 
+#include "formats/journal.h"
 #include "formats/lock.h"
+#include "formats/team_record.h"
 #include "tests/filetool/tool_run.h"
 #include "tests/support/scenario.h"
 
@@ -59,6 +61,33 @@ TEST(Undo, ADataFileHeldByAnotherProgramIsWaitedForThenRefused) {
             std::string::npos)
       << r.err;
   EXPECT_TRUE(tool::files_of(dir) == before);
+}
+
+TEST(Undo, AJournalLeftByACrashIsReportedThenRolledBackByTheNextImport) {
+  const std::string dir = scenario::make_game_dir("crashed");
+  const std::string json = edited_export(dir, "ATL94", "55");
+  // A save of ATL94 cut off after its journal: the old bytes are the record's own.
+  const std::string data = scenario::read_file(dir + "/ZYR_94.BTR");
+  const std::size_t offset = 3 * sizeof(BB_TFB);  // ATL94, the fourth record
+  formats::JournalRecord crash;
+  crash.change = {"zyrte", "save", "ATL94"};
+  crash.files.push_back({"ZYR_94.BTR", static_cast<int64_t>(data.size()), {}});
+  crash.files[0].ranges.push_back({static_cast<int64_t>(offset), {}});
+  crash.files[0].ranges[0].old_bytes.assign(data.begin() + offset,
+                                            data.begin() + offset + sizeof(BB_TFB));
+  const std::vector<uint8_t> bytes = formats::encode_journal(crash);
+  scenario::write_bytes(dir + "/" + formats::kJournalName, bytes);
+
+  const tool::Result checked = tool::run(dir, {"check"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find("ZYRSAVE.JNL: a journal left by a change that did not finish"),
+            std::string::npos)
+      << checked.out;
+  const tool::Result imported = tool::run(dir, {"import", json});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.err.find("undone"), std::string::npos) << imported.err;
+  EXPECT_FALSE(scenario::file_exists(dir + "/" + formats::kJournalName));
+  EXPECT_EQ(tool::run(dir, {"check"}).status, 0);
 }
 
 TEST(CheckCommand, AFreshGameDirectoryIsSound) {
