@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "platform/vbuffer.h"
 #include "teamedit/capmap.h"
+#include "teamedit/captions.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/photo.h"
 #include "teamedit/startup.h"
@@ -91,7 +92,7 @@ void ClearReleases() {
 }
 
 void DrawFields(char (*fields)[kFieldTextBytes], int count,
-                const char (*labels)[statorder::kCaptionBytes]) {
+                const char (*labels)[statorder::kCaptionBytes], CaptionSet& captions) {
   hidemouse();
   screen::set_fill_style(screen::kFillSolid, 7, false);
   screen::rect(98, 34, 630, 68, screen::RectMode::Filled);
@@ -106,10 +107,9 @@ void DrawFields(char (*fields)[kFieldTextBytes], int count,
   text::set_face(text::kFaceTransparent);
   for (int i = 0; i < count; ++i) {
     const FIELDRECT& r = fieldrect[i];
-    if (i > 4) {
-      text::set_color(15, 0);
-      aligntext(formats::field_string(labels[i - 5]), r.x1 + (r.x2 - r.x1) / 2, r.y1 - 20, 1);
-    }
+    if (i > 4)
+      captions.Draw(i, formats::field_string(labels[i - 5]), r.x1 + (r.x2 - r.x1) / 2, r.y1 - 20,
+                    15);
     screen::rect(r.x1, r.y1, r.x2, r.y2, screen::RectMode::Filled);
     text::set_color(14, 0);
     text::put_string(fields[i], r.x1 + 1, r.y1);
@@ -199,10 +199,12 @@ void FormatPitcherFields() {
 }
 
 void DrawBatterFields() {
-  DrawFields(batfield, kBatterFields, statmap.batlabel);
+  static CaptionSet captions;
+  DrawFields(batfield, kBatterFields, statmap.batlabel, captions);
 }
 void DrawPitcherFields() {
-  DrawFields(pitfield, kPitcherFields, statmap.pitlabel);
+  static CaptionSet captions;
+  DrawFields(pitfield, kPitcherFields, statmap.pitlabel, captions);
 }
 
 void ShowBatter(int row) {

@@ -1,11 +1,13 @@
-// The page keeps what it decoded and listed between redraws: a photo changed
-// in the photo folder while the program runs shows on the next redraw.
+// The page keeps what it decoded, listed and drew between redraws: a photo
+// changed in the photo folder while the program runs, or a caption changed
+// by the stat order, shows on the next redraw.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/library.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "teamedit/fieldmap.h"
 #include "teamedit/roster.h"
 #include "teamedit/select.h"
 #include "teamedit/startup.h"
@@ -37,6 +40,11 @@ std::string PhotoName(int number) {
   char name[16];
   std::snprintf(name, sizeof name, "PP%06d.GIF", number);
   return name;
+}
+
+// Screen rows y1..y2, every column.
+std::vector<uint8_t> Rows(int y1, int y2) {
+  return {screen::pixels() + y1 * screen::kWidth, screen::pixels() + (y2 + 1) * screen::kWidth};
 }
 
 // Sets a folder's time well into the past, as a folder nobody touched lately.
@@ -93,6 +101,33 @@ TEST(PageCaches, APhotoChangedInThePhotoFolderShowsOnTheNextRedraw) {
   fs::copy_file(other, "PHOTOS/" + std::string("pp") + mine.substr(2));
   ShowBatter(row);
   EXPECT_EQ(PhotoBox(), replaced);
+  ASSERT_EQ(chdir(home.c_str()), 0);
+}
+
+TEST(PageCaches, ACaptionChangedShowsOnTheNextRedraw) {
+  const std::string dir = scenario::make_game_dir("caption-cache");
+  scenario::write_file(dir + ".script", "");
+  setenv("ZYR_SCRIPT", (dir + ".script").c_str(), 1);
+  setenv("ZYR_TRACE", (dir + ".trace").c_str(), 1);
+  const auto home = fs::current_path();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  rungm = 0;
+  platform::init("Team Editor");
+  program_init();
+  LoadTeam("ATL94");
+  // The caption of the first stat field, above its box.
+  const FIELDRECT& r = fieldrect[5];
+  const int top = r.y1 - 20, bottom = r.y1 - 1;
+  ShowBatter(0);
+  const std::vector<uint8_t> first = Rows(top, bottom);
+  char saved[sizeof statmap.batlabel[0]];
+  std::memcpy(saved, statmap.batlabel[0], sizeof saved);
+  std::snprintf(statmap.batlabel[0], sizeof statmap.batlabel[0], "WXYZ");
+  ShowBatter(0);
+  EXPECT_NE(Rows(top, bottom), first);
+  std::memcpy(statmap.batlabel[0], saved, sizeof saved);
+  ShowBatter(0);
+  EXPECT_EQ(Rows(top, bottom), first);
   ASSERT_EQ(chdir(home.c_str()), 0);
 }
 
