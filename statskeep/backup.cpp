@@ -9,6 +9,7 @@
 #include "formats/replace.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
+#include "ui/boxes.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 
@@ -44,9 +45,9 @@ void end_backup(const std::string& text) {
 }  // namespace
 
 void BackUp(int league) {
-  const char* ask[] = {"You may back the active league file.",
-                       "It will be given a file extension of (.BAK).", ""};
-  int answer = alert(0, 0, ask, "Back Up League ?", "YES|NO");
+  int answer = ShowAlert(
+      {"You may back the active league file.", "It will be given a file extension of (.BAK)."},
+      "Back Up League ?", "YES|NO");
   hidemouse();
   if (answer == 1) {
     showmouse();
@@ -54,8 +55,7 @@ void BackUp(int league) {
   }
   char line[40];
   std::snprintf(line, sizeof line, "Creating 'League_%c.BAK' file.", 'A' + league);
-  const char* wait[] = {line, ""};
-  message(0, 0, wait, "** Please Wait **", "");
+  ShowMessage({line}, "** Please Wait **", "");
 
   std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
   if (!dos::exists(leagueresource)) {

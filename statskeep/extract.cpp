@@ -8,12 +8,13 @@
 #include "formats/league_file.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
+#include "ui/boxes.h"
 #include "ui/casmutil.h"
 #include "ui/message.h"
 
 void Extract() {
   std::vector<const char*> items = name_list(tnames, kTeamNames);
-  int t = listbox(items.data(), "Choose a Team to Extract Data");
+  int t = ShowListBox(items.data(), "Choose a Team to Extract Data");
   if (t < 0) return;
   const std::string key = formats::field_string(tnames[t]);
 
@@ -59,8 +60,7 @@ void Extract() {
   tfb = block;
 
   std::string question = "The filename for the Team extracted is '" + rldname + "'";
-  const char* ask[] = {question.c_str(), ""};
-  if (alert(0, 0, ask, "Create Team RLD file ?", "YES|NO") == 1) return;
+  if (ShowAlert({question}, "Create Team RLD file ?", "YES|NO") == 1) return;
   league.reset();
 
   // mended: a target or directory that cannot be written is told in a box
@@ -70,6 +70,6 @@ void Extract() {
     cannot_write(written, "No file was written.");
     return;
   }
-  const char* done[] = {"This team RLD file may later be recalled for overwrite.      ", ""};
-  alert(0, 0, done, "Team Extract Completed.", "OK");
+  ShowAlert({"This team RLD file may later be recalled for overwrite.      "},
+            "Team Extract Completed.", "OK");
 }

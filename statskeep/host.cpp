@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "platform/trace.h"
 #include "statskeep/rldata.h"
+#include "ui/boxes.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/terminal_notes.h"
@@ -23,8 +24,7 @@ void errorexit(const char* text) {
   exit_status = 1;
   if (graphics && alertfont.loaded()) {
     screen::set_palette(defpal);
-    const char* lines[] = {text, ""};
-    alert(0, 0, lines, "FATAL ERROR", "General Manager");
+    ShowAlert({text}, "FATAL ERROR", "General Manager");
   }
   terminate();
 }

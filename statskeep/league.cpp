@@ -8,12 +8,13 @@
 #include "formats/lock.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
+#include "ui/boxes.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 
 int select_league() {
-  const char* lines[] = {"Choose a league file.", ""};
-  return alert(0, 0, lines, "League Selection", "League A|League B|League C|League D|Cancel");
+  return ShowAlert({"Choose a league file."}, "League Selection",
+                   "League A|League B|League C|League D|Cancel");
 }
 
 void choose_league() {
@@ -68,8 +69,7 @@ void LoadLeagueFile(int league) {
   hidemouse();
   char line[32];
   std::snprintf(line, sizeof line, "Loading League_%c.BLR", 'A' + league);
-  const char* lines[] = {line, ""};
-  message(0, 0, lines, "** Please Wait **", "");
+  ShowMessage({line}, "** Please Wait **", "");
 
   std::snprintf(leagueresource, sizeof leagueresource, "LEAGUE_%c.BLR", 'A' + league);
   // only the front is wanted: the file closes at once

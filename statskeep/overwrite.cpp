@@ -10,6 +10,7 @@
 #include "formats/league_file.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
+#include "ui/boxes.h"
 #include "ui/casmutil.h"
 #include "ui/message.h"
 
@@ -32,9 +33,9 @@ int collect_rld_files() {
 
 void refuse_other_club() {
   ring_bell();
-  const char* lines[] = {"Team Name of SLOT selected and RLD file must be the same team.",
-                         "However the year of the Team may be different.", ""};
-  alert(0, 0, lines, "** ERROR - Invalid Selection **", "OK");
+  ShowAlert({"Team Name of SLOT selected and RLD file must be the same team.",
+             "However the year of the Team may be different."},
+            "** ERROR - Invalid Selection **", "OK");
 }
 
 // Every byte the overwrite will write lies inside the file, so that a write
@@ -54,13 +55,13 @@ bool writes_fit(FILE* fp, int record, const std::vector<int>& slots) {
 
 void Overwrite() {
   std::vector<const char*> teams = name_list(tnames, kTeamNames);
-  int t = listbox(teams.data(), "Choose a Team SLOT to Overwrite Data");
+  int t = ShowListBox(teams.data(), "Choose a Team SLOT to Overwrite Data");
   if (t < 0) return;
   const std::string key = formats::field_string(tnames[t]);
 
   if (collect_rld_files() == 0) return;
   std::vector<const char*> files = name_list(rldnames, kRldNames);
-  int r = listbox(files.data(), "Choose an RLD file to Overwrite Team");
+  int r = ShowListBox(files.data(), "Choose an RLD file to Overwrite Team");
   if (r < 0) return;
   const std::string rldname = formats::field_string(rldnames[r]);
 
@@ -78,8 +79,9 @@ void Overwrite() {
     return;
   }
 
-  const char* ask[] = {"Overwriting Team File data selected with RLD file.", ""};
-  if (alert(0, 0, ask, "Overwrite Team ?", "YES|NO") == 1) return;
+  if (ShowAlert({"Overwriting Team File data selected with RLD file."}, "Overwrite Team ?",
+                "YES|NO") == 1)
+    return;
 
   // The standings record and the blocks are one transaction of the journal:
   // the slot is never left half replaced, and the league is locked for it.
@@ -126,6 +128,5 @@ void Overwrite() {
     notice("Writing '" + s.file + "' failed (" + s.reason() + ").\nThe team was left as it was.");
     return;
   }
-  const char* done[] = {"Team Data from RLD replaces existing Team.", ""};
-  alert(0, 0, done, "Team Overwrite Completed.", "OK");
+  ShowAlert({"Team Data from RLD replaces existing Team."}, "Team Overwrite Completed.", "OK");
 }

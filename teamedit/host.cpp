@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/trace.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/save.h"
 #include "teamedit/state.h"
 #include "ui/message.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/vbuffer.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/state.h"
 #include "ui/message.h"
 

@@ -7,7 +7,7 @@
 
 #include "formats/field.h"
 #include "formats/tables.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/report.h"
 #include "teamedit/state.h"
 #include "ui/host.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/startup.h"
 #include "ui/host.h"

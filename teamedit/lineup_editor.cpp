@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/lineup_rules.h"
 #include "teamedit/roster.h"
 #include "teamedit/state.h"

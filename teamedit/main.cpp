@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/mainloop.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"

@@ -3,7 +3,7 @@
 #include "formats/menu_codes.h"
 #include "platform/input.h"
 #include "platform/keys.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/edit.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/info.h"

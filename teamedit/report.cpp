@@ -14,7 +14,7 @@
 #include "formats/replace.h"
 #include "formats/tables.h"
 #include "platform/dos.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
 #include "ui/message.h"

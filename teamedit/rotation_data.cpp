@@ -1,7 +1,7 @@
 #include "teamedit/rotation_data.h"
 
 #include "formats/team_record.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
 

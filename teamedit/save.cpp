@@ -12,7 +12,7 @@
 #include "formats/team_database.h"
 #include "formats/textline.h"
 #include "platform/dos.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/menus.h"
 #include "teamedit/rotation_data.h"

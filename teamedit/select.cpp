@@ -10,7 +10,7 @@
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "platform/dos.h"
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 #include "teamedit/menus.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"

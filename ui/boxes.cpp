@@ -1,4 +1,4 @@
-#include "teamedit/boxes.h"
+#include "ui/boxes.h"
 
 #include "ui/casmutil.h"
 #include "ui/message.h"
@@ -25,4 +25,8 @@ void ShowMessage(const Lines& lines, const std::string& title, const std::string
 
 int ShowListBox(const char* const* items, const std::string& title) {
   return listbox(items, title.c_str());
+}
+
+int ShowListBox(const Lines& items, const std::string& title) {
+  return listbox(LineArray(items).data(), title.c_str());
 }
