@@ -24,6 +24,9 @@ class Backend {
   // Seconds since the epoch.
   virtual long long wall_seconds();
   virtual void sound(int hz) = 0;  // 0 = silence
+  // The window's icon: width * height colour indices through palette (16
+  // colours of 6-bit values). A backend without a window ignores it.
+  virtual void set_icon(int, int, const uint8_t*, const uint8_t*) {}
 };
 
 std::unique_ptr<Backend> make_script_backend(const char* script_path);

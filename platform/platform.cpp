@@ -79,6 +79,11 @@ void init(const char* window_title) {
   close_pending = false;
 }
 
+void set_window_icon(int width, int height, const unsigned char* indices,
+                     const unsigned char palette[48]) {
+  if (current) current->set_icon(width, height, indices, palette);
+}
+
 void shutdown() {
   if (current) current->sound(0);
   current.reset();

@@ -18,6 +18,10 @@ const Options& options();
 [[gnu::format(printf, 1, 2)]] void say(const char* format, ...);
 
 void init(const char* window_title);
+// The window's icon (the desktop's title bar and task list): width * height
+// colour indices through palette, 16 colours of 6-bit values.
+void set_window_icon(int width, int height, const unsigned char* indices,
+                     const unsigned char palette[48]);
 void shutdown();
 // 1 graphics (window shown), 0 text (window hidden).
 void set_mode(int mode);

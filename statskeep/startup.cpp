@@ -19,6 +19,7 @@
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 #include "ui/terminal_notes.h"
+#include "ui/window_icon.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void program_init() {
     if (rc == -1) note_open_failure("RESOURCE.M01", errno);
     errorexit("Can't access image library 1.");
   }
+  show_icon_on_window(gxlib);
   load_fonts();
   InitMenus("ZYRSK.DDM");
   formatscreen();

@@ -19,6 +19,7 @@
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 #include "ui/terminal_notes.h"
+#include "ui/window_icon.h"
 
 FILE* OpenFile(const char* name, const char* mode, int code) {
   char fname[80];
@@ -109,6 +110,7 @@ void program_init() {
   std::memset(&tfb, 0, sizeof tfb);
   open_library("RESOURCE.M01", gxlib, "No 'RESOURCE.M01'");
   open_library("RESOURCE.M04", photolib, "No 'RESOURCE.M04'");
+  show_icon_on_window(gxlib);
   load_fonts();
   InitMenus("ZYRTE.DDM");
   formatscreen();

@@ -298,6 +298,23 @@ class SdlBackend : public Backend {
     }
   }
 
+  void set_icon(int width, int height, const uint8_t* indices, const uint8_t* palette) override {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    for (int y = 0; y < height; ++y) {
+      auto* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* c = palette + 3 * (indices[y * width + x] & 15);
+        row[x] = 0xFF000000u | uint32_t(dac_to_8bit(c[0] & 63)) << 16 |
+                 uint32_t(dac_to_8bit(c[1] & 63)) << 8 | dac_to_8bit(c[2] & 63);
+      }
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
   // The sound device is opened at the first tone and closed after a second
   // of silence: a program that never beeps never touches it, and an open
   // device's thread does not wake the machine while the program is idle.

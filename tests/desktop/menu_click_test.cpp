@@ -1,5 +1,6 @@
 // In a real window: a click on a menu title as short as the pointer device
-// makes it (pressed and released in one go) opens that menu every time.
+// makes it (pressed and released in one go) opens that menu every time; the
+// window carries the icon picture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,9 @@ TEST(MenuClick, AQuickClickOnEachTitleOpensItsMenu) {
     std::string window = display.window(p.title);
     ASSERT_FALSE(window.empty()) << "window not found";
     display.xdotool("windowfocus --sync " + window);
+    // The window carries the programs' own icon picture.
+    EXPECT_NE(display.run("xprop -id " + window + " _NET_WM_ICON").find("Icon (25 x 18)"),
+              std::string::npos);
     for (const std::string& key : p.to_the_page) display.xdotool("key " + key);
     ASSERT_TRUE(xdisplay::wait_for([&] {
       return traced().find(p.page_reached) != std::string::npos;
