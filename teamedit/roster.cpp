@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/capmap.h"
 #include "formats/field.h"
 #include "formats/tables.h"
 #include "platform/library.h"
@@ -13,7 +14,6 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
-#include "teamedit/capmap.h"
 #include "teamedit/captions.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/photo.h"

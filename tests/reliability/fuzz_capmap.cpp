@@ -3,9 +3,9 @@
 // cap sheet from wherever its record says, clipped to the sheet.
 #include <cstdint>
 
+#include "formats/capmap.h"
 #include "formats/tables.h"
 #include "platform/vbuffer.h"
-#include "teamedit/capmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static vbuffer::Buffer sheet = [] {
