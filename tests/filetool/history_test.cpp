@@ -2,6 +2,8 @@
 // undoable; a data file another program holds is waited for, then refused.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "formats/journal.h"
 #include "formats/lock.h"
 #include "formats/team_record.h"
@@ -95,6 +97,16 @@ TEST(CheckCommand, AFreshGameDirectoryIsSound) {
   const tool::Result r = tool::run(dir, {"check"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("sound: 118 teams, no problems\n"), std::string::npos) << r.out;
+
+  // The JSON forms parse, and say the same.
+  const auto check = nlohmann::json::parse(tool::run(dir, {"check", "--json"}).out);
+  EXPECT_EQ(check["sound"], true);
+  EXPECT_EQ(check["teams"], 118);
+  EXPECT_TRUE(check["problems"].empty());
+  const auto list = nlohmann::json::parse(tool::run(dir, {"list", "--json"}).out);
+  ASSERT_EQ(list.size(), 118u);
+  EXPECT_EQ(list[3]["key"], "ATL94");
+  EXPECT_EQ(list[3]["offset"], 3 * 9263);
 }
 
 }  // namespace
