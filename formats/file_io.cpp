@@ -59,6 +59,15 @@ File::~File() {
   close();
 }
 
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fp_ = other.fp_;
+    other.fp_ = nullptr;
+  }
+  return *this;
+}
+
 bool File::close() {
   if (!fp_) return true;
   bool ok = std::fclose(fp_) == 0;

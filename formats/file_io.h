@@ -35,14 +35,18 @@ void set_write_observer(WriteObserver observer);
 // Tells the observer of a write made without write_at (path's base name).
 void report_write(const std::string& path, long offset, long length);
 
-// An owned FILE*: closed when it goes out of scope.
+// An owned FILE*: closed when it goes out of scope. The one file handle of
+// the programs.
 class File {
  public:
   File() = default;
   File(const std::string& path, const char* mode);
+  explicit File(FILE* fp) : fp_(fp) {}  // takes over an open stream (or none)
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
+  File(File&& other) noexcept : fp_(other.fp_) { other.fp_ = nullptr; }
+  File& operator=(File&& other) noexcept;
   explicit operator bool() const { return fp_ != nullptr; }
   FILE* get() const { return fp_; }
   // Closes now; false when the close (its final flush) failed.

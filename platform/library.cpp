@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
+#include <utility>
 
+#include "formats/file_io.h"
 #include "platform/dos.h"
 
 namespace library {
@@ -124,11 +125,6 @@ const Entry* lookup(const Library& lib, const std::string& name) {
   return it == lib.index.end() ? nullptr : &lib.entries[it->second];
 }
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 bool read_file_at(FILE* f, uint64_t offset, uint8_t* buf, size_t n) {
   if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
   return std::fread(buf, 1, n, f) == n;
@@ -198,7 +194,7 @@ int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
 int open(const std::string& dosname, Library& lib) {
   close(lib);
   std::string path = dos::resolve(dosname);
-  File f(std::fopen(path.c_str(), "rb"));
+  formats::File f(path, "rb");
   if (!f) return -1;
   if (fseeko(f.get(), 0, SEEK_END) != 0) return -2;
   off_t end = ftello(f.get());
@@ -231,7 +227,7 @@ int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out)
   out.clear();
   const Entry* e = lookup(lib, name);
   if (!e) return -1;
-  File f(std::fopen(lib.path.c_str(), "rb"));
+  formats::File f(lib.path, "rb");
   if (!f) return -2;
   std::vector<uint8_t> buf(e->size);
   if (e->size && !read_file_at(f.get(), e->offset, buf.data(), buf.size())) return -2;
@@ -246,7 +242,7 @@ int write(const std::string& path, const std::vector<NewEntry>& entries) {
     if (!make_header(e, headers.back().data())) return -1;
   }
   std::string tmp = path + ".tmp";
-  File f(std::fopen(tmp.c_str(), "wb"));
+  formats::File f(tmp, "wb");
   if (!f) return -1;
   static const uint8_t zeros[kBlock] = {};
   bool ok = true;
@@ -266,7 +262,7 @@ int write(const std::string& path, const std::vector<NewEntry>& entries) {
   for (uint64_t n = written - 2 * kBlock; ok && n < total; n += kBlock)
     ok = std::fwrite(zeros, 1, kBlock, f.get()) == kBlock;
   ok = std::fflush(f.get()) == 0 && ok;
-  if (std::fclose(f.release()) != 0) ok = false;
+  if (!f.close()) ok = false;
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());
     return -1;

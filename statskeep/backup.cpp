@@ -65,7 +65,7 @@ void BackUp(int league) {
   std::string bakname(leagueresource);
   bakname = bakname.substr(0, bakname.find('.')) + ".BAK";
 
-  FileHandle source = OpenFile(leagueresource, "rb", 6);
+  formats::File source = OpenFile(leagueresource, "rb", 6);
   // The copy is made under the league's shared lock: never of a half-written slot.
   if (!lock_for_reading(source.get(), leagueresource)) {
     end_backup(busy_text(leagueresource));

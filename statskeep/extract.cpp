@@ -28,7 +28,7 @@ void Extract() {
     return;
   }
 
-  FileHandle league = read_valid_league();
+  formats::File league = read_valid_league();
   if (!league) {
     notice(busy_text(leagueresource));
     return;
@@ -61,7 +61,7 @@ void Extract() {
 
   std::string question = "The filename for the Team extracted is '" + rldname + "'";
   if (ShowAlert({question}, "Create Team RLD file ?", "YES|NO") == 1) return;
-  league.reset();
+  league.close();
 
   // mended: a target or directory that cannot be written is told in a box
   // naming the file and the reason, and the program goes on at its menu.

@@ -32,23 +32,23 @@ void read_valid_league_front(FILE* fp) {
     fatalf("Invalid league resource file (%s)", leagueresource);
 }
 
-FileHandle open_valid_league() {
+formats::File open_valid_league() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  FileHandle f = OpenFile(leagueresource, "r+b", 6);
+  formats::File f = OpenFile(leagueresource, "r+b", 6);
   read_valid_league_front(f.get());
   return f;
 }
 
-FileHandle read_valid_league() {
+formats::File read_valid_league() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
   // mended: a league that is only read is opened for reading, so a read-only
   // one loads; the fatal text stays the one of the read-write open (a folder
   // at the name cannot be opened either).
-  FileHandle f(dos::open(leagueresource, "rb"));
+  formats::File f(dos::open(leagueresource, "rb"));
   struct stat st;
   if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
     cant_open(leagueresource, "r+b", 6);
-  if (!lock_for_reading(f.get(), leagueresource)) return FileHandle();
+  if (!lock_for_reading(f.get(), leagueresource)) return formats::File();
   read_valid_league_front(f.get());
   return f;
 }

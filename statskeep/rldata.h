@@ -3,10 +3,10 @@
 // the same club back into a slot, and backs the league file up.
 #pragma once
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "formats/file_io.h"
 #include "formats/league_file.h"
 #include "formats/status.h"
 #include "formats/team_record.h"
@@ -39,16 +39,11 @@ void program_init();
 void load_fonts();
 void formatscreen();
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
-
 // Ends the program with "Can't open '%s:%s:%d'" (name, mode, tag: 6
 // league/back-up, 8 extract written, 4 extract read).
 [[noreturn]] void cant_open(const char* name, const char* mode, int tag);
 // Opens a data file by its DOS name or ends the program with cant_open.
-FileHandle OpenFile(const char* name, const char* mode, int tag);
+formats::File OpenFile(const char* name, const char* mode, int tag);
 // The fatal path for a text formatted into ebuf (snprintf-style).
 [[noreturn]] void fatalf(const char* format, const char* arg);
 
@@ -71,10 +66,10 @@ void BackUp(int league);
 void read_valid_league_front(FILE* fp);
 // The current league file opened for update with its front read as above;
 // a missing file ends the program with "There is no '%s'".
-FileHandle open_valid_league();
+formats::File open_valid_league();
 // The same, opened for reading only (load and extract) under the league's
 // shared lock; an empty handle when a writer holds it past the wait.
-FileHandle read_valid_league();
+formats::File read_valid_league();
 // mended: a league whose sections do not lie back to back would have its
 // standings or results torn by a block written (or read) where its header
 // puts it: told with a notice ending in nothing_done, and true.
