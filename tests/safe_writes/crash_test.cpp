@@ -14,15 +14,10 @@ namespace {
 
 using safe::Command;
 
-// The writes a command makes to its files and the journal, from its trace.
-int count_writes(const scenario::Result& r) {
-  return static_cast<int>(std::count_if(r.lines.begin(), r.lines.end(), [](const std::string& l) {
-    return l.rfind("file-write ", 0) == 0 || l.rfind("journal event=\"write\"", 0) == 0;
-  }));
-}
-
 class CrashAtEveryWrite : public testing::TestWithParam<Command> {};
 
+// The n-th write is cut for n = 1, 2, ... until a run gets through all of
+// them; that last run must leave the new bytes.
 TEST_P(CrashAtEveryWrite, LeavesTheOldBytesOrTheNew) {
   const Command& c = GetParam();
   const std::string ref = safe::prepare(c, std::string("crash-ref-") + c.name);
@@ -31,23 +26,26 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldBytesOrTheNew) {
   ASSERT_EQ(done.status, 0) << done.trace;
   const std::vector<std::string> new_bytes = safe::contents(c, ref);
   ASSERT_NE(new_bytes, old_bytes);
-  const int writes = count_writes(done);
-  ASSERT_GE(writes, 2) << done.trace;  // the journal and at least one data write
 
-  for (int n = 1; n <= writes; ++n) {
+  int crashes = 0;
+  for (int n = 1; n < 20; ++n) {
     const std::string dir =
         safe::prepare(c, std::string("crash-") + c.name + "-" + std::to_string(n));
     wf::Fault fault{safe::kDataAndJournal, "fwrite", n, 100, false, true};
-    const std::string log = dir + ".faults";
-    scenario::Result crashed = scenario::run(safe::bin(c), dir, {}, safe::script_text(c.script),
-                                             wf::fault_env(fault, log));
-    ASSERT_EQ(crashed.status, 99) << n << crashed.trace;
+    scenario::Result run = safe::run(c, dir, c.script, wf::fault_env(fault, dir + ".faults"));
+    if (run.status != 99) {
+      EXPECT_EQ(run.status, 0) << n << run.trace;
+      EXPECT_EQ(safe::contents(c, dir), new_bytes) << n;
+      break;
+    }
+    ++crashes;
     scenario::Result again = safe::restart(c, dir);
     EXPECT_EQ(safe::contents(c, dir), old_bytes) << c.name << " write " << n << again.trace;
     EXPECT_FALSE(scenario::file_exists(dir + "/ZYRSAVE.JNL")) << n;
     // The journal itself cut (n = 1) was never applied: nothing to tell.
     EXPECT_EQ(has_line(again, "was undone."), n > 1) << n << again.trace;
   }
+  EXPECT_GE(crashes, 2) << "the journal and at least one data write";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CrashAtEveryWrite, testing::ValuesIn(safe::commands()),
@@ -68,9 +66,10 @@ TEST_P(FileSizeLimit, LeavesTheOldBytesOrTheNew) {
   for (int blocks : {12, 30, 100, 180, 320, 2000}) {
     const std::string dir =
         safe::prepare(c, std::string("limit-") + c.name + "-" + std::to_string(blocks));
-    scenario::run("/bin/sh", dir,
-                  {"-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\"", safe::bin(c)},
-                  safe::script_text(c.script));
+    std::vector<std::string> args = {
+        "-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\"", safe::bin(c)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    scenario::run("/bin/sh", dir, args, safe::script_text(c.script));
     safe::restart(c, dir);
     const std::vector<std::string> now = safe::contents(c, dir);
     EXPECT_TRUE(now == old_bytes || now == new_bytes) << c.name << " at " << blocks << " blocks";

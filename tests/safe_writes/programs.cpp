@@ -35,25 +35,37 @@ const std::vector<std::string> kEditSaveQuit = {"key Enter", "type Zed", "key En
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> all = {
-      {"save_major", false, join(te::LoadTeam(0, 0), kEditSaveQuit), {"ZYR_94.BTR"}},
-      {"save_farm", false, join(te::LoadTeam(0, 2), kEditSaveQuit), {"ZYR_94FS.BTR"}},
-      {"save_league", false, join(te::LoadTeam(0, 3), kEditSaveQuit), {"LEAGUE_A.BLR"}},
+      {"save_major", Program::team_editor, join(te::LoadTeam(0, 0), kEditSaveQuit), {"ZYR_94.BTR"}},
+      {"save_farm",
+       Program::team_editor,
+       join(te::LoadTeam(0, 2), kEditSaveQuit),
+       {"ZYR_94FS.BTR"}},
+      {"save_league",
+       Program::team_editor,
+       join(te::LoadTeam(0, 3), kEditSaveQuit),
+       {"LEAGUE_A.BLR"}},
       {"new_team",
-       false,
+       Program::team_editor,
        {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter", "type Someone",
         "key Esc", "key F4", "key Esc", "key Enter"},
        {"ZYR_94.BTR", "ZYR_94.MAP"}},
       {"overwrite",
-       true,
+       Program::stats_keeper,
        lines_of(std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
                 "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit),
        {"LEAGUE_A.BLR"}},
+      {"restore", Program::tool, {}, {"ZYR_94.BTR"}, {"undo", "1"}},
   };
   return all;
 }
 
 std::string prepare(const Command& c, const std::string& name) {
-  if (!c.stats_keeper) return te::FixtureDir(name);
+  if (c.program == Program::tool) {
+    std::string dir = te::FixtureDir(name);
+    te::Run(dir, commands()[0].script);
+    return dir;
+  }
+  if (c.program == Program::team_editor) return te::FixtureDir(name);
   std::string dir = sk::game_dir(name);
   sk::LeagueBytes l = sk::read_league(dir + "/LEAGUE_A.BLR");
   const std::string key = l.keys[kSlot];
@@ -68,7 +80,15 @@ std::string prepare(const Command& c, const std::string& name) {
 }
 
 std::string bin(const Command& c) {
-  return scenario::env(c.stats_keeper ? "ZYRSK_BIN" : "ZYRTE_BIN");
+  switch (c.program) {
+    case Program::stats_keeper:
+      return scenario::env("ZYRSK_BIN");
+    case Program::tool:
+      return scenario::env("ZYRTOOL_BIN");
+    case Program::team_editor:
+      break;
+  }
+  return scenario::env("ZYRTE_BIN");
 }
 
 std::string script_text(const std::vector<std::string>& lines) {
@@ -79,10 +99,11 @@ std::string script_text(const std::vector<std::string>& lines) {
 
 scenario::Result run(const Command& c, const std::string& dir,
                      const std::vector<std::string>& script, const std::vector<std::string>& env) {
-  return scenario::run(bin(c), dir, {}, script_text(script), env);
+  return scenario::run(bin(c), dir, c.args, script_text(script), env);
 }
 
 scenario::Result restart(const Command& c, const std::string& dir) {
+  if (c.program == Program::tool) return te::Run(dir, {});
   return run(c, dir, {});
 }
 

@@ -9,29 +9,33 @@
 
 namespace safe {
 
+enum class Program { team_editor, stats_keeper, tool };
+
 struct Command {
   const char* name;
-  bool stats_keeper;                // zyrsk, else zyrte
+  Program program;
   std::vector<std::string> script;  // the command, then the way out
   std::vector<std::string> files;   // the data files it changes
+  std::vector<std::string> args = {};
 };
 
-// Save in place of a major, farm and league team, a new team, an overwrite.
+// Save in place of a major, farm and league team, a new team, an overwrite,
+// and the restore of a save from the history (zyrtool undo).
 const std::vector<Command>& commands();
 inline void PrintTo(const Command& c, std::ostream* os) {
   *os << c.name;
 }
 
 // A fresh game directory for the command (the overwrite's gets an extract
-// file of slot 2 unlike the slot).
+// file of slot 2 unlike the slot; the restore's a saved major team).
 std::string prepare(const Command& c, const std::string& name);
 
 std::string bin(const Command& c);
 scenario::Result run(const Command& c, const std::string& dir,
                      const std::vector<std::string>& script,
                      const std::vector<std::string>& env = {});
-// Starts the program again and lets it recover; it ends when the script is
-// used up.
+// Starts the program again (the team editor after the tool) and lets it
+// recover; it ends when the script is used up.
 scenario::Result restart(const Command& c, const std::string& dir);
 
 // The bytes of the command's files.
