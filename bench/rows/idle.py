@@ -98,7 +98,7 @@ def measure(bench):
                     for k in keys:
                         x.xdotool("key", k)
                         time.sleep(0.3)
-                    time.sleep(1)  # let it settle
+                    time.sleep(2)  # let it settle
                     cpu, wakes = idle_figures(p.pid, seconds)
                     yield Row(f"{name} idle in {place}: CPU", cpu, "%", "goal", CPU_GOAL, 1)
                     yield Row(f"{name} idle in {place}: wake-ups", wakes, "/s", "goal", WAKE_GOAL, 1)

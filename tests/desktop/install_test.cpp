@@ -3,8 +3,8 @@
 // program's --help lists, the desktop entries and their icon.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -20,18 +20,23 @@ std::string run(const std::string& command) {
   return xdisplay::output_of(command + " 2>&1");
 }
 
-// The long options a --help text lists (its lines that start with one).
+// The long options a --help text lists (its lines that start with one,
+// "  --scale N" or "  -C,--dir DIR").
 std::set<std::string> long_options(const std::string& help) {
   std::set<std::string> out;
-  const std::regex option("^ +(-[A-Za-z],)?(--[a-z][a-z-]*)");
-  std::smatch m;
   size_t start = 0;
   while (start < help.size()) {
     size_t end = help.find('\n', start);
     if (end == std::string::npos) end = help.size();
-    const std::string line = help.substr(start, end - start);
-    if (std::regex_search(line, m, option)) out.insert(m[2]);
+    std::string line = help.substr(start, end - start);
     start = end + 1;
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.size() > 3 && line[0] == '-' && line[1] != '-' && line[2] == ',') line.erase(0, 3);
+    if (line.rfind("--", 0) != 0) continue;
+    size_t n = 2;
+    while (n < line.size() && (std::islower(static_cast<unsigned char>(line[n])) || line[n] == '-'))
+      ++n;
+    if (n > 2) out.insert(line.substr(0, n));
   }
   return out;
 }
