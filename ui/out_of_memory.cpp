@@ -10,8 +10,10 @@
 
 namespace {
 
-// Enough for the fatal box, its saved screen and the trace line.
-constexpr size_t kReserve = 4u << 20;
+// Enough for the fatal box, the screen saved under it (even the whole
+// 640x480 screen) and the trace line; no more, as it counts in every run's
+// heap.
+constexpr size_t kReserve = 384u << 10;
 void* reserve = nullptr;
 std::terminate_handler previous = nullptr;
 
