@@ -41,6 +41,8 @@ const char* error_text(Error e) {
       return "in use by another program";
     case Error::changed:
       return "changed by another program";
+    case Error::later_change:
+      return "made longer by a later change; undo that change first";
   }
   return "unknown error";
 }

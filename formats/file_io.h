@@ -22,6 +22,7 @@ enum class Error {
   invalid_data,  // a count, code, offset or name in the data is unusable
   locked,        // another program holds the file's lock (waited two seconds)
   changed,       // the bytes on disk are not the ones the caller expected
+  later_change,  // a later change made the file longer: undoing this one would cut it off
 };
 
 // A short lower-case description ("short read"), for messages and tests.

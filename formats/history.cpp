@@ -51,6 +51,30 @@ bool read_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
   std::fclose(fp);
   return ok;
 }
+// Cutting a file back to a change's old length is only sound while the file
+// is no longer than that change left it. What it left is the old length the
+// next kept change of the same file found; a file longer than that was grown
+// by a later change (an appended team), which the cut would lose while its
+// index entry stayed. Such a restore is refused; undoing the later change
+// first makes it possible.
+Status later_growth(const std::string& dir, int number, const JournalRecord& record) {
+  std::vector<int> later = entry_numbers(dir);
+  later.erase(later.begin(), std::upper_bound(later.begin(), later.end(), number));
+  for (const JournalFile& f : record.files) {
+    struct stat st {};
+    if (::stat((dir + "/" + f.name).c_str(), &st) != 0 || st.st_size <= f.old_length) continue;
+    for (int n : later) {
+      HistoryEntry next;
+      if (!read_history_entry(dir, n, next).ok()) continue;
+      auto same = std::find_if(next.record.files.begin(), next.record.files.end(),
+                               [&](const JournalFile& g) { return g.name == f.name; });
+      if (same == next.record.files.end()) continue;
+      if (st.st_size > same->old_length) return failure(Error::later_change, f.name);
+      break;
+    }
+  }
+  return {};
+}
 }  // namespace
 
 std::string history_file_name(int number) {
@@ -116,6 +140,7 @@ Status restore_change(const std::string& dir, int number, const std::string& pro
       if (r.offset < 0 || r.offset + static_cast<int64_t>(r.old_bytes.size()) > f.old_length)
         return failure(Error::invalid_data, f.name);
   }
+  if (Status s = later_growth(dir, number, entry.record); !s.ok()) return s;
   Transaction t(dir, Change{program, "restore", entry.record.change.key});
   for (const JournalFile& f : entry.record.files) {
     int index = 0;

@@ -8,11 +8,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace formats {
 
 namespace {
+// How long a temporary must have been left alone before start-up takes it
+// for a crashed run's.
+constexpr std::time_t kStaleSeconds = 60;
+
 std::string base_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -110,9 +115,12 @@ int remove_stale_temporaries(const std::string& dir) {
     if (!is_temporary(e->d_name)) continue;
     int fd = ::openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) continue;
+    // A temporary made a moment ago may not be locked by its writer yet:
+    // only one left alone for a while, and unlocked, is a crashed run's.
     struct stat st {};
-    bool stale =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                 std::time(nullptr) - st.st_mtime >= kStaleSeconds &&
+                 ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (stale && ::unlinkat(dirfd(d), e->d_name, 0) == 0) ++removed;
     ::close(fd);
   }

@@ -46,7 +46,8 @@ class ReplaceFile {
 };
 
 // Removes the temporaries of our own pattern that a crashed run left in dir
-// (a temporary another run is still writing is locked, and is kept).
+// (a temporary another run is still writing is locked, or was made less than
+// a minute ago and perhaps not locked yet, and is kept).
 // Returns how many were removed.
 int remove_stale_temporaries(const std::string& dir);
 

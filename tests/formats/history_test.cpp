@@ -71,6 +71,24 @@ TEST(History, ThreeChangesRestoredInTurn) {
   EXPECT_EQ(restore_change(dir, 99, "zyrtool", none).error, Error::not_found);
 }
 
+// Two teams appended in turn: undoing the first while the second is still
+// there would cut the second off the end of the file; it is refused and
+// nothing changes. Undone newest first, both come off.
+TEST(History, AnAppendIsNotCutOffByUndoingAnEarlierOne) {
+  ScratchDir d;
+  const std::string dir = d.dir.string();
+  d.write("D.BTR", bytes("0000"));
+  change(d, 4, "XX", "XXX94");
+  change(d, 6, "YY", "YYY94");
+  int restore = 0;
+  EXPECT_EQ(restore_change(dir, 1, "zyrtool", restore).error, Error::later_change);
+  EXPECT_EQ(d.read("D.BTR"), bytes("0000XXYY"));
+  ASSERT_TRUE(restore_change(dir, 2, "zyrtool", restore).ok());
+  EXPECT_EQ(d.read("D.BTR"), bytes("0000XX"));
+  ASSERT_TRUE(restore_change(dir, 1, "zyrtool", restore).ok());
+  EXPECT_EQ(d.read("D.BTR"), bytes("0000"));
+}
+
 // Only the newest 100 changes are kept.
 TEST(History, KeepsTheNewestHundred) {
   ScratchDir d;

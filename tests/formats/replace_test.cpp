@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -109,10 +110,14 @@ TEST(ReplaceFile, ReplacesASymlinkInsteadOfFollowingIt) {
 }
 
 // Start-up removes the temporaries a crashed run left, and only those: a
-// temporary still being written (locked) and every other name stay.
+// temporary still being written (locked), one made a moment ago (its writer
+// may not have locked it yet) and every other name stay.
 TEST(ReplaceFile, StaleTemporariesAreRemoved) {
   ScratchDir d;
   d.write("A.BAK.~zyrAbC123", bytes("crashed"));
+  fs::last_write_time(d.path("A.BAK.~zyrAbC123"),
+                      fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  d.write("N.BAK.~zyrNew123", bytes("just made"));
   d.write("A.BAK", bytes("kept"));
   d.write("A.BAK.tmp", bytes("not ours"));
   d.write("B.~zyr12", bytes("not ours either"));
@@ -123,7 +128,8 @@ TEST(ReplaceFile, StaleTemporariesAreRemoved) {
 
   EXPECT_EQ(remove_stale_temporaries(d.dir.string()), 1);
   EXPECT_EQ(names(d), (std::vector<std::string>{"A.BAK", "A.BAK.tmp", "B.~zyr12",
-                                                "C.RLD.~zyrxyzXYZ", live_name}));
+                                                "C.RLD.~zyrxyzXYZ", live_name,
+                                                "N.BAK.~zyrNew123"}));
   std::fputs("live", live.get());
   EXPECT_TRUE(live.commit().ok());
   EXPECT_EQ(d.read("L.TXT"), bytes("live"));
