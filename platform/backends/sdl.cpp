@@ -19,6 +19,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -169,6 +170,42 @@ int clamp_y(int y) {
   return std::clamp(y, 0, screen::kHeight - 1);
 }
 
+// Our X window, once known, and whether it was destroyed from outside (by
+// another client: the error handler has no user data, hence file scope).
+::Window own_window = 0;
+bool own_window_gone = false;
+XErrorHandler previous_x_error_handler = nullptr;
+
+// An error about our own window once it is gone (the requests in flight or
+// made before the program ends) is expected and silent; any other error
+// goes to the handler before ours.
+int on_x_error(::Display* display, XErrorEvent* error) {
+  if (own_window != 0 && error->resourceid == own_window &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    own_window_gone = true;
+    return 0;
+  }
+  return previous_x_error_handler ? previous_x_error_handler(display, error) : 0;
+}
+
+// The X events SDL does not pass on: the destruction of our window.
+int watch_x_events(void*, SDL_Event* e) {
+  if (e->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* msg = e->syswm.msg;
+  if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
+      msg->msg.x11.event.xdestroywindow.window == own_window)
+    own_window_gone = true;
+  return 0;
+}
+
+// Nothing is left to show or ask: the program ends as after a normal
+// exit. Called from the event pump, where no write is under way.
+[[noreturn]] void end_for_gone_window() {
+  trace::event("window-gone");
+  shutdown();
+  std::exit(0);
+}
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(const char* title) {
@@ -178,6 +215,10 @@ class SdlBackend : public Backend {
     // A double-click is two presses on the same spot (a list row is 14
     // frame pixels high).
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
+    // Ours before SDL opens the display: SDL passes errors on to the
+    // handler it found and puts that one back before it closes its
+    // connections, where the errors of the last requests come.
+    previous_x_error_handler = XSetErrorHandler(on_x_error);
     open_video();
     const Options& opt = options();
     int scale = opt.scale;
@@ -199,6 +240,7 @@ class SdlBackend : public Backend {
     if (!texture_) fail(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    watch_for_destruction();
     start_ = SDL_GetTicks64();
   }
 
@@ -208,6 +250,8 @@ class SdlBackend : public Backend {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
+    XSetErrorHandler(previous_x_error_handler);
+    own_window = 0;
   }
 
   // Events are taken on every poll, key waiting or not, so that a loop that
@@ -415,13 +459,14 @@ class SdlBackend : public Backend {
         any = true;
         handle(e);
       }
-      return any;
+    } else {
+      while (SDL_PollEvent(&e)) {
+        any = true;
+        handle(e);
+        if (input::key_queued()) break;
+      }
     }
-    while (SDL_PollEvent(&e)) {
-      any = true;
-      handle(e);
-      if (input::key_queued()) break;
-    }
+    if (own_window_gone) end_for_gone_window();
     return any;
   }
 
@@ -505,6 +550,18 @@ class SdlBackend : public Backend {
     fullscreen_ = !fullscreen_;
     fit_picture();
     present();
+  }
+
+  // A window destroyed by another X client ends the program cleanly
+  // rather than by the default handler's "X Error" and status 1.
+  void watch_for_destruction() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    own_window = info.info.x11.window;
+    own_window_gone = false;
+    SDL_SetEventFilter(watch_x_events, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 
   // Whether a window manager runs on the X display (it names its check
