@@ -188,18 +188,22 @@ int on_x_error(::Display* display, XErrorEvent* error) {
   return previous_x_error_handler ? previous_x_error_handler(display, error) : 0;
 }
 
-// The X events SDL does not pass on: the destruction of our window.
+// Of the raw X events only the destruction of our window is kept: it wakes
+// the event wait, and the next drain ends the program.
 int watch_x_events(void*, SDL_Event* e) {
   if (e->type != SDL_SYSWMEVENT) return 1;
   const SDL_SysWMmsg* msg = e->syswm.msg;
   if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
-      msg->msg.x11.event.xdestroywindow.window == own_window)
+      msg->msg.x11.event.xdestroywindow.window == own_window) {
     own_window_gone = true;
+    return 1;
+  }
   return 0;
 }
 
 // Nothing is left to show or ask: the program ends as after a normal
-// exit. Called from the event pump, where no write is under way.
+// exit. Called from the event pump, where no write is under way; nothing
+// of the backend (gone with shutdown) is touched after it.
 [[noreturn]] void end_for_gone_window() {
   trace::event("window-gone");
   shutdown();

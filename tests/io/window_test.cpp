@@ -183,6 +183,47 @@ TEST(Window, CloseButtonAsksTheExitQuestion) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scenario::read_file(trace);
 }
 
+// A window destroyed by another X client (xdotool windowclose) ends the
+// program waiting in it at once, with status 0, no X error on the terminal
+// and nothing left in the game directory.
+TEST(Window, DestroyedWindowEndsTheProgramCleanly) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  const struct {
+    const char* bin;
+    const char* title;
+  } rows[] = {{"ZYRTE_BIN", "Team Editor"}, {"ZYRSK_BIN", "League Stats Keeper"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bin);
+    const std::string dir = scenario::make_game_dir(std::string("destroyed-") + row.bin);
+    auto names = [&] {
+      std::vector<std::string> n;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        n.push_back(e.path().string());
+      std::sort(n.begin(), n.end());
+      return n;
+    };
+    const std::vector<std::string> before = names();
+    const std::string trace = dir + ".trace", err = dir + ".stderr";
+    pid_t pid = spawn({"/bin/sh", "-c", "cd '" + dir + "' && exec \"$0\" nogm 2>'" + err + "'",
+                       scenario::env(row.bin)},
+                      {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
+                       "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    const std::string window = display.window(row.title);
+    ASSERT_FALSE(window.empty()) << "window not found";
+    ASSERT_TRUE(xdisplay::wait_idle(pid)) << "the program did not come to wait";
+    display.xdotool("windowclose " + window);
+    EXPECT_EQ(xdisplay::finish(pid, 5), 0) << scenario::read_file(err);
+    const std::string stderr_text = scenario::read_file(err);
+    EXPECT_EQ(stderr_text.find("X Error"), std::string::npos) << stderr_text;
+    EXPECT_EQ(stderr_text.find("BadWindow"), std::string::npos) << stderr_text;
+    EXPECT_NE(scenario::read_file(trace).find("window-gone"), std::string::npos);
+    EXPECT_EQ(names(), before);
+  }
+}
+
 }  // namespace
 
 namespace {
