@@ -34,6 +34,9 @@ struct Font {
 // kept, each glyph placed on the baseline of a cell of ascent + descent rows.
 int parse_bdf(const uint8_t* data, size_t size, Font& out);
 int load(const library::Library& lib, const std::string& name, Font& out);
+// A font compiled into the program, of the alert font's shape, for text
+// shown before the game's own fonts are loaded.
+const Font& builtin_font();
 
 void set_font(const Font* f);
 const Font* font();

@@ -22,7 +22,7 @@ void errorexit(const char* text) {
   trace::event("fatal", {{"text", text}});
   note_fatal(text);
   exit_status = 1;
-  if (graphics && alertfont.loaded()) {
+  if (graphics) {
     screen::set_palette(defpal);
     ShowAlert({text}, "FATAL ERROR", "General Manager");
   }

@@ -150,7 +150,9 @@ bool open_box(const char* kind, int x, int y, const char* const* lines, const ch
   const text::Font* saved_font = text::font();
   const int saved_face = text::face();
 
-  const text::Font* f = &alertfont;
+  // mended: a box shown before the game's fonts are loaded (a fatal error in
+  // a folder without them) is written in the program's built-in font.
+  const text::Font* f = alertfont.loaded() ? &alertfont : &text::builtin_font();
   if (PROPORTIONAL && text::load(gxlib, _msg->fontname, proportional_font) == 0)
     f = &proportional_font;
   text::set_font(f);

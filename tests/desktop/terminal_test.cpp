@@ -2,7 +2,9 @@
 // settings file, the lines on stderr and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,20 +89,42 @@ TEST(Terminal, TheGameDirectoryOption) {
   }
 }
 
-// In an empty folder the boxes have no font: the terminal says what is
-// missing, and the status says it failed.
-TEST(Terminal, AnEmptyDirectoryIsReportedOnStderr) {
+// Pixels of `ink` inside the bounding box of the pixels of `ground`.
+int ink_on(const scenario::Png& png, uint32_t ground, uint32_t ink) {
+  int x1 = png.width, y1 = png.height, x2 = -1, y2 = -1;
+  for (int y = 0; y < png.height; ++y)
+    for (int x = 0; x < png.width; ++x)
+      if (png.at(x, y) == ground) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+      }
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += png.at(x, y) == ink;
+  return n;
+}
+
+// In an empty folder the game's fonts are missing: the terminal says what is
+// missing, the status says it failed, and the fatal box is written in the
+// program's built-in font (white on the blue title, black on the cyan line).
+TEST(Terminal, AnEmptyDirectoryIsReportedOnStderrAndInAWrittenBox) {
   std::string dir = scenario::make_empty_dir("empty");
   struct Case {
     const char* program;
     const char* fatal;
   } cases[] = {{"zyrte", "No 'RESOURCE.M01'"}, {"zyrsk", "Can't access image library 1."}};
   for (const Case& c : cases) {
-    const std::string p = c.program;
-    auto r = scenario::run(bin(p), dir, {"nogm"}, "key Enter\n");
+    const std::string p = c.program, shot = dir + "/../" + p + "-fatal.png";
+    auto r = scenario::run(bin(p), dir, {"nogm"}, "shot " + shot + "\nkey Enter\n");
     EXPECT_EQ(r.status, 1) << r.trace;
     EXPECT_EQ(r.err,
               p + ": RESOURCE.M01: No such file or directory\n" + p + ": fatal: " + c.fatal + "\n");
+    EXPECT_TRUE(scenario::has_line(r, "box-open kind=\"alert\" title=\"FATAL ERROR\"")) << r.trace;
+    const scenario::Png png = scenario::load_png(shot);
+    EXPECT_GT(ink_on(png, 0x0000AA, 0xFFFFFF), 50) << p << ": the title is not written";
+    EXPECT_GT(ink_on(png, 0x00AAAA, 0x000000), 50) << p << ": the line is not written";
   }
 }
 
