@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -54,9 +55,36 @@ inline int run_as(const passwd& pw, const std::vector<std::string>& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// bin itself when nobody can run it where it lies; otherwise (a build below a
+// folder closed to others, such as /root) a copy of it in a folder of this
+// process's own below the temporary folder, removed when the process ends.
+// The programs link no library of the build, so a copy runs as they do.
+inline std::string reachable(const std::string& bin) {
+  namespace fs = std::filesystem;
+  const passwd* pw = getpwnam("nobody");
+  if (geteuid() != 0 || !pw || run_as(*pw, {"/usr/bin/test", "-x", bin}) == 0) return bin;
+  static const fs::path folder = [] {
+    fs::path f = fs::temp_directory_path() / ("zyr-nobody-bin-" + std::to_string(getpid()));
+    fs::create_directories(f);
+    fs::permissions(f, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(fs::temp_directory_path() / ("zyr-nobody-bin-" + std::to_string(getpid())),
+                     ec);
+    });
+    return f;
+  }();
+  const fs::path copy = folder / fs::path(bin).filename();
+  std::error_code ec;
+  if (!fs::exists(copy)) fs::copy_file(bin, copy, ec);
+  return copy.string();
+}
+
 // Why bin cannot be run unprivileged here; "" when it can. A broken setup
 // also fails the current test under CI.
-inline std::string unavailable(const std::string& bin) {
+inline std::string unavailable(const std::string& given) {
+  const std::string bin = reachable(given);
   if (geteuid() != 0) return "";
   std::string fault;
   const passwd* pw = getpwnam("nobody");
@@ -102,7 +130,7 @@ inline scenario::Result run(const std::string& bin, const std::string& dir,
   if (chown(trace.c_str(), pw->pw_uid, pw->pw_gid) != 0) return {};
   extra_env.push_back("ZYR_TRACE=" + trace);
   std::vector<std::string> all = drop_args(*pw);
-  all.push_back(bin);
+  all.push_back(reachable(bin));
   all.insert(all.end(), args.begin(), args.end());
   scenario::Result r = scenario::run(kSetpriv, dir, all, script, extra_env);
   r.trace = scenario::read_file(trace);
