@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/statskeep/run.h"
+#include "tests/support/finished_screen.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ TEST(StatsKeeperFinishedScreens, AShotRightAfterEachKindOfStep) {
     s += "shot later.png\n" + c.after + sk::kQuit;
     auto r = sk::run(dir, s);
     ASSERT_EQ(r.status, 0) << r.trace;
-    const scenario::Png before = scenario::load_png(dir + "/before.png");
-    const scenario::Png now = scenario::load_png(dir + "/now.png");
-    const scenario::Png later = scenario::load_png(dir + "/later.png");
-    EXPECT_NE(now.rgb, before.rgb) << "the step changed nothing on the screen";
-    EXPECT_EQ(now.rgb, later.rgb) << "the shot came before the screen was finished";
+    scenario::expect_finished_screen(dir);
   }
 }
 

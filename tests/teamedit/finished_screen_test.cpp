@@ -3,6 +3,7 @@
 // input loop, and not the picture from before the step.
 #include <gtest/gtest.h>
 
+#include "tests/support/finished_screen.h"
 #include "tests/teamedit/editor_fixture.h"
 #include "tests/teamedit/run.h"
 
@@ -59,11 +60,7 @@ TEST(FinishedScreens, AShotRightAfterEachKindOfStep) {
     s = edfix::Concat(edfix::Concat(s, c.after), kQuit);
     auto r = te::Run(dir, s);
     ASSERT_EQ(r.status, 0) << r.trace;
-    const scenario::Png before = scenario::load_png(dir + "/before.png");
-    const scenario::Png now = scenario::load_png(dir + "/now.png");
-    const scenario::Png later = scenario::load_png(dir + "/later.png");
-    EXPECT_NE(now.rgb, before.rgb) << "the step changed nothing on the screen";
-    EXPECT_EQ(now.rgb, later.rgb) << "the shot came before the screen was finished";
+    scenario::expect_finished_screen(dir);
   }
 }
 
