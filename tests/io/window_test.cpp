@@ -19,6 +19,15 @@
 
 namespace {
 
+// Every path below dir, sorted: what a test compares before and after a run.
+std::vector<std::string> paths_below(const std::string& dir) {
+  std::vector<std::string> n;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    n.push_back(e.path().string());
+  std::sort(n.begin(), n.end());
+  return n;
+}
+
 using xdisplay::Display;
 using xdisplay::spawn;
 using xdisplay::wait_for;
@@ -105,14 +114,7 @@ TEST(Window, EndSignalsEndAWaitingProgramByTheSameSignal) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string dir = scenario::make_game_dir(std::string("signal-") + row.name);
-    auto names = [&] {
-      std::vector<std::string> n;
-      for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        n.push_back(e.path().string());
-      std::sort(n.begin(), n.end());
-      return n;
-    };
-    const std::vector<std::string> before = names();
+    const std::vector<std::string> before = paths_below(dir);
     const std::string trace = dir + ".trace";
     pid_t pid =
         spawn({"/bin/sh", "-c", "cd '" + dir + "' && exec '" + scenario::env(row.bin) + "' nogm"},
@@ -131,7 +133,7 @@ TEST(Window, EndSignalsEndAWaitingProgramByTheSameSignal) {
     EXPECT_NE(scenario::read_file(trace).find(row.traced), std::string::npos)
         << scenario::read_file(trace);
     EXPECT_EQ(display.xdotool(find), "");
-    EXPECT_EQ(names(), before);
+    EXPECT_EQ(paths_below(dir), before);
   }
 }
 
@@ -198,14 +200,7 @@ TEST(Window, DestroyedWindowEndsTheProgramCleanly) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.bin);
     const std::string dir = scenario::make_game_dir(std::string("destroyed-") + row.bin);
-    auto names = [&] {
-      std::vector<std::string> n;
-      for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        n.push_back(e.path().string());
-      std::sort(n.begin(), n.end());
-      return n;
-    };
-    const std::vector<std::string> before = names();
+    const std::vector<std::string> before = paths_below(dir);
     const std::string trace = dir + ".trace", err = dir + ".stderr";
     pid_t pid = spawn({"/bin/sh", "-c", "cd '" + dir + "' && exec \"$0\" nogm 2>'" + err + "'",
                        scenario::env(row.bin)},
@@ -220,7 +215,7 @@ TEST(Window, DestroyedWindowEndsTheProgramCleanly) {
     EXPECT_EQ(stderr_text.find("X Error"), std::string::npos) << stderr_text;
     EXPECT_EQ(stderr_text.find("BadWindow"), std::string::npos) << stderr_text;
     EXPECT_NE(scenario::read_file(trace).find("window-gone"), std::string::npos);
-    EXPECT_EQ(names(), before);
+    EXPECT_EQ(paths_below(dir), before);
   }
 }
 
