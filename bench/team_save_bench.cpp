@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/journal.h"
+#include "io/journal.h"
 #include "formats/team_database.h"
 
 namespace {
@@ -48,7 +48,7 @@ struct Database {
 void JournaledSave(benchmark::State& state) {
   Database db;
   for (auto _ : state) {
-    formats::Transaction t(db.dir, formats::Change{"bench", "save", "T0020"});
+    io::Transaction t(db.dir, io::Change{"bench", "save", "T0020"});
     int data = 0;
     if (!t.open("ZYR_94.BTR", data).ok() ||
         !formats::write_team(t, data, db.offset(), db.record, "T0020").ok() || !t.commit().ok())
@@ -63,12 +63,12 @@ void SaveInPlace(benchmark::State& state) {
   Database db;
   const std::string path = db.dir + "/ZYR_94.BTR";
   for (auto _ : state) {
-    formats::File f(path, "r+b");
+    io::File f(path, "r+b");
     BB_TFB old;
-    if (!f || formats::check_in_place(f.get(), db.offset(), sizeof old) != formats::Error::none ||
-        formats::read_at(f.get(), db.offset(), &old, sizeof old) != formats::Error::none ||
-        formats::write_at(f.get(), path, db.offset(), &db.record, sizeof db.record) !=
-            formats::Error::none)
+    if (!f || io::check_in_place(f.get(), db.offset(), sizeof old) != io::Error::none ||
+        io::read_at(f.get(), db.offset(), &old, sizeof old) != io::Error::none ||
+        io::write_at(f.get(), path, db.offset(), &db.record, sizeof db.record) !=
+            io::Error::none)
       state.SkipWithError("the save failed");
   }
 }

@@ -38,7 +38,7 @@ struct BigDatabase {
     for (const filetool::Place& p : sample.places) {
       if (p.source != filetool::Source::major) continue;
       BB_TFB t;
-      if (filetool::read_place(p, t) != formats::Error::none) std::abort();
+      if (filetool::read_place(p, t) != io::Error::none) std::abort();
       records.push_back(t);
     }
     const std::string map = dir + "/" + formats::kMajorIndex,

@@ -6,7 +6,7 @@
 #include "filetool/check.h"
 #include "formats/extract_file.h"
 #include "formats/field.h"
-#include "formats/journal.h"
+#include "io/journal.h"
 #include "formats/league_file.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
@@ -66,18 +66,18 @@ class DataCheck {
     const auto data_size = static_cast<int64_t>(fs::file_size(data, ec));
     BB_MAP_HEADER header{};
     std::vector<BB_MAP_RECORD> entries;
-    const formats::Error e = formats::read_index(map, header, entries);
+    const io::Error e = formats::read_index(map, header, entries);
     const std::string m = base(map), d = base(data);
     if (index_size < static_cast<int64_t>(sizeof header)) {
       add(m, "shorter than its 32-byte header (" + std::to_string(index_size) + " bytes)");
       return;
     }
-    if (e == formats::Error::invalid_data)
+    if (e == io::Error::invalid_data)
       add(m, "the header counts " + std::to_string(header.records) + " entries");
-    if (e == formats::Error::short_read)
+    if (e == io::Error::short_read)
       add(m, "the header counts " + std::to_string(header.records) + " entries; the file holds " +
                  std::to_string(entries.size()));
-    if (e == formats::Error::none && index_size > formats::map_entry_position(header.records))
+    if (e == io::Error::none && index_size > formats::map_entry_position(header.records))
       add(m, std::to_string(index_size - formats::map_entry_position(header.records)) +
                  " bytes after the last of its " + std::to_string(header.records) + " entries");
     if (data_size % kRecord != 0)
@@ -97,9 +97,9 @@ class DataCheck {
       if (offset % kRecord != 0)
         add(m, at + ": its record at " + std::to_string(offset) + " is off a record boundary");
       BB_TFB tfb;
-      const formats::Error re = formats::read_team(data, offset, tfb);
-      if (re != formats::Error::none)
-        add(d, "the record of " + key + " cannot be read: " + formats::error_text(re));
+      const io::Error re = formats::read_team(data, offset, tfb);
+      if (re != io::Error::none)
+        add(d, "the record of " + key + " cannot be read: " + io::error_text(re));
     }
   }
 
@@ -109,26 +109,26 @@ class DataCheck {
       add(formats::league_file_name(number), "not a file");
     if (path.empty()) return;
     const std::string name = base(path);
-    formats::File f(path, "rb");
+    io::File f(path, "rb");
     BB_LEAGUE_HEADER header{};
     BB_LEAGUE_DATA data{};
-    const formats::Error e =
-        f ? formats::read_league_front(f.get(), header, data) : formats::Error::cannot_open;
-    if (e == formats::Error::cannot_open || e == formats::Error::short_read) {
+    const io::Error e =
+        f ? formats::read_league_front(f.get(), header, data) : io::Error::cannot_open;
+    if (e == io::Error::cannot_open || e == io::Error::short_read) {
       add(name,
-          std::string("its header and league data cannot be read: ") + formats::error_text(e));
+          std::string("its header and league data cannot be read: ") + io::error_text(e));
       return;
     }
     if (!formats::league_header_valid(header)) add(name, "the header is not a league header");
-    if (e == formats::Error::invalid_data) {
+    if (e == io::Error::invalid_data) {
       add(name, "the league counts " + std::to_string(data.teamcnt) + " teams (0 to 28 allowed)");
       return;
     }
     formats::LeagueSections sections;
-    const formats::Error se = formats::check_league_file(f.get(), header, data, sections);
-    if (se == formats::Error::invalid_data)
+    const io::Error se = formats::check_league_file(f.get(), header, data, sections);
+    if (se == io::Error::invalid_data)
       add(name, "its sections do not lie back to back (offsets " + offsets(header) + ")");
-    else if (se != formats::Error::none)
+    else if (se != io::Error::none)
       add(name, "shorter than its header says (" + std::to_string(sections.end) + " bytes)");
     std::map<std::string, std::size_t> seen;
     const std::vector<std::string> keys = formats::team_keys(data);
@@ -138,19 +138,19 @@ class DataCheck {
       int index = 0;
       STANDINGS sd;
       if (formats::find_standings(f.get(), header, data, keys[k], index, sd) !=
-          formats::Error::none)
+          io::Error::none)
         add(name, at + ": no standings record");
       BB_TFB tfb;
-      const formats::Error re = formats::read_team_block(f.get(), header, static_cast<int>(k), tfb);
-      if (re != formats::Error::none)
-        add(name, at + ": its team block cannot be read: " + formats::error_text(re));
+      const io::Error re = formats::read_team_block(f.get(), header, static_cast<int>(k), tfb);
+      if (re != io::Error::none)
+        add(name, at + ": its team block cannot be read: " + io::error_text(re));
     }
   }
 
   // The codes of a readable record that index a table, and its texts.
   void record(const Place& p) {
     BB_TFB t;
-    if (read_place(p, t) != formats::Error::none) return;
+    if (read_place(p, t) != io::Error::none) return;
     const std::string file = file_name(p), at = p.key + " (" + where(p) + ")";
     auto code = [&](const std::string& what, long v, long lo, long hi) {
       if (v < lo || v > hi)
@@ -165,7 +165,7 @@ class DataCheck {
     text("fname", t.fname, sizeof t.fname);
     std::string problem;
     const std::string key = formats::field_string(t.fname);
-    if (!key.empty() && formats::extract_file_name(key, problem) != formats::Error::none)
+    if (!key.empty() && formats::extract_file_name(key, problem) != io::Error::none)
       add(file, at + " fname: '" + key + "' cannot name a file");
     for (int i = 0; i < count_batters(t); ++i) {
       const std::string who = "batters[" + std::to_string(i) + "]";
@@ -212,7 +212,7 @@ class DataCheck {
   }
 
   void journal() {
-    const std::string j = find_file(dir_, formats::kJournalName);
+    const std::string j = find_file(dir_, io::kJournalName);
     if (!j.empty())
       add(base(j),
           "a journal left by a change that did not finish; the next program to start "

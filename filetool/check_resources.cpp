@@ -111,7 +111,7 @@ class ResourceCheck {
     }
     for (const Place& p : teams.places) {
       BB_TFB tfb;
-      if (read_place(p, tfb) != formats::Error::none) continue;
+      if (read_place(p, tfb) != io::Error::none) continue;
       for (int i = 0; i < count_batters(tfb); ++i)
         photo(p, lib, folder, "batters", i, tfb.bd[i].name,
               reinterpret_cast<const char*>(&tfb.bd[i]) + offsetof(BATTERDATA, pstat) +
@@ -143,7 +143,7 @@ class ResourceCheck {
   void field_map() {
     // 55 fields of four numbers, x1 y1 x2 y2, one a line.
     const std::string path = find_file(dir_, "TEFIELDS.MAP");
-    formats::File f(path.empty() ? dir_ + "/TEFIELDS.MAP" : path, "r");
+    io::File f(path.empty() ? dir_ + "/TEFIELDS.MAP" : path, "r");
     if (!f) return add("TEFIELDS.MAP", "missing");
     for (int n = 0; n < 220; ++n) {
       std::string line;
@@ -161,7 +161,7 @@ class ResourceCheck {
   void legend() {
     // 55 batter lines then 45 pitcher lines of "ABBR,description".
     const std::string path = find_file(dir_, "LEGEND.SYS");
-    formats::File f(path.empty() ? dir_ + "/LEGEND.SYS" : path, "r");
+    io::File f(path.empty() ? dir_ + "/LEGEND.SYS" : path, "r");
     if (!f) return add("LEGEND.SYS", "missing");
     for (int n = 1; n <= 100; ++n) {
       std::string line;

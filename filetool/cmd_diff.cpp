@@ -9,7 +9,7 @@
 #include "filetool/record_fields.h"
 #include "filetool/store.h"
 #include "filetool/team_json.h"
-#include "formats/history.h"
+#include "io/history.h"
 
 namespace filetool {
 
@@ -25,8 +25,8 @@ bool before_change(const Context& c, const Teams& teams, const std::string& what
     number = std::stoi(what.substr(1));
   } catch (const std::exception&) {
   }
-  formats::HistoryEntry entry;
-  const formats::Status s = formats::read_history_entry(c.dir, number, entry);
+  io::HistoryEntry entry;
+  const io::Status s = io::read_history_entry(c.dir, number, entry);
   if (!s.ok()) {
     c.err << "zyrtool: change " << what.substr(1) << " cannot be read: " << reason_of(s) << "\n";
     return false;

@@ -5,7 +5,7 @@
 #include "filetool/commands.h"
 #include "filetool/team_csv.h"
 #include "filetool/team_json.h"
-#include "formats/replace.h"
+#include "io/replace.h"
 
 namespace filetool {
 
@@ -15,10 +15,10 @@ namespace {
 
 // The whole text under path, replacing any earlier file only when complete.
 bool write_file(const Context& c, const std::string& path, const std::string& text) {
-  formats::ReplaceFile f(path);
-  formats::Status s = f.status();
+  io::ReplaceFile f(path);
+  io::Status s = f.status();
   if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    s = formats::system_failure(formats::Error::write_failed, path);
+    s = io::system_failure(io::Error::write_failed, path);
   else if (f)
     s = f.commit();
   if (!s.ok()) c.err << "zyrtool: cannot write " << path << ": " << s.reason() << "\n";

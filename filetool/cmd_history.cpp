@@ -7,7 +7,7 @@
 #include "filetool/record_fields.h"
 #include "filetool/store.h"
 #include "formats/field.h"
-#include "formats/history.h"
+#include "io/history.h"
 
 namespace filetool {
 
@@ -25,15 +25,15 @@ std::string local_time(int64_t t) {
 }  // namespace
 
 int run_history(const Context& c, const std::string& key) {
-  std::vector<formats::HistoryEntry> entries;
-  const formats::Status s = formats::list_history(c.dir, entries);
+  std::vector<io::HistoryEntry> entries;
+  const io::Status s = io::list_history(c.dir, entries);
   if (!s.ok()) {
     c.err << "zyrtool: the history cannot be read: " << reason_of(s) << "\n";
     return 1;
   }
   int shown = 0;
-  for (const formats::HistoryEntry& e : entries) {
-    const formats::Change& ch = e.record.change;
+  for (const io::HistoryEntry& e : entries) {
+    const io::Change& ch = e.record.change;
     if (!key.empty() && !formats::equal_nocase(ch.key, key)) continue;
     char line[64];
     std::snprintf(line, sizeof line, "%5d  %s  ", e.number, local_time(e.record.time).c_str());
@@ -46,15 +46,15 @@ int run_history(const Context& c, const std::string& key) {
 }
 
 int run_undo(const Context& c, int number) {
-  std::vector<formats::HistoryEntry> entries;
-  formats::Status s = formats::list_history(c.dir, entries);
+  std::vector<io::HistoryEntry> entries;
+  io::Status s = io::list_history(c.dir, entries);
   if (s.ok() && entries.empty()) {
     c.err << "zyrtool: nothing to undo (no changes kept)\n";
     return 1;
   }
   if (s.ok() && number == 0) number = entries.back().number;
-  formats::HistoryEntry entry;
-  if (s.ok()) s = formats::read_history_entry(c.dir, number, entry);
+  io::HistoryEntry entry;
+  if (s.ok()) s = io::read_history_entry(c.dir, number, entry);
   if (!s.ok()) {
     c.err << "zyrtool: change " << number << " cannot be read: " << reason_of(s) << "\n";
     return 1;
@@ -62,14 +62,14 @@ int run_undo(const Context& c, int number) {
   const Teams teams = list_teams(c.dir);
   const std::vector<TouchedTeam> before = teams_touched(teams, entry.record);
   int restored = 0;
-  s = formats::restore_change(c.dir, number, "zyrtool", restored);
+  s = io::restore_change(c.dir, number, "zyrtool", restored);
   if (!s.ok()) {
     c.err << "zyrtool: change " << number << " was not undone: " << reason_of(s) << "\n";
     return 1;
   }
   for (const TouchedTeam& t : before) {
     BB_TFB now;
-    if (read_place(t.place, now) != formats::Error::none) continue;
+    if (read_place(t.place, now) != io::Error::none) continue;
     for (const Change& ch : compare(t.record, now))
       c.out << t.place.key << " " << ch.field->name << ": " << ch.before << " -> " << ch.after
             << "\n";

@@ -15,11 +15,11 @@ int run_list(const Context& c, bool json) {
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (const Place& p : teams.places) {
     BB_TFB tfb;
-    const formats::Error e = read_place(p, tfb);
-    if (e != formats::Error::none) status = 1;
-    const bool ok = e == formats::Error::none;
+    const io::Error e = read_place(p, tfb);
+    if (e != io::Error::none) status = 1;
+    const bool ok = e == io::Error::none;
     const std::string title = ok ? to_utf8(formats::field_string(tfb.city))
-                                 : std::string("(cannot be read: ") + formats::error_text(e) + ")";
+                                 : std::string("(cannot be read: ") + io::error_text(e) + ")";
     if (json) {
       nlohmann::ordered_json t;
       t["key"] = to_utf8(p.key);
@@ -29,7 +29,7 @@ int run_list(const Context& c, bool json) {
       t["batters"] = ok ? nlohmann::ordered_json(count_batters(tfb)) : nlohmann::ordered_json();
       t["pitchers"] = ok ? nlohmann::ordered_json(count_pitchers(tfb)) : nlohmann::ordered_json();
       t["title"] = title;
-      if (!ok) t["error"] = formats::error_text(e);
+      if (!ok) t["error"] = io::error_text(e);
       all.push_back(t);
       continue;
     }

@@ -41,8 +41,8 @@ std::string file_name(const Place& p) {
 
 namespace {
 
-std::string problem(const std::string& path, formats::Error e) {
-  return fs::path(path).filename().string() + ": " + formats::error_text(e);
+std::string problem(const std::string& path, io::Error e) {
+  return fs::path(path).filename().string() + ": " + io::error_text(e);
 }
 
 void list_database(const std::string& dir, const char* map_name, const char* data_name,
@@ -56,8 +56,8 @@ void list_database(const std::string& dir, const char* map_name, const char* dat
   }
   BB_MAP_HEADER header;
   std::vector<BB_MAP_RECORD> entries;
-  const formats::Error e = formats::read_index(map, header, entries);
-  if (e != formats::Error::none) teams.problems.push_back(problem(map, e));
+  const io::Error e = formats::read_index(map, header, entries);
+  if (e != io::Error::none) teams.problems.push_back(problem(map, e));
   for (std::size_t k = 0; k < entries.size(); ++k) {
     Place p;
     p.key = formats::field_string(entries[k].name);
@@ -75,10 +75,10 @@ void list_league(const std::string& dir, int league, Teams& teams) {
   teams.any_data_file = true;
   BB_LEAGUE_HEADER header;
   BB_LEAGUE_DATA data;
-  const formats::Error e = formats::read_league_front(path, header, data);
-  if (e != formats::Error::none) {
+  const io::Error e = formats::read_league_front(path, header, data);
+  if (e != io::Error::none) {
     teams.problems.push_back(problem(path, e));
-    if (e != formats::Error::invalid_data) return;
+    if (e != io::Error::invalid_data) return;
   }
   const std::vector<std::string> keys = formats::team_keys(data);
   for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -127,7 +127,7 @@ const Place* find_place(const Teams& teams, const std::string& key) {
   return found;
 }
 
-formats::Error read_place(const Place& p, BB_TFB& tfb) {
+io::Error read_place(const Place& p, BB_TFB& tfb) {
   return formats::read_team(p.path, p.offset, tfb);
 }
 

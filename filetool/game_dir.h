@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "formats/team_record.h"
 
 namespace filetool {
@@ -44,7 +44,7 @@ Teams list_teams(const std::string& dir);
 const Place* find_place(const Teams& teams, const std::string& key);
 
 // The record at a place, in file order.
-formats::Error read_place(const Place& p, BB_TFB& tfb);
+io::Error read_place(const Place& p, BB_TFB& tfb);
 
 // Batters and pitchers as the editor counts them: the run of slots from 0
 // whose name holds more than two characters, at most 24 and 15.

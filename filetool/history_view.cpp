@@ -9,7 +9,7 @@ namespace filetool {
 
 namespace {
 
-bool overlaps(const Place& p, const formats::JournalFile& f, const formats::JournalRange& r) {
+bool overlaps(const Place& p, const io::JournalFile& f, const io::JournalRange& r) {
   const int64_t end = r.offset + static_cast<int64_t>(r.old_bytes.size());
   return formats::equal_nocase(f.name, file_name(p)) &&
          r.offset < p.offset + int64_t{sizeof(BB_TFB)} && end > p.offset;
@@ -17,23 +17,23 @@ bool overlaps(const Place& p, const formats::JournalFile& f, const formats::Jour
 
 }  // namespace
 
-std::vector<TouchedTeam> teams_touched(const Teams& teams, const formats::JournalRecord& change) {
+std::vector<TouchedTeam> teams_touched(const Teams& teams, const io::JournalRecord& change) {
   std::vector<TouchedTeam> out;
   for (const Place& p : teams.places) {
     bool touched = false;
-    for (const formats::JournalFile& f : change.files)
-      for (const formats::JournalRange& r : f.ranges) touched = touched || overlaps(p, f, r);
+    for (const io::JournalFile& f : change.files)
+      for (const io::JournalRange& r : f.ranges) touched = touched || overlaps(p, f, r);
     TouchedTeam t{p, {}};
-    if (touched && read_place(p, t.record) == formats::Error::none) out.push_back(t);
+    if (touched && read_place(p, t.record) == io::Error::none) out.push_back(t);
   }
   return out;
 }
 
-void lay_old_bytes(const Place& place, const formats::JournalRecord& change, BB_TFB& tfb) {
+void lay_old_bytes(const Place& place, const io::JournalRecord& change, BB_TFB& tfb) {
   auto* bytes = reinterpret_cast<uint8_t*>(&tfb);
   const int64_t size = sizeof(BB_TFB);
-  for (const formats::JournalFile& f : change.files) {
-    for (const formats::JournalRange& r : f.ranges) {
+  for (const io::JournalFile& f : change.files) {
+    for (const io::JournalRange& r : f.ranges) {
       if (!overlaps(place, f, r)) continue;
       const int64_t from = std::max(r.offset, place.offset);
       const int64_t to =

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "filetool/game_dir.h"
-#include "formats/journal_file.h"
+#include "io/journal_file.h"
 
 namespace filetool {
 
@@ -13,9 +13,9 @@ struct TouchedTeam {
 };
 
 // Every team of teams whose record a range of the change overlaps, read now.
-std::vector<TouchedTeam> teams_touched(const Teams& teams, const formats::JournalRecord& change);
+std::vector<TouchedTeam> teams_touched(const Teams& teams, const io::JournalRecord& change);
 
 // A record with the old bytes of the change that fall inside it laid over it.
-void lay_old_bytes(const Place& place, const formats::JournalRecord& change, BB_TFB& tfb);
+void lay_old_bytes(const Place& place, const io::JournalRecord& change, BB_TFB& tfb);
 
 }  // namespace filetool

@@ -2,7 +2,7 @@
 
 #include "filetool/commands.h"
 #include "filetool/store.h"
-#include "formats/lock.h"
+#include "io/lock.h"
 
 namespace filetool {
 
@@ -26,16 +26,16 @@ bool load_team(const Context& c, const Teams& teams, const std::string& key, Pla
     return false;
   }
   // A shared lock, so that no change another program is making is read half done.
-  formats::Lock lock;
-  const formats::Status held = formats::Lock::take(p->path, formats::Lock::Kind::shared, lock);
+  io::Lock lock;
+  const io::Status held = io::Lock::take(p->path, io::Lock::Kind::shared, lock);
   if (!held.ok()) {
     c.err << "zyrtool: " << reason_of(held) << "\n";
     return false;
   }
-  const formats::Error e = read_place(*p, tfb);
-  if (e != formats::Error::none) {
+  const io::Error e = read_place(*p, tfb);
+  if (e != io::Error::none) {
     c.err << "zyrtool: " << p->key << " cannot be read from " << file_name(*p) << " at "
-          << p->offset << ": " << formats::error_text(e) << "\n";
+          << p->offset << ": " << io::error_text(e) << "\n";
     return false;
   }
   place = *p;

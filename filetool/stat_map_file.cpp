@@ -1,14 +1,14 @@
 #include "filetool/stat_map_file.h"
 
 #include "filetool/game_dir.h"
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "formats/textline.h"
 
 namespace filetool {
 
 bool load_stat_map(const std::string& dir, statorder::StatMap& map, std::string& problem) {
   const std::string path = find_file(dir, "TEREMAP.MAP");
-  formats::File f(path.empty() ? dir + "/TEREMAP.MAP" : path, "r");
+  io::File f(path.empty() ? dir + "/TEREMAP.MAP" : path, "r");
   if (!f) {
     problem = "TEREMAP.MAP cannot be opened";
     return false;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "formats/journal.h"
+#include "io/journal.h"
 
 namespace filetool {
 
-std::string reason_of(const formats::Status& s) {
-  if (s.error == formats::Error::locked)
+std::string reason_of(const io::Status& s) {
+  if (s.error == io::Error::locked)
     return s.file +
            " is in use by another program (waited two seconds); try again when it "
            "has finished";
@@ -17,10 +17,10 @@ std::string reason_of(const formats::Status& s) {
 bool store_team(const std::string& dir, const Place& place, const BB_TFB& before,
                 const BB_TFB& after, const std::string& command, int& number, std::string& problem,
                 std::string& recovered) {
-  formats::Transaction t(dir, {"zyrtool", command, place.key});
+  io::Transaction t(dir, {"zyrtool", command, place.key});
   int index = 0;
-  formats::Status s = t.open(file_name(place), index);
-  recovered = formats::recovery_text(t.recovered());
+  io::Status s = t.open(file_name(place), index);
+  recovered = io::recovery_text(t.recovered());
   BB_TFB now;
   if (s.ok()) s = t.read(index, place.offset, &now, sizeof now);
   if (!s.ok()) {

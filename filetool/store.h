@@ -4,7 +4,7 @@
 #include <string>
 
 #include "filetool/game_dir.h"
-#include "formats/status.h"
+#include "io/status.h"
 
 namespace filetool {
 
@@ -18,6 +18,6 @@ bool store_team(const std::string& dir, const Place& place, const BB_TFB& before
                 std::string& recovered);
 
 // The words for a lock another program holds, or the status's reason.
-std::string reason_of(const formats::Status& s);
+std::string reason_of(const io::Status& s);
 
 }  // namespace filetool

@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "formats/field.h"
-#include "formats/replace.h"
+#include "io/replace.h"
 
 namespace formats {
+
+using io::File;
+using io::system_failure;
+using io::ReplaceFile;
+using io::report_write;
 
 Error extract_file_name(std::string_view key, std::string& name) {
   name.clear();

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "formats/league_file.h"
-#include "formats/status.h"
+#include "io/status.h"
 #include "formats/team_record.h"
 
 namespace formats {
+
+using io::Error;
+using io::Status;
 
 constexpr std::size_t kExtractSize = sizeof(STANDINGS) + sizeof(BB_TFB);  // 9305
 

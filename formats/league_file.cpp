@@ -6,6 +6,12 @@
 
 namespace formats {
 
+using io::File;
+using io::read_at;
+using io::write_at;
+using io::file_length;
+using io::check_in_place;
+
 std::string league_file_name(int league) {
   if (league < 0 || league >= kLeagues) return "";
   std::string name = "LEAGUE_A.BLR";

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "formats/team_record.h"
 
 #pragma pack(push, 1)
@@ -101,6 +101,8 @@ static_assert(offsetof(WEEKLY, vs) == 32);
 static_assert(offsetof(WEEKLY, hs) == 34);
 
 namespace formats {
+
+using io::Error;
 
 inline constexpr const char* kLeagueTitle = "QUARNELBROOK LEAGUE RESOURCE";
 constexpr char kLeagueEof = 0x1A;

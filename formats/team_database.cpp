@@ -7,6 +7,11 @@
 
 namespace formats {
 
+using io::File;
+using io::read_at;
+using io::file_length;
+using io::failure;
+
 namespace {
 
 Error read_whole(FILE* fp, std::vector<uint8_t>& bytes) {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/file_io.h"
-#include "formats/journal.h"
-#include "formats/status.h"
+#include "io/file_io.h"
+#include "io/journal.h"
+#include "io/status.h"
 #include "formats/team_record.h"
 
 #pragma pack(push, 1)
@@ -42,6 +42,10 @@ static_assert(offsetof(BB_MAP_RECORD, name) == 0);
 static_assert(offsetof(BB_MAP_RECORD, offset) == 8);
 
 namespace formats {
+
+using io::Error;
+using io::Status;
+using io::Transaction;
 
 // The files of the two databases, as the programs name them (DOS names; the
 // caller resolves them).

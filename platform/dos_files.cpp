@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "platform/dos.h"
 
 namespace dos {
@@ -137,7 +137,7 @@ FILE* open(const std::string& dosname, const char* mode) {
 }
 
 int read_whole(const std::string& dosname, std::vector<uint8_t>& out, long max_bytes) {
-  formats::File f(open(dosname, "rb"));
+  io::File f(open(dosname, "rb"));
   if (!f) return -1;
   if (std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
   long n = std::ftell(f.get());

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "platform/dos.h"
 
 namespace library {
@@ -194,7 +194,7 @@ int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
 int open(const std::string& dosname, Library& lib) {
   close(lib);
   std::string path = dos::resolve(dosname);
-  formats::File f(path, "rb");
+  io::File f(path, "rb");
   if (!f) return -1;
   if (fseeko(f.get(), 0, SEEK_END) != 0) return -2;
   off_t end = ftello(f.get());
@@ -227,7 +227,7 @@ int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out)
   out.clear();
   const Entry* e = lookup(lib, name);
   if (!e) return -1;
-  formats::File f(lib.path, "rb");
+  io::File f(lib.path, "rb");
   if (!f) return -2;
   std::vector<uint8_t> buf(e->size);
   if (e->size && !read_file_at(f.get(), e->offset, buf.data(), buf.size())) return -2;
@@ -242,7 +242,7 @@ int write(const std::string& path, const std::vector<NewEntry>& entries) {
     if (!make_header(e, headers.back().data())) return -1;
   }
   std::string tmp = path + ".tmp";
-  formats::File f(tmp, "wb");
+  io::File f(tmp, "wb");
   if (!f) return -1;
   static const uint8_t zeros[kBlock] = {};
   bool ok = true;

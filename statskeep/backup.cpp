@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "formats/league_file.h"
-#include "formats/replace.h"
+#include "io/replace.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/boxes.h"
@@ -16,21 +16,21 @@
 namespace {
 
 // Copies the front and the four sections into out, written under name.
-formats::Error copy_sections(FILE* in, FILE* out, const std::string& name,
+io::Error copy_sections(FILE* in, FILE* out, const std::string& name,
                              const formats::LeagueSections& sections) {
   int64_t at = 0;
-  formats::Error e = formats::write_at(out, name, at, &lrhdr, sizeof lrhdr);
+  io::Error e = io::write_at(out, name, at, &lrhdr, sizeof lrhdr);
   at += sizeof lrhdr;
-  if (e == formats::Error::none)
-    e = formats::write_at(out, name, at, &leaguedata, sizeof leaguedata);
+  if (e == io::Error::none)
+    e = io::write_at(out, name, at, &leaguedata, sizeof leaguedata);
   at += sizeof leaguedata;
   std::vector<unsigned char> section;
-  for (int s = 0; s < 4 && e == formats::Error::none; ++s) {
+  for (int s = 0; s < 4 && e == io::Error::none; ++s) {
     if (sections.size[s] == 0) continue;
     section.resize(static_cast<size_t>(sections.size[s]));
-    e = formats::read_at(in, sections.start[s], section.data(), section.size());
-    if (e == formats::Error::none)
-      e = formats::write_at(out, name, at, section.data(), section.size());
+    e = io::read_at(in, sections.start[s], section.data(), section.size());
+    if (e == io::Error::none)
+      e = io::write_at(out, name, at, section.data(), section.size());
     at += sections.size[s];
   }
   return e;
@@ -65,7 +65,7 @@ void BackUp(int league) {
   std::string bakname(leagueresource);
   bakname = bakname.substr(0, bakname.find('.')) + ".BAK";
 
-  formats::File source = OpenFile(leagueresource, "rb", 6);
+  io::File source = OpenFile(leagueresource, "rb", 6);
   // The copy is made under the league's shared lock: never of a half-written slot.
   if (!lock_for_reading(source.get(), leagueresource)) {
     end_backup(busy_text(leagueresource));
@@ -77,10 +77,10 @@ void BackUp(int league) {
   // shorter than its header says) would give a corrupt back-up: refused,
   // and any earlier back-up stays as it was.
   formats::LeagueSections sections;
-  formats::Error e = formats::check_league_file(source.get(), lrhdr, leaguedata, sections);
-  if (e != formats::Error::none) {
+  io::Error e = formats::check_league_file(source.get(), lrhdr, leaguedata, sections);
+  if (e != io::Error::none) {
     end_backup(std::string("'") + leagueresource + "' " +
-               (e == formats::Error::short_read ? "is shorter than its header says."
+               (e == io::Error::short_read ? "is shorter than its header says."
                                                 : "does not hold its sections back to back.") +
                "\nNo back-up was made.");
     return;
@@ -91,19 +91,19 @@ void BackUp(int league) {
   // when complete, so a failed back-up never destroys the previous one.
   // mended: a back-up that cannot be created (a read-only directory) is told
   // in a box naming the file and the reason; the program goes on.
-  formats::ReplaceFile out(dos::resolve(bakname));
+  io::ReplaceFile out(dos::resolve(bakname));
   if (!out) {
     end_backup(cannot_write_text(out.status(), "No back-up was made."));
     return;
   }
   e = copy_sections(source.get(), out.get(), bakname, sections);
-  std::string reason = formats::error_text(e);
-  if (e == formats::Error::none) {
-    formats::Status s = out.commit();
+  std::string reason = io::error_text(e);
+  if (e == io::Error::none) {
+    io::Status s = out.commit();
     e = s.error;
     reason = s.reason();
   }
-  if (e != formats::Error::none) {
+  if (e != io::Error::none) {
     out.discard();
     end_backup("Writing '" + bakname + "' failed (" + reason + ").\n" +
                "The earlier back-up is unchanged.");

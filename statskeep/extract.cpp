@@ -21,14 +21,14 @@ void Extract() {
   // mended: a key that would name a file outside the working directory is
   // refused before anything is read or written.
   std::string rldname;
-  if (formats::extract_file_name(key, rldname) != formats::Error::none) {
+  if (formats::extract_file_name(key, rldname) != io::Error::none) {
     notice("The team key '" + key +
            "' cannot name an .RLD file.\n"
            "No file was written.");
     return;
   }
 
-  formats::File league = read_valid_league();
+  io::File league = read_valid_league();
   if (!league) {
     notice(busy_text(leagueresource));
     return;
@@ -39,9 +39,9 @@ void Extract() {
   // instead of writing another team's records into the file.
   int record = 0;
   STANDINGS found{};
-  formats::Error e = formats::find_standings(league.get(), lrhdr, leaguedata, key, record, found);
+  io::Error e = formats::find_standings(league.get(), lrhdr, leaguedata, key, record, found);
   const std::vector<int> slots = formats::find_slots_nocase(leaguedata, key);
-  if (e == formats::Error::not_found || slots.empty()) {
+  if (e == io::Error::not_found || slots.empty()) {
     notice(std::string("'") + leagueresource + "' holds no " +
            (slots.empty() ? "team slot" : "standings record") + " for '" + key + "'.\n" +
            "No file was written.");
@@ -49,9 +49,9 @@ void Extract() {
   }
   BB_TFB block;
   // kept: when several slots carry the key, the last one is extracted.
-  if (e == formats::Error::none)
+  if (e == io::Error::none)
     e = formats::read_team_block(league.get(), lrhdr, slots.back(), block);
-  if (e != formats::Error::none) {
+  if (e != io::Error::none) {
     notice(std::string("'") + leagueresource + "' is shorter than its header says.\n" +
            "No file was written.");
     return;
@@ -65,7 +65,7 @@ void Extract() {
 
   // mended: a target or directory that cannot be written is told in a box
   // naming the file and the reason, and the program goes on at its menu.
-  formats::Status written = formats::write_extract(dos::resolve(rldname), sd, tfb);
+  io::Status written = formats::write_extract(dos::resolve(rldname), sd, tfb);
   if (!written.ok()) {
     cannot_write(written, "No file was written.");
     return;

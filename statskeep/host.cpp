@@ -57,11 +57,11 @@ void cant_open(const char* name, const char* mode, int tag) {
   errorexit(ebuf);
 }
 
-formats::File OpenFile(const char* name, const char* mode, int tag) {
+io::File OpenFile(const char* name, const char* mode, int tag) {
   FILE* f = dos::open(name, mode);
   if (!f) {
     note_open_failure(name, errno);
     cant_open(name, mode, tag);
   }
-  return formats::File(f);
+  return io::File(f);
 }

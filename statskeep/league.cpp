@@ -5,7 +5,7 @@
 
 #include "formats/field.h"
 #include "formats/league_file.h"
-#include "formats/lock.h"
+#include "io/lock.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/boxes.h"
@@ -27,39 +27,39 @@ void choose_league() {
 void read_valid_league_front(FILE* fp) {
   // mended: a front cut short or counting more than 28 teams is as invalid
   // as a wrong title; nothing is read past the records.
-  formats::Error e = formats::read_league_front(fp, lrhdr, leaguedata);
-  if (e != formats::Error::none || !formats::league_header_valid(lrhdr))
+  io::Error e = formats::read_league_front(fp, lrhdr, leaguedata);
+  if (e != io::Error::none || !formats::league_header_valid(lrhdr))
     fatalf("Invalid league resource file (%s)", leagueresource);
 }
 
-formats::File open_valid_league() {
+io::File open_valid_league() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  formats::File f = OpenFile(leagueresource, "r+b", 6);
+  io::File f = OpenFile(leagueresource, "r+b", 6);
   read_valid_league_front(f.get());
   return f;
 }
 
-formats::File read_valid_league() {
+io::File read_valid_league() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
   // mended: a league that is only read is opened for reading, so a read-only
   // one loads; the fatal text stays the one of the read-write open (a folder
   // at the name cannot be opened either).
-  formats::File f(dos::open(leagueresource, "rb"));
+  io::File f(dos::open(leagueresource, "rb"));
   struct stat st;
   if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
     cant_open(leagueresource, "r+b", 6);
-  if (!lock_for_reading(f.get(), leagueresource)) return formats::File();
+  if (!lock_for_reading(f.get(), leagueresource)) return io::File();
   read_valid_league_front(f.get());
   return f;
 }
 
 bool lock_for_reading(FILE* fp, const char* name) {
-  return formats::Lock::take_fd(fileno(fp), name, formats::Lock::Kind::shared).ok();
+  return io::Lock::take_fd(fileno(fp), name, io::Lock::Kind::shared).ok();
 }
 
 bool sections_overlap(const char* nothing_done) {
   formats::LeagueSections sections;
-  if (formats::league_sections(lrhdr, leaguedata, sections) == formats::Error::none) return false;
+  if (formats::league_sections(lrhdr, leaguedata, sections) == io::Error::none) return false;
   notice(std::string("'") + leagueresource + "' does not hold its sections back to back.\n" +
          nothing_done);
   return true;

@@ -23,13 +23,13 @@ void notice(const std::string& text) {
   dialog(text.c_str());
 }
 
-std::string cannot_write_text(const formats::Status& s, const std::string& nothing_done) {
-  if (s.error == formats::Error::locked)
+std::string cannot_write_text(const io::Status& s, const std::string& nothing_done) {
+  if (s.error == io::Error::locked)
     return s.file + " is being changed by another program. " + nothing_done;
   return s.file + " cannot be written: " + s.reason() + ". " + nothing_done;
 }
 
-void cannot_write(const formats::Status& s, const std::string& nothing_done) {
+void cannot_write(const io::Status& s, const std::string& nothing_done) {
   notice(cannot_write_text(s, nothing_done));
 }
 

@@ -5,8 +5,8 @@
 
 #include "formats/extract_file.h"
 #include "formats/field.h"
-#include "formats/file_io.h"
-#include "formats/journal.h"
+#include "io/file_io.h"
+#include "io/journal.h"
 #include "formats/league_file.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
@@ -42,7 +42,7 @@ void refuse_other_club() {
 // never lengthens (and so damages) the league.
 bool writes_fit(FILE* fp, int record, const std::vector<int>& slots) {
   int64_t length = 0;
-  if (formats::file_length(fp, length) != formats::Error::none) return false;
+  if (io::file_length(fp, length) != io::Error::none) return false;
   if (record >= 0 &&
       formats::standings_position(lrhdr, record) + int64_t{sizeof(STANDINGS)} > length)
     return false;
@@ -70,9 +70,9 @@ void Overwrite() {
     return;
   }
 
-  formats::Error e = formats::read_extract(dos::resolve(rldname), sd, tfb);
-  if (e == formats::Error::cannot_open) cant_open(rldname.c_str(), "r+b", 4);
-  if (e != formats::Error::none) {
+  io::Error e = formats::read_extract(dos::resolve(rldname), sd, tfb);
+  if (e == io::Error::cannot_open) cant_open(rldname.c_str(), "r+b", 4);
+  if (e != io::Error::none) {
     // mended: a cut-short file is refused before anything is written.
     notice("'" + rldname + "' is not a complete team extract file\n" +
            "(it must hold 9305 bytes). Nothing was written.");
@@ -86,9 +86,9 @@ void Overwrite() {
   // The standings record and the blocks are one transaction of the journal:
   // the slot is never left half replaced, and the league is locked for it.
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  formats::Transaction journal(".", formats::Change{"zyrsk", "overwrite", key});
+  io::Transaction journal(".", io::Change{"zyrsk", "overwrite", key});
   int file = 0;
-  formats::Status s = journal.open(dos::resolve(leagueresource), file);
+  io::Status s = journal.open(dos::resolve(leagueresource), file);
   if (!s.ok()) {
     cannot_write(s, "Nothing was written.");
     return;
@@ -100,10 +100,10 @@ void Overwrite() {
   int record = -1;
   STANDINGS held{};
   e = formats::find_standings(league, lrhdr, leaguedata, key, record, held);
-  if (e == formats::Error::not_found) {
+  if (e == io::Error::not_found) {
     // kept: without a standings record of the slot's key only the block is written.
     record = -1;
-    e = formats::Error::none;
+    e = io::Error::none;
   }
   const std::vector<int> slots = formats::find_slots_nocase(leaguedata, key);
   // mended: when nothing can be written, or the file is shorter than the
@@ -113,7 +113,7 @@ void Overwrite() {
            "'.\nNothing was written.");
     return;
   }
-  if (e != formats::Error::none || !writes_fit(league, record, slots)) {
+  if (e != io::Error::none || !writes_fit(league, record, slots)) {
     notice(std::string("'") + leagueresource + "' is shorter than its header says.\n" +
            "Nothing was written.");
     return;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "formats/league_file.h"
-#include "formats/status.h"
+#include "io/status.h"
 #include "formats/team_record.h"
 #include "platform/text.h"
 #include "ui/host.h"
@@ -43,7 +43,7 @@ void formatscreen();
 // league/back-up, 8 extract written, 4 extract read).
 [[noreturn]] void cant_open(const char* name, const char* mode, int tag);
 // Opens a data file by its DOS name or ends the program with cant_open.
-formats::File OpenFile(const char* name, const char* mode, int tag);
+io::File OpenFile(const char* name, const char* mode, int tag);
 // The fatal path for a text formatted into ebuf (snprintf-style).
 [[noreturn]] void fatalf(const char* format, const char* arg);
 
@@ -66,10 +66,10 @@ void BackUp(int league);
 void read_valid_league_front(FILE* fp);
 // The current league file opened for update with its front read as above;
 // a missing file ends the program with "There is no '%s'".
-formats::File open_valid_league();
+io::File open_valid_league();
 // The same, opened for reading only (load and extract) under the league's
 // shared lock; an empty handle when a writer holds it past the wait.
-formats::File read_valid_league();
+io::File read_valid_league();
 // mended: a league whose sections do not lie back to back would have its
 // standings or results torn by a block written (or read) where its header
 // puts it: told with a notice ending in nothing_done, and true.
@@ -82,8 +82,8 @@ void notice(const std::string& text);
 // The notice for a file that cannot be written now (status from formats):
 // "LEAGUE_A.BLR is being changed by another program. Nothing was written." or
 // "ATL94.RLD cannot be written: Permission denied. No file was written."
-void cannot_write(const formats::Status& s, const std::string& nothing_done);
-std::string cannot_write_text(const formats::Status& s, const std::string& nothing_done);
+void cannot_write(const io::Status& s, const std::string& nothing_done);
+std::string cannot_write_text(const io::Status& s, const std::string& nothing_done);
 // "LEAGUE_A.BLR is being changed by another program. It could not be read now."
 std::string busy_text(const char* name);
 // Takes the shared lock of a file opened for reading, waiting up to two

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "formats/file_io.h"
+#include "io/file_io.h"
 #include "platform/library.h"
 #include "platform/pcx.h"
 #include "platform/platform.h"

@@ -10,8 +10,8 @@
 
 #include "formats/extract_file.h"
 #include "formats/field.h"
-#include "formats/file_io.h"
-#include "formats/replace.h"
+#include "io/file_io.h"
+#include "io/replace.h"
 #include "formats/tables.h"
 #include "platform/dos.h"
 #include "ui/boxes.h"
@@ -155,7 +155,7 @@ void ReportToDisk() {
   std::string key = formats::field_string(tfb.fname), unused;
   // mended: a key that would name a file outside the working directory (a
   // path separator, "..", a control character) is refused.
-  if (formats::extract_file_name(key, unused) != formats::Error::none) {
+  if (formats::extract_file_name(key, unused) != io::Error::none) {
     dialog("Can't create report file:\nthe team key is not a plain file name.");
     return;
   }
@@ -166,12 +166,12 @@ void ReportToDisk() {
     dialog(ebuf);
   };
   if (!Creatable(path)) return cant_create();
-  formats::ReplaceFile f(path);
+  io::ReplaceFile f(path);
   if (!f) return cant_create();
   ShowMessage({"Printing Team File"}, "Print Status", "");
   const std::string text = ReportText(false);
   if (std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() && f.commit().ok()) {
-    formats::report_write(name, 0, static_cast<long>(text.size()));
+    io::report_write(name, 0, static_cast<long>(text.size()));
     ShowAlert({"'" + name + "'", "has been created."}, "MESSAGE", "OK");
   } else {
     f.discard();

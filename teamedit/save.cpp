@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "formats/field.h"
-#include "formats/journal.h"
-#include "formats/status.h"
+#include "io/journal.h"
+#include "io/status.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "formats/textline.h"
@@ -26,11 +26,11 @@
 
 namespace {
 
-using formats::Error;
-using formats::Status;
+using io::Error;
+using io::Status;
 
-formats::Change SaveChange(const char* command) {
-  return formats::Change{"zyrte", command, formats::field_string(tfb.fname)};
+io::Change SaveChange(const char* command) {
+  return io::Change{"zyrte", command, formats::field_string(tfb.fname)};
 }
 
 // The box for a save that was not made; the team and its changes stay.
@@ -42,7 +42,7 @@ void CannotSave(const Status& s) {
     text = s.file + " no longer holds " + formats::field_string(loaded_record.fname) +
            " where it was loaded from. Nothing was saved.";
   else if (s.err == 0 && (s.error == Error::short_read || s.error == Error::invalid_data))
-    text = s.file + " is not sound (" + formats::error_text(s.error) + "). Nothing was saved.";
+    text = s.file + " is not sound (" + io::error_text(s.error) + "). Nothing was saved.";
   else
     text = s.file + " cannot be written: " + s.reason() + ". Nothing was saved.";
   ShowAlert({text}, "ALERT", "OK");
@@ -69,7 +69,7 @@ Status WriteInPlace() {
   }
   const std::string file = dos::resolve(name);
   for (;;) {
-    formats::Transaction t(".", SaveChange("save"));
+    io::Transaction t(".", SaveChange("save"));
     int data = 0;
     Status s = t.open(file, data);
     // kept: a league slot whose bytes changed since the load is asked about.
@@ -78,7 +78,7 @@ Status WriteInPlace() {
       s = t.read(data, teamoffset, &there, sizeof there);
       if (s.ok() && std::memcmp(&there, &loaded_record, sizeof there) != 0) {
         t.abort();
-        if (!SaveOverChangedSlot(file)) return formats::failure(Error::changed, "");
+        if (!SaveOverChangedSlot(file)) return io::failure(Error::changed, "");
         loaded_record = there;
         continue;
       }
@@ -97,7 +97,7 @@ Status WriteInPlace() {
 
 // A new team's record, index entry and header as one transaction.
 Status AppendNewTeam() {
-  formats::Transaction t(".", SaveChange("append"));
+  io::Transaction t(".", SaveChange("append"));
   int data = 0, map = 0;
   Status s = t.open(dos::resolve(formats::kMajorData), data);
   if (s.ok()) s = t.open(dos::resolve(formats::kMajorIndex), map);

@@ -6,7 +6,7 @@
 
 #include "formats/field.h"
 #include "formats/league_file.h"
-#include "formats/lock.h"
+#include "io/lock.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "platform/dos.h"
@@ -37,13 +37,13 @@ struct YearList {
 
 // A league file's header and league data, the file opened with OpenFile's
 // fatal check (code).
-formats::Error ReadLeagueFront(const char* name, int code, BB_LEAGUE_HEADER& header,
+io::Error ReadLeagueFront(const char* name, int code, BB_LEAGUE_HEADER& header,
                                BB_LEAGUE_DATA& data) {
   FILE* f = OpenFile(name, "rb", code);
   // Read under the league's shared lock: never while a save writes it.
-  formats::Error e = formats::Lock::take_fd(fileno(f), name, formats::Lock::Kind::shared).ok()
+  io::Error e = io::Lock::take_fd(fileno(f), name, io::Lock::Kind::shared).ok()
                          ? formats::read_league_front(f, header, data)
-                         : formats::Error::locked;
+                         : io::Error::locked;
   std::fclose(f);
   return e;
 }
@@ -65,8 +65,8 @@ void ListLeagueYears(YearList& years, const std::string& abc) {
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
     // mended: a cut front is not listed
-    formats::Error front = ReadLeagueFront(name.c_str(), 7500, header, data);
-    if (front == formats::Error::short_read || front == formats::Error::locked) continue;
+    io::Error front = ReadLeagueFront(name.c_str(), 7500, header, data);
+    if (front == io::Error::short_read || front == io::Error::locked) continue;
     for (const std::string& k : formats::team_keys(data)) {
       if (k.compare(0, 3, abc) != 0) continue;
       // Only the first five characters of a league key take part in loading,
@@ -196,13 +196,13 @@ void LoadTeam(const std::string& key) {
     WaitBox(src.file);
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
-    formats::Error e = ReadLeagueFront(src.file.c_str(), 6000, header, data);
-    if (e == formats::Error::locked) return NotLoaded(BusyText(src.file));
+    io::Error e = ReadLeagueFront(src.file.c_str(), 6000, header, data);
+    if (e == io::Error::locked) return NotLoaded(BusyText(src.file));
     // mended: a league whose sections do not lie back to back would have its
     // standings torn by the save of a block read where its header puts it.
     formats::LeagueSections sections;
-    int slot = e == formats::Error::short_read || src.league < 0 ||
-                       formats::league_sections(header, data, sections) != formats::Error::none
+    int slot = e == io::Error::short_read || src.league < 0 ||
+                       formats::league_sections(header, data, sections) != io::Error::none
                    ? -1
                    : formats::find_slot_prefix5(data, key);
     if (slot < 0) {
@@ -218,18 +218,18 @@ void LoadTeam(const std::string& key) {
     WaitBox(src.file);
     int32_t offset = 0;
     const char* index = farm ? formats::kFarmIndex : formats::kMajorIndex;
-    if (formats::find_key(CheckedPath(index, "rb", 0), key, offset) != formats::Error::none)
+    if (formats::find_key(CheckedPath(index, "rb", 0), key, offset) != io::Error::none)
       NoMatch(key);
     src.offset = offset;
   }
   BB_TFB record;
   const std::string data_path = CheckedPath(src.file.c_str(), "rb", 1);
-  formats::Lock reading;
-  if (!formats::Lock::take(data_path, formats::Lock::Kind::shared, reading).ok())
+  io::Lock reading;
+  if (!io::Lock::take(data_path, io::Lock::Kind::shared, reading).ok())
     return NotLoaded(BusyText(src.file));
-  formats::Error e = formats::read_team(data_path, src.offset, record);
+  io::Error e = formats::read_team(data_path, src.offset, record);
   reading.release();
-  if (e != formats::Error::none) {
+  if (e != io::Error::none) {
     // mended: a record cut short is refused; the team in memory stays.
     std::snprintf(ebuf, sizeof ebuf, "Can't read '%s' from '%s'", key.c_str(), src.file.c_str());
     return NotLoaded(ebuf);

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "formats/journal.h"
-#include "formats/lock.h"
+#include "io/journal.h"
+#include "io/lock.h"
 #include "formats/team_record.h"
 #include "tests/filetool/tool_run.h"
 #include "tests/support/scenario.h"
@@ -55,8 +55,8 @@ TEST(Undo, ADataFileHeldByAnotherProgramIsWaitedForThenRefused) {
   const std::string dir = scenario::make_game_dir("locked");
   const std::string json = edited_export(dir, "ATL94", "12");
   const auto before = tool::files_of(dir);
-  formats::Lock held;
-  ASSERT_TRUE(formats::Lock::take(dir + "/ZYR_94.BTR", formats::Lock::Kind::exclusive, held).ok());
+  io::Lock held;
+  ASSERT_TRUE(io::Lock::take(dir + "/ZYR_94.BTR", io::Lock::Kind::exclusive, held).ok());
   const tool::Result r = tool::run(dir, {"import", json});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ZYR_94.BTR is in use by another program (waited two seconds)"),
@@ -71,14 +71,14 @@ TEST(Undo, AJournalLeftByACrashIsReportedThenRolledBackByTheNextImport) {
   // A save of ATL94 cut off after its journal: the old bytes are the record's own.
   const std::string data = scenario::read_file(dir + "/ZYR_94.BTR");
   const std::size_t offset = 3 * sizeof(BB_TFB);  // ATL94, the fourth record
-  formats::JournalRecord crash;
+  io::JournalRecord crash;
   crash.change = {"zyrte", "save", "ATL94"};
   crash.files.push_back({"ZYR_94.BTR", static_cast<int64_t>(data.size()), {}});
   crash.files[0].ranges.push_back({static_cast<int64_t>(offset), {}});
   crash.files[0].ranges[0].old_bytes.assign(data.begin() + offset,
                                             data.begin() + offset + sizeof(BB_TFB));
-  const std::vector<uint8_t> bytes = formats::encode_journal(crash);
-  scenario::write_bytes(dir + "/" + formats::kJournalName, bytes);
+  const std::vector<uint8_t> bytes = io::encode_journal(crash);
+  scenario::write_bytes(dir + "/" + io::kJournalName, bytes);
 
   const tool::Result checked = tool::run(dir, {"check"});
   EXPECT_EQ(checked.status, 1);
@@ -88,7 +88,7 @@ TEST(Undo, AJournalLeftByACrashIsReportedThenRolledBackByTheNextImport) {
   const tool::Result imported = tool::run(dir, {"import", json});
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(imported.err.find("undone"), std::string::npos) << imported.err;
-  EXPECT_FALSE(scenario::file_exists(dir + "/" + formats::kJournalName));
+  EXPECT_FALSE(scenario::file_exists(dir + "/" + io::kJournalName));
   EXPECT_EQ(tool::run(dir, {"check"}).status, 0);
 }
 

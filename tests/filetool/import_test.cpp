@@ -79,9 +79,9 @@ TEST(Import, ASpreadsheetsEditComesBackAtTheRightStatistics) {
   const std::string league = dir + "/LEAGUE_A.BLR";
   BB_LEAGUE_HEADER header;
   BB_LEAGUE_DATA data;
-  ASSERT_EQ(formats::read_league_front(league, header, data), formats::Error::none);
+  ASSERT_EQ(formats::read_league_front(league, header, data), io::Error::none);
   BB_TFB tfb;
-  ASSERT_EQ(formats::read_team_block(league, header, 1, tfb), formats::Error::none);
+  ASSERT_EQ(formats::read_team_block(league, header, 1, tfb), io::Error::none);
   EXPECT_EQ(formats::field_string(tfb.bd[2].name), "Quill, Amos \"Red\"");
   EXPECT_EQ(int{tfb.bd[2].pstat[16]}, 41);
   EXPECT_EQ(formats::field_string(tfb.pd[1].name), "Ram\xA2n \x99ster");

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "formats/field.h"
-#include "tests/formats/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace formats;
 

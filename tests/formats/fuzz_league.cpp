@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BB_LEAGUE_HEADER header;
   BB_LEAGUE_DATA leaguedata;
-  if (formats::parse_league_front(data, size, header, leaguedata) == formats::Error::short_read)
+  if (formats::parse_league_front(data, size, header, leaguedata) == io::Error::short_read)
     return 0;
   formats::league_header_valid(header);
   formats::LeagueSections sections;
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     STANDINGS sd;
     int index = -1;
     if (formats::find_standings(fp, header, leaguedata, keys[slot], index, sd) ==
-        formats::Error::none)
+        io::Error::none)
       formats::write_standings(fp, "LEAGUE_A.BLR", header, index, sd);
     BB_TFB tfb;
-    if (formats::read_team_block(fp, header, slot, tfb) == formats::Error::none)
+    if (formats::read_team_block(fp, header, slot, tfb) == io::Error::none)
       formats::write_team_block(fp, "LEAGUE_A.BLR", header, slot, tfb);
   }
   std::fclose(fp);

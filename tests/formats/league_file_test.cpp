@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "formats/field.h"
-#include "tests/formats/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace formats;
+using namespace io;
 
 namespace {
 

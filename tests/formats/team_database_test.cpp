@@ -6,9 +6,10 @@
 #include <optional>
 
 #include "formats/field.h"
-#include "tests/formats/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace formats;
+using namespace io;
 
 namespace {
 

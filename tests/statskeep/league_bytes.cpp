@@ -39,7 +39,7 @@ LeagueBytes read_league(const std::string& path) {
   LeagueBytes l;
   l.bytes = scenario::read_bytes(path);
   if (formats::parse_league_front(l.bytes.data(), l.bytes.size(), l.header, l.data) !=
-      formats::Error::none)
+      io::Error::none)
     throw std::runtime_error("not a league file: " + path);
   l.keys = formats::team_keys(l.data);
   return l;

@@ -18,12 +18,12 @@ std::string LeagueDir(const std::string& name, const std::function<void(BB_TFB&)
   std::string path = dir + "/LEAGUE_A.BLR";
   BB_LEAGUE_HEADER h;
   BB_LEAGUE_DATA d;
-  EXPECT_EQ(formats::read_league_front(path, h, d), formats::Error::none);
+  EXPECT_EQ(formats::read_league_front(path, h, d), io::Error::none);
   int slot = formats::find_slot_prefix5(d, "ATL94");
   BB_TFB t;
-  EXPECT_EQ(formats::read_team_block(path, h, slot, t), formats::Error::none);
+  EXPECT_EQ(formats::read_team_block(path, h, slot, t), io::Error::none);
   edit(t);
-  EXPECT_EQ(formats::write_team_block(path, h, slot, t), formats::Error::none);
+  EXPECT_EQ(formats::write_team_block(path, h, slot, t), io::Error::none);
   return dir;
 }
 

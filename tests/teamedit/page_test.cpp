@@ -223,8 +223,8 @@ TEST(Page, PhotoFromTheLibraryElseThePhotosFolderElseTheNoPhotoBox) {
   ASSERT_TRUE(scenario::has_line(r, "(ZYR_94.BTR)")) << r.trace;
   int32_t offset = -1;
   BB_TFB t;
-  ASSERT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL94", offset), formats::Error::none);
-  ASSERT_EQ(formats::read_team(dir + "/ZYR_94.BTR", offset, t), formats::Error::none);
+  ASSERT_EQ(formats::find_key(dir + "/ZYR_94.MAP", "ATL94", offset), io::Error::none);
+  ASSERT_EQ(formats::read_team(dir + "/ZYR_94.BTR", offset, t), io::Error::none);
   for (auto [b, photo] : {std::pair{0, 1080}, {2, 1081}, {3, 1082}}) {
     int16_t v;
     std::memcpy(&v, reinterpret_cast<const char*>(&t.bd[b]) + offsetof(BATTERDATA, pstat) + 84, 2);

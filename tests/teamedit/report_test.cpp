@@ -150,7 +150,7 @@ std::string ExpectedReport(const BB_TFB& t, bool printer) {
 
 BB_TFB RecordOnDisk(const std::string& dir) {
   BB_TFB t;
-  EXPECT_EQ(formats::read_team(dir + "/ZYR_94.BTR", 0, t), formats::Error::none);
+  EXPECT_EQ(formats::read_team(dir + "/ZYR_94.BTR", 0, t), io::Error::none);
   return t;
 }
 

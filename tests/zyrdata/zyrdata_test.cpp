@@ -660,7 +660,7 @@ TEST_F(ZyrData, CapMapNamesADistinctCapOnTheSheetForEveryFranchise) {
 std::vector<std::string> keys_of(const std::string& map_path) {
   BB_MAP_HEADER h;
   std::vector<BB_MAP_RECORD> entries;
-  EXPECT_EQ(formats::read_index(map_path, h, entries), formats::Error::none);
+  EXPECT_EQ(formats::read_index(map_path, h, entries), io::Error::none);
   std::vector<std::string> keys;
   for (const BB_MAP_RECORD& e : entries) keys.push_back(formats::field_string(e.name));
   return keys;
@@ -672,7 +672,7 @@ TEST_F(ZyrData, DatabasesHoldWholeRecordsUnderWellFormedKeys) {
     SCOPED_TRACE(map);
     BB_MAP_HEADER h;
     std::vector<BB_MAP_RECORD> entries;
-    ASSERT_EQ(formats::read_index(path(map), h, entries), formats::Error::none);
+    ASSERT_EQ(formats::read_index(path(map), h, entries), io::Error::none);
     EXPECT_EQ(fs::file_size(path(map)), 32u + 12u * +h.records);
     EXPECT_EQ(fs::file_size(path(btr)), 9263u * +h.records);
     std::set<std::string> unique;
@@ -684,7 +684,7 @@ TEST_F(ZyrData, DatabasesHoldWholeRecordsUnderWellFormedKeys) {
       EXPECT_EQ(formats::key_kind(key), farm ? formats::KeyKind::farm : formats::KeyKind::major);
       EXPECT_LT(formats::team_code_of_key(key), formats::kFranchises) << key;
       BB_TFB t;
-      ASSERT_EQ(formats::read_team(path(btr), e.offset, t), formats::Error::none);
+      ASSERT_EQ(formats::read_team(path(btr), e.offset, t), io::Error::none);
       const std::string fname = formats::field_string(t.fname);
       EXPECT_TRUE(fname == key || (farm && fname + "_F" == key)) << fname;
       for (const BATTERDATA& b : t.bd) EXPECT_EQ(+b.team, formats::team_code_of_key(key));
@@ -711,11 +711,11 @@ TEST_F(ZyrData, DatabasesHoldWholeRecordsUnderWellFormedKeys) {
 TEST_F(ZyrData, StatisticsSitAtTheirFileIndices) {
   BB_MAP_HEADER h;
   std::vector<BB_MAP_RECORD> entries;
-  ASSERT_EQ(formats::read_index(path("ZYR_94.MAP"), h, entries), formats::Error::none);
+  ASSERT_EQ(formats::read_index(path("ZYR_94.MAP"), h, entries), io::Error::none);
   int batters = 0, pitchers = 0, dh_teams = 0, with_photo = 0;
   for (const BB_MAP_RECORD& e : entries) {
     BB_TFB t;
-    ASSERT_EQ(formats::read_team(path("ZYR_94.BTR"), e.offset, t), formats::Error::none);
+    ASSERT_EQ(formats::read_team(path("ZYR_94.BTR"), e.offset, t), io::Error::none);
     bool dh = false;
     for (int i = 0; i < 25; ++i) {
       const BATTERDATA& b = t.bd[i];
@@ -764,11 +764,11 @@ TEST_F(ZyrData, PhotosLieInTheLibraryInTheFolderOrNowhere) {
   ASSERT_EQ(library::open(path("RESOURCE.M04"), lib), 0);
   BB_MAP_HEADER h;
   std::vector<BB_MAP_RECORD> entries;
-  ASSERT_EQ(formats::read_index(path("ZYR_94.MAP"), h, entries), formats::Error::none);
+  ASSERT_EQ(formats::read_index(path("ZYR_94.MAP"), h, entries), io::Error::none);
   int in_library = 0, in_folder_only = 0, in_both = 0, nowhere = 0;
   for (const BB_MAP_RECORD& e : entries) {
     BB_TFB t;
-    ASSERT_EQ(formats::read_team(path("ZYR_94.BTR"), e.offset, t), formats::Error::none);
+    ASSERT_EQ(formats::read_team(path("ZYR_94.BTR"), e.offset, t), io::Error::none);
     for (const BATTERDATA& b : t.bd) {
       if (b.pstat[42] <= 0) continue;
       char name[16];
@@ -793,7 +793,7 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
     SCOPED_TRACE(name);
     BB_LEAGUE_HEADER h;
     BB_LEAGUE_DATA d;
-    ASSERT_EQ(formats::read_league_front(path(name), h, d), formats::Error::none);
+    ASSERT_EQ(formats::read_league_front(path(name), h, d), io::Error::none);
     EXPECT_TRUE(formats::league_header_valid(h));
     ASSERT_EQ(+d.teamcnt, teams);
     // The offsets are the section arithmetic, and the file holds every byte.
@@ -805,9 +805,9 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
     EXPECT_EQ(+h.offset[4], +h.offset[3] + 9263 * teams);
     EXPECT_GE(static_cast<int64_t>(fs::file_size(path(name))), int64_t{h.offset[4]});
     formats::LeagueSections sections;
-    formats::File f(path(name), "rb");
+    io::File f(path(name), "rb");
     ASSERT_TRUE(f);
-    EXPECT_EQ(formats::check_league_file(f.get(), h, d, sections), formats::Error::none);
+    EXPECT_EQ(formats::check_league_file(f.get(), h, d, sections), io::Error::none);
 
     int listed = 0;
     for (int c = 0; c < d.conferences; ++c)
@@ -818,13 +818,13 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
       const std::string key = formats::field_string(d.teamdata[i].fname);
       int index = -1;
       STANDINGS sd;
-      ASSERT_EQ(formats::find_standings(path(name), h, d, key, index, sd), formats::Error::none)
+      ASSERT_EQ(formats::find_standings(path(name), h, d, key, index, sd), io::Error::none)
           << key;
       EXPECT_TRUE(standings_seen.insert(index).second);
       EXPECT_EQ(+sd.conference, +d.teamdata[i].conference);
       EXPECT_EQ(+sd.division, +d.teamdata[i].division);
       BB_TFB t;
-      ASSERT_EQ(formats::read_team_block(path(name), h, i, t), formats::Error::none);
+      ASSERT_EQ(formats::read_team_block(path(name), h, i, t), io::Error::none);
       EXPECT_EQ(formats::field_string(t.fname), key);
     }
   }
@@ -832,8 +832,8 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
   // hurt; ATL94 is in both leagues, NYA twice in league B.
   BB_LEAGUE_HEADER h;
   BB_LEAGUE_DATA a, b;
-  ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), formats::Error::none);
-  ASSERT_EQ(formats::read_league_front(path("LEAGUE_B.BLR"), h, b), formats::Error::none);
+  ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), io::Error::none);
+  ASSERT_EQ(formats::read_league_front(path("LEAGUE_B.BLR"), h, b), io::Error::none);
   EXPECT_EQ(+a.conferences, 2);
   EXPECT_EQ(a.condata[0].divisions, 3);
   EXPECT_EQ(a.condata[1].divisions, 3);
@@ -843,10 +843,10 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
   for (const std::string& k : formats::team_keys(b)) nya += k.rfind("NYA", 0) == 0;
   EXPECT_EQ(nya, 2);
   int injured = 0;
-  ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), formats::Error::none);
+  ASSERT_EQ(formats::read_league_front(path("LEAGUE_A.BLR"), h, a), io::Error::none);
   for (int i = 0; i < a.teamcnt; ++i) {
     BB_TFB t;
-    ASSERT_EQ(formats::read_team_block(path("LEAGUE_A.BLR"), h, i, t), formats::Error::none);
+    ASSERT_EQ(formats::read_team_block(path("LEAGUE_A.BLR"), h, i, t), io::Error::none);
     for (const BATTERDATA& p : t.bd) injured += p.sstat[27] != 0;
     for (const PITCHERDATA& p : t.pd) injured += p.sstat[33] != 0;
   }

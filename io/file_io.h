@@ -1,0 +1,78 @@
+// Whole-record file access shared by the team database, league file and
+// extract file code: error codes, positioned reads and writes that detect
+// short transfers, and the hook that reports every write to the caller.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace io {
+
+// Results of every file operation. The programs turn them into their own
+// messages (no text is shown from here).
+enum class Error {
+  none = 0,
+  cannot_open,   // the file could not be opened or created
+  short_read,    // the file ended before the record did
+  seek_failed,   // positioning failed (or the position is out of range)
+  write_failed,  // a write (or flush, close, rename) failed
+  not_found,     // the key or record asked for is not there
+  invalid_data,  // a count, code, offset or name in the data is unusable
+  locked,        // another program holds the file's lock (waited two seconds)
+  changed,       // the bytes on disk are not the ones the caller expected
+  later_change,  // a later change made the file longer: undoing this one would cut it off
+};
+
+// A short lower-case description ("short read"), for messages and tests.
+const char* error_text(Error e);
+
+// Called after every successful write to a data file, with the file's base
+// name as the caller passed it (the part after the last '/'), the byte offset
+// and the length written. The programs put it into their trace.
+using WriteObserver = std::function<void(const std::string& name, long offset, long length)>;
+void set_write_observer(WriteObserver observer);
+// Tells the observer of a write made without write_at (path's base name).
+void report_write(const std::string& path, long offset, long length);
+
+// An owned FILE*: closed when it goes out of scope. The one file handle of
+// the programs.
+class File {
+ public:
+  File() = default;
+  File(const std::string& path, const char* mode);
+  explicit File(FILE* fp) : fp_(fp) {}  // takes over an open stream (or none)
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept : fp_(other.fp_) { other.fp_ = nullptr; }
+  File& operator=(File&& other) noexcept;
+  explicit operator bool() const { return fp_ != nullptr; }
+  FILE* get() const { return fp_; }
+  // Closes now; false when the close (its final flush) failed.
+  bool close();
+
+ private:
+  FILE* fp_ = nullptr;
+};
+
+// Reads exactly len bytes at offset. short_read when fewer arrive, in which
+// case buf may hold a part of them: callers read into a scratch buffer and
+// copy only on Error::none.
+Error read_at(FILE* fp, int64_t offset, void* buf, std::size_t len);
+// Writes len bytes at offset and hands them to the disk (see sync), then
+// reports it to the observer under `name`. A negative or too large offset is
+// seek_failed.
+Error write_at(FILE* fp, const std::string& name, int64_t offset, const void* buf, std::size_t len);
+// Flushes the stream and waits until the system has the bytes on the disk,
+// so that an error the disk reports late is seen here; false on failure.
+bool sync(FILE* fp);
+// The file's length in bytes (positions at the end).
+Error file_length(FILE* fp, int64_t& length);
+// Whether len bytes at offset lie wholly inside the file, so that writing them
+// rewrites and never grows it: none; seek_failed for a negative offset,
+// invalid_data when they run past the end (or file_length's error).
+Error check_in_place(FILE* fp, int64_t offset, std::size_t len);
+
+}  // namespace io

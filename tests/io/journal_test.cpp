@@ -1,0 +1,268 @@
+#include "io/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "io/history.h"
+#include "tests/support/scratch_dir.h"
+
+using namespace io;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> filled(std::size_t n, uint8_t seed) {
+  std::vector<uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7);
+  return v;
+}
+
+// Two files and a transaction over both: two ranges rewritten in A (in
+// ascending places, so that a file-size limit cuts them one after the
+// other), B grown at its end.
+struct TwoFiles {
+  ScratchDir& d;
+  std::vector<uint8_t> old_a = filled(64000, 1), old_b = filled(50000, 2);
+  std::vector<uint8_t> new_a, new_b;
+
+  explicit TwoFiles(ScratchDir& dir) : d(dir) {
+    d.write("A.BTR", old_a);
+    d.write("B.MAP", old_b);
+    new_a = old_a;
+    new_b = old_b;
+    std::fill(new_a.begin() + 20000, new_a.begin() + 20100, 0xAA);
+    std::fill(new_a.begin() + 40000, new_a.begin() + 43000, 0xBB);
+    new_b.resize(55000, 0xCC);
+  }
+
+  Status run() {
+    Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
+    int a = 0, b = 0;
+    if (Status s = t.open("A.BTR", a); !s.ok()) return s;
+    if (Status s = t.open("B.MAP", b); !s.ok()) return s;
+    t.write(a, 20000, new_a.data() + 20000, 100);
+    t.write(a, 40000, new_a.data() + 40000, 3000);
+    t.write(b, 50000, new_b.data() + 50000, 5000);
+    return t.commit();
+  }
+
+  bool is_old() const { return d.read("A.BTR") == old_a && d.read("B.MAP") == old_b; }
+  bool is_new() const { return d.read("A.BTR") == new_a && d.read("B.MAP") == new_b; }
+};
+
+struct Events {
+  std::vector<std::string> seen;
+  Events() {
+    set_journal_observer([this](const std::string& event, const std::string& name, long) {
+      seen.push_back(event + " " + name);
+    });
+  }
+  ~Events() { set_journal_observer(nullptr); }
+};
+
+}  // namespace
+
+// A commit: the new bytes in both files, the data writes reported one by
+// one, the journal written before them and retired into the history after.
+TEST(Journal, CommitWritesAndKeepsTheChange) {
+  ScratchDir d;
+  Events events;
+  TwoFiles files(d);
+  ASSERT_TRUE(files.run().ok());
+  EXPECT_TRUE(files.is_new());
+  EXPECT_EQ(d.writes,
+            (std::vector<std::string>{"A.BTR 20000 100", "A.BTR 40000 3000", "B.MAP 50000 5000"}));
+  EXPECT_EQ(events.seen,
+            (std::vector<std::string>{"write ZYRSAVE.JNL", "commit ZYRHIST/00000001.JNL"}));
+  EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
+  HistoryEntry entry;
+  ASSERT_TRUE(read_history_entry(d.dir.string(), 1, entry).ok());
+  EXPECT_EQ(entry.record.change.command, "save");
+  EXPECT_EQ(entry.record.change.key, "ATL94");
+  ASSERT_EQ(entry.record.files.size(), 2u);
+  EXPECT_EQ(entry.record.files[1].old_length, 50000);
+  EXPECT_TRUE(entry.record.files[1].ranges.empty());  // an append has no old bytes
+}
+
+// Killed by the file-size limit (SIGXFSZ) at every stage of the commit: in
+// the journal, before, inside and between the data writes. After the next
+// start's recovery every file holds exactly its old or exactly its new bytes.
+TEST(Journal, CrashAnywhereLeavesOldOrNewBytes) {
+  int old_seen = 0, new_seen = 0;
+  for (rlim_t limit = 0; limit <= 60000; limit += 700) {
+    ScratchDir d;
+    TwoFiles files(d);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit rl{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &rl);
+      ::_exit(files.run().ok() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Recovery found;
+    ASSERT_TRUE(recover(d.dir.string(), found).ok()) << limit;
+    EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL"))) << limit;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), SIGXFSZ) << limit;
+      EXPECT_TRUE(files.is_old()) << limit;
+      ++old_seen;
+    } else {
+      EXPECT_TRUE(files.is_new()) << limit;
+      ++new_seen;
+    }
+    EXPECT_TRUE(files.is_old() || files.is_new()) << limit;
+  }
+  EXPECT_GT(old_seen, 50);
+  EXPECT_GT(new_seen, 3);
+}
+
+// A write that fails (the limit with SIGXFSZ ignored: EFBIG) is undone at
+// once; the caller learns which file and why, and nothing has changed.
+TEST(Journal, FailedWriteIsUndoneAtOnce) {
+  ScratchDir d;
+  Events events;
+  TwoFiles files(d);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit rl{52000, 52000};
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+    Status s = files.run();
+    bool told =
+        s.error == Error::write_failed && s.file == "B.MAP" && s.reason() == "File too large";
+    ::_exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(files.is_old());
+  EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
+  EXPECT_FALSE(fs::exists(d.path("ZYRHIST/00000001.JNL")));
+}
+
+// A crash after every data write but before the retirement: rolled back,
+// and the one text tells what was undone.
+TEST(Journal, RecoveryRollsBackAFinishedButUncommittedChange) {
+  ScratchDir d;
+  TwoFiles files(d);
+  JournalRecord record{0, Change{"zyrte", "save", "ATL94"}, {}};
+  record.files.push_back(JournalFile{"A.BTR", 64000, {}});
+  record.files[0].ranges.push_back(
+      JournalRange{20000, {files.old_a.begin() + 20000, files.old_a.begin() + 20100}});
+  record.files[0].ranges.push_back(
+      JournalRange{40000, {files.old_a.begin() + 40000, files.old_a.begin() + 43000}});
+  record.files.push_back(JournalFile{"B.MAP", 50000, {}});
+  d.write("ZYRSAVE.JNL", encode_journal(record));
+  d.write("A.BTR", files.new_a);
+  d.write("B.MAP", files.new_b);
+
+  Recovery found;
+  ASSERT_TRUE(recover(d.dir.string(), found).ok());
+  EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back);
+  EXPECT_TRUE(files.is_old());
+  EXPECT_EQ(recovery_text(found), "An interrupted save of ATL94 to A.BTR and B.MAP was undone.");
+  EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
+  ASSERT_TRUE(recover(d.dir.string(), found).ok());
+  EXPECT_EQ(found.outcome, Recovery::Outcome::none);
+}
+
+// Journals that must not be applied: one failing its checksum is removed;
+// one naming a file outside the directory, or holding ranges past a file's
+// end, is set aside. Nothing is written either way.
+TEST(Journal, UnfitJournalsAreNeverApplied) {
+  struct Row {
+    const char* name;
+    std::string file;
+    int64_t old_length;
+    int64_t offset;
+    bool damage;
+    Recovery::Outcome outcome;
+  };
+  const Row rows[] = {
+      {"checksum", "A.BTR", 100, 0, true, Recovery::Outcome::removed},
+      {"outside", "../OUTSIDE.BTR", 100, 0, false, Recovery::Outcome::set_aside},
+      {"symlink", "LINK.BTR", 100, 0, false, Recovery::Outcome::set_aside},
+      {"missing", "GONE.BTR", 100, 0, false, Recovery::Outcome::set_aside},
+      {"past the old length", "A.BTR", 100, 95, false, Recovery::Outcome::set_aside},
+      {"past the file's end", "A.BTR", 5000, 0, false, Recovery::Outcome::set_aside},
+  };
+  for (const Row& r : rows) {
+    ScratchDir d;
+    fs::create_directories(d.path("game"));
+    const std::string game = d.path("game");
+    d.write("game/A.BTR", filled(100, 3));
+    d.write("OUTSIDE.BTR", filled(100, 4));
+    fs::create_symlink(d.path("OUTSIDE.BTR"), d.path("game/LINK.BTR"));
+    JournalRecord record{0, Change{"zyrsk", "overwrite", "ATL94"}, {}};
+    record.files.push_back(JournalFile{r.file, r.old_length, {}});
+    record.files[0].ranges.push_back(JournalRange{r.offset, std::vector<uint8_t>(10, 0xEE)});
+    std::vector<uint8_t> bytes = encode_journal(record);
+    if (r.damage) bytes[bytes.size() / 2] ^= 1;
+    d.write("game/ZYRSAVE.JNL", bytes);
+
+    Recovery found;
+    ASSERT_TRUE(recover(game, found).ok()) << r.name;
+    EXPECT_EQ(found.outcome, r.outcome) << r.name;
+    EXPECT_EQ(d.read("game/A.BTR"), filled(100, 3)) << r.name;
+    EXPECT_EQ(d.read("OUTSIDE.BTR"), filled(100, 4)) << r.name;
+    EXPECT_FALSE(fs::exists(d.path("game/ZYRSAVE.JNL"))) << r.name;
+    if (r.outcome == Recovery::Outcome::set_aside) {
+      EXPECT_EQ(found.aside_name, "ZYRHIST/ASIDE001.JNL") << r.name;
+      EXPECT_EQ(d.read("game/ZYRHIST/ASIDE001.JNL"), bytes) << r.name;
+      EXPECT_NE(recovery_text(found).find("was not applied"), std::string::npos) << r.name;
+    } else {
+      EXPECT_EQ(recovery_text(found), "") << r.name;
+    }
+  }
+}
+
+// A file held by another program is waited for, then refused by name with
+// nothing written; a symlinked data file is never opened for writing.
+TEST(Journal, RefusesLockedAndSymlinkedFiles) {
+  ScratchDir d;
+  TwoFiles files(d);
+  Lock reader;
+  ASSERT_TRUE(Lock::take(d.path("B.MAP"), Lock::Kind::shared, reader).ok());
+  Status s = files.run();
+  EXPECT_EQ(s.error, Error::locked);
+  EXPECT_EQ(s.file, "B.MAP");
+  EXPECT_TRUE(files.is_old());
+  reader.release();
+
+  fs::create_symlink(d.path("A.BTR"), d.path("L.BTR"));
+  Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
+  int index = 0;
+  s = t.open("L.BTR", index);
+  EXPECT_EQ(s.error, Error::cannot_open);
+  EXPECT_EQ(s.file, "L.BTR");
+  EXPECT_EQ(t.open("../A.BTR", index).error, Error::invalid_data);
+}
+
+// The transaction holds back termination signals until it has ended.
+TEST(Journal, HoldsBackTerminationSignals) {
+  ScratchDir d;
+  d.write("A.BTR", filled(10, 1));
+  sigset_t now;
+  {
+    Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
+    int a = 0;
+    ASSERT_TRUE(t.open("A.BTR", a).ok());
+    ::sigprocmask(SIG_BLOCK, nullptr, &now);
+    EXPECT_TRUE(sigismember(&now, SIGTERM) && sigismember(&now, SIGHUP) &&
+                sigismember(&now, SIGINT));
+    t.write(a, 0, "xy", 2);
+    ASSERT_TRUE(t.commit().ok());
+    ::sigprocmask(SIG_BLOCK, nullptr, &now);
+    EXPECT_FALSE(sigismember(&now, SIGTERM));
+  }
+}

@@ -1,0 +1,257 @@
+#include "platform/pcx.h"
+
+#include <cstring>
+
+#include "platform/library.h"
+#include "platform/screen.h"
+#include "platform/vbuffer.h"
+#include "tests/platform/helpers.h"
+#include "tests/support/memory_limit.h"
+
+namespace {
+
+using imgtest::kPalette;
+
+// A picture that uses every index, bytes with the top bits set (RLE escapes)
+// and rows longer than one run.
+pcx::Image pattern(int w, int h) {
+  pcx::Image img;
+  img.width = w;
+  img.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.px.push_back(static_cast<uint8_t>(x < w / 2 ? (x * 7 + y * 3) % 16 : y % 16));
+  std::memcpy(img.palette, kPalette, 48);
+  img.palette[3] = 1;  // not a standard colour: the file's palette must be kept
+  return img;
+}
+
+std::vector<uint8_t> header(int bpp, int planes, int w, int h, int bpl) {
+  std::vector<uint8_t> d(128, 0);
+  d[0] = 0x0A, d[1] = 5, d[2] = 1, d[3] = static_cast<uint8_t>(bpp);
+  d[8] = (w - 1) & 0xFF, d[9] = (w - 1) >> 8, d[10] = (h - 1) & 0xFF, d[11] = (h - 1) >> 8;
+  d[65] = static_cast<uint8_t>(planes);
+  d[66] = static_cast<uint8_t>(bpl);
+  for (int i = 0; i < 48; ++i) d[16 + i] = imgtest::to8(kPalette[i]);
+  return d;
+}
+
+TEST(Pcx, WrittenPictureReadsBackIdentically) {
+  for (auto [w, h] : {std::pair{37, 9}, {640, 3}, {1, 1}}) {
+    pcx::Image img = pattern(w, h);
+    std::vector<uint8_t> file = pcx::encode(img);
+    ASSERT_GE(file.size(), 128u);
+    EXPECT_EQ(file[1], 5);
+    EXPECT_EQ(file[65], 4);
+    unsigned bpl = file[66] | (file[67] << 8);
+    EXPECT_EQ(bpl % 2, 0u) << w;
+    EXPECT_GE(bpl * 8, static_cast<unsigned>(w));
+
+    pcx::Image back;
+    ASSERT_EQ(pcx::decode(file.data(), file.size(), kPalette, back), 0) << w;
+    EXPECT_EQ(back.width, w);
+    EXPECT_EQ(back.height, h);
+    EXPECT_EQ(back.px, img.px) << w;
+    EXPECT_EQ(0, std::memcmp(back.palette, img.palette, 48));
+  }
+}
+
+TEST(Pcx, EncodeRefusesNonPictures) {
+  pcx::Image img = pattern(4, 4);
+  img.px.pop_back();
+  EXPECT_TRUE(pcx::encode(img).empty());
+  EXPECT_TRUE(pcx::encode(pcx::Image{}).empty());
+}
+
+TEST(Pcx, IndependentDecodersSeeOurPixels) {
+  const std::string dir = imgtest::temp_dir("pcx_independent");
+  pcx::Image img = pattern(37, 9);
+  imgtest::write_bytes(dir + "/ours.pcx", pcx::encode(img));
+  const imgtest::Rgb want = imgtest::to_rgb(img.width, img.height, img.px, img.palette);
+  struct Tool {
+    const char* name;
+    std::string cmd;
+  };
+  int ran = 0;
+  for (const Tool& t : {Tool{"pcxtoppm", "pcxtoppm ours.pcx > out.ppm 2>/dev/null"},
+                        Tool{"convert", "convert ours.pcx -depth 8 out.ppm"}}) {
+    if (!zyrtest::tool_usable(t.name)) continue;
+    ++ran;
+    ASSERT_EQ(imgtest::sh("cd " + dir + " && " + t.cmd), 0) << t.name;
+    imgtest::Rgb got;
+    ASSERT_TRUE(imgtest::read_ppm(dir + "/out.ppm", got)) << t.name;
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.rgb, want.rgb) << t.name;
+  }
+  if (ran == 0) GTEST_SKIP() << "neither pcxtoppm nor convert is installed";
+}
+
+// Pictures written by other programs: the 16-colour planar form of netpbm,
+// and ImageMagick's 8-bit form with a VGA palette and 24-bit form, both in
+// display colours.
+TEST(Pcx, PicturesFromOtherWritersDecode) {
+  const std::string dir = imgtest::temp_dir("pcx_foreign");
+  std::vector<uint8_t> px;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 21; ++x) px.push_back(static_cast<uint8_t>((x / 3 + y * 5) % 16));
+  imgtest::write_ppm(dir + "/in.ppm", imgtest::to_rgb(21, 20, px, kPalette));
+  struct Writer {
+    const char* tool;
+    const char* cmd;
+    int bpp, planes;
+  };
+  int ran = 0;
+  for (const Writer& w : {Writer{"ppmtopcx", "ppmtopcx -planes=4 in.ppm > out.pcx", 1, 4},
+                          Writer{"convert", "convert in.ppm -type Palette out.pcx", 8, 1},
+                          Writer{"convert", "convert in.ppm -type TrueColor out.pcx", 8, 3}}) {
+    if (!zyrtest::tool_usable(w.tool)) continue;
+    ++ran;
+    ASSERT_EQ(imgtest::sh("cd " + dir + " && " + w.cmd + " 2>/dev/null"), 0) << w.cmd;
+    std::vector<uint8_t> file = imgtest::read_bytes(dir + "/out.pcx");
+    ASSERT_GE(file.size(), 128u);
+    EXPECT_EQ(file[3], w.bpp) << w.cmd;
+    EXPECT_EQ(file[65], w.planes) << w.cmd;
+    pcx::Image img;
+    ASSERT_EQ(pcx::decode(file.data(), file.size(), kPalette, img), 0) << w.cmd;
+    ASSERT_EQ(img.width, 21);
+    ASSERT_EQ(img.height, 20);
+    if (w.bpp == 8) {
+      EXPECT_EQ(img.px, px) << w.cmd;  // mapped onto the display palette
+    } else {
+      // Planar: the writer chose its own index order; the colours must agree.
+      EXPECT_EQ(imgtest::to_rgb(21, 20, img.px, img.palette).rgb,
+                imgtest::to_rgb(21, 20, px, kPalette).rgb)
+          << w.cmd;
+    }
+  }
+  if (ran == 0) GTEST_SKIP() << "neither ppmtopcx nor convert is installed";
+}
+
+TEST(Pcx, EightBitColoursMapToNearestDisplayColour) {
+  std::vector<uint8_t> file = header(8, 1, 4, 1, 4);
+  file[2] = 0;  // stored without RLE
+  file.insert(file.end(), {0, 1, 2, 0xC3});
+  file.push_back(0x0C);
+  std::vector<uint8_t> vga(768, 0);
+  const uint8_t colours[][3] = {{0, 0, 0}, {250, 10, 10}, {85, 85, 255}, {255, 255, 250}};
+  const int idx[] = {0, 1, 2, 0xC3};
+  for (int i = 0; i < 4; ++i) std::memcpy(&vga[3 * idx[i]], colours[i], 3);
+  file.insert(file.end(), vga.begin(), vga.end());
+
+  pcx::Image img;
+  ASSERT_EQ(pcx::decode(file.data(), file.size(), kPalette, img), 0);
+  EXPECT_EQ(img.px, (std::vector<uint8_t>{0, 4, 9, 15}));
+  EXPECT_EQ(img.palette[3], 250 >> 2);  // the file's own first colours
+
+  file[file.size() - 769] = 0;  // no palette marker
+  EXPECT_LT(pcx::decode(file.data(), file.size(), kPalette, img), 0);
+}
+
+TEST(Pcx, FourBitSinglePlaneDecodes) {
+  std::vector<uint8_t> file = header(4, 1, 3, 2, 2);
+  file.insert(file.end(), {0x12, 0x30, 0xC2, 0xFE});
+  pcx::Image img;
+  ASSERT_EQ(pcx::decode(file.data(), file.size(), kPalette, img), 0);
+  EXPECT_EQ(img.px, (std::vector<uint8_t>{1, 2, 3, 15, 14, 15}));
+}
+
+TEST(Pcx, TruncatedFilesAreRefused) {
+  std::vector<uint8_t> file = pcx::encode(pattern(37, 9));
+  pcx::Image img;
+  for (size_t n = 0; n < file.size(); ++n) {
+    std::vector<uint8_t> cut(file.begin(), file.begin() + n);  // exact size for ASan
+    EXPECT_LT(pcx::decode(cut.data(), cut.size(), kPalette, img), 0) << n;
+  }
+}
+
+TEST(Pcx, LyingHeadersAreRefused) {
+  const std::vector<uint8_t> good = pcx::encode(pattern(37, 9));
+  struct Case {
+    const char* what;
+    size_t at;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"not a PCX", 0, {0x0B}},
+      {"unknown encoding", 2, {2}},
+      {"3 planes", 65, {3}},
+      {"2 bits per pixel", 3, {2}},
+      {"65535 x 65535", 8, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"4096 x 4096 without the data", 8, {0xFF, 0x0F, 0xFF, 0x0F}},
+      {"taller than the data", 10, {40, 0}},
+      {"xmin past xmax", 4, {100, 0}},
+      {"bytes per line too small", 66, {4, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + c.at);
+    pcx::Image img;
+    EXPECT_LT(pcx::decode(bad.data(), bad.size(), kPalette, img), 0) << c.what;
+  }
+}
+
+TEST(Pcx, LinesLongerThanTheWidestPictureAreRefusedBeforeAllocating) {
+  // A 24-bit picture one pixel wide and 4096 high whose header claims 65535
+  // bytes per line: 805 MB of rows, backed by 13 MB of runs.
+  std::vector<uint8_t> file = header(8, 3, 1, 4096, 0xFF);
+  file[67] = 0xFF;
+  const size_t rows = size_t{65535} * 3 * 4096;
+  file.resize(file.size() + 2 * (rows / 63 + 1), 0xFF);  // runs of 63 times colour 0xFF
+  int refused = memory_limit::run_capped(256u << 20, [&] {
+    pcx::Image img;
+    return pcx::decode(file.data(), file.size(), kPalette, img) < 0 ? 0 : 1;
+  });
+  EXPECT_EQ(refused, 0) << "1: decoded; " << memory_limit::kOutOfMemory << ": it ran out of memory";
+}
+
+TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {
+  const std::string dir = imgtest::temp_dir("pcx_lib");
+  imgtest::InDir in(dir);
+  pcx::Image img = pattern(8, 4);
+  ASSERT_EQ(library::write(dir + "/RESOURCE.M01", {{"TEBAT.PCX", pcx::encode(img)}}), 0);
+  library::Library lib;
+  ASSERT_EQ(library::open("RESOURCE.M01", lib), 0);
+
+  uint8_t pal[48];
+  ASSERT_EQ(pcx::lib_palette(lib, "tebat.pcx", pal), 0);
+  EXPECT_EQ(0, std::memcmp(pal, img.palette, 48));
+  EXPECT_EQ(pcx::lib_palette(lib, "NONE.PCX", pal), -1);
+
+  vbuffer::Buffer b;
+  EXPECT_EQ(pcx::lib_to_buffer(lib, "TEBAT.PCX", b, 0, 0), -3);  // not created
+  ASSERT_EQ(vbuffer::create(b, vbuffer::kConventional, 10, 6), 0);
+  vbuffer::clear(b, 7);
+  ASSERT_EQ(pcx::lib_to_buffer(lib, "TEBAT.PCX", b, 5, 3), 0);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 10; ++x) {
+      int want = (x >= 5 && y >= 3) ? img.px[(y - 3) * 8 + (x - 5)] : 7;
+      EXPECT_EQ(b.px[y * 10 + x], want) << x << "," << y;
+    }
+  EXPECT_EQ(pcx::lib_to_buffer(lib, "NONE.PCX", b, 0, 0), -1);
+  vbuffer::destroy(b);
+}
+
+TEST(Pcx, ScreenSurvivesTheRoundTripThroughAFile) {
+  const std::string dir = imgtest::temp_dir("pcx_screen");
+  imgtest::InDir in(dir);
+  screen::set_palette(kPalette);
+  uint8_t* px = screen::pixels();
+  for (int i = 0; i < screen::kWidth * screen::kHeight; ++i)
+    px[i] = static_cast<uint8_t>((i / 7 + i / 640) % 16);
+  std::vector<uint8_t> before(px, px + screen::kWidth * screen::kHeight);
+  ASSERT_EQ(pcx::screen_to_file("dosshell.tmp"), 0);
+
+  screen::clear(0);
+  uint64_t gen = screen::generation();
+  ASSERT_EQ(pcx::file_to_screen("dosshell.tmp"), 0);
+  EXPECT_NE(screen::generation(), gen);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), screen::pixels()));
+
+  EXPECT_EQ(pcx::file_to_screen("missing.tmp"), -1);
+  imgtest::write_bytes(dir + "/junk.tmp", {1, 2, 3});
+  EXPECT_EQ(pcx::file_to_screen("junk.tmp"), -2);
+  EXPECT_EQ(pcx::screen_to_file("no/such/dir/x.pcx"), -1);
+}
+
+}  // namespace
