@@ -1,22 +1,20 @@
-// The window: the 640x480 frame at an integer scale, keys translated to the
-// BIOS codes, the pointer drawn by us while the driver says it is visible, and
-// the speaker as a square wave.
+// The window: the 640x480 frame at an integer scale, the events (keys
+// translated to the BIOS codes in sdl_keys), the pointer drawn by us while
+// the driver says it is visible; the speaker is sdl_audio's, the X11 side
+// sdl_x11's.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <alsa/asoundlib.h>
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/backends/sdl_audio.h"
+#include "platform/backends/sdl_keys.h"
+#include "platform/backends/sdl_x11.h"
 #include "platform/input.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/trace.h"
@@ -31,174 +29,11 @@ constexpr const char* kArrow[] = {
     "XoX XooX   ", "XX  XooX   ", "X    XooX  ", "     XooX  ", "      XX   ",
 };
 
-constexpr int kSampleRate = 48000;
-constexpr uint64_t kCloseAudioAfterMs = 1000;
-
-// BIOS codes of the function keys F1..F12: plain, Shift, Ctrl, Alt.
-int function_key_scan(int index, SDL_Keymod mod) {
-  static constexpr int kBase[4] = {keys::kF1, 84, 94, 104};
-  static constexpr int kHigh[4][2] = {
-      {keys::kF11, keys::kF12}, {135, 136}, {137, 138}, {139, keys::kCtrlAltF12}};
-  int row = (mod & KMOD_ALT) ? 3 : (mod & KMOD_CTRL) ? 2 : (mod & KMOD_SHIFT) ? 1 : 0;
-  return index < 10 ? kBase[row] + index : kHigh[row][index - 10];
-}
-
-// Up Down Left Right Home End PgUp PgDn Ins Del: plain, Ctrl, Alt.
-int navigation_scan(int index, SDL_Keymod mod) {
-  static constexpr int kScan[3][10] = {
-      {keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd, keys::kPgUp,
-       keys::kPgDn, keys::kIns, keys::kDel},
-      {141, 145, 115, 116, 119, 117, keys::kCtrlPgUp, keys::kCtrlPgDn, 146, 147},
-      {152, 160, 155, 157, 151, 159, 153, 161, 162, 163},
-  };
-  int row = (mod & KMOD_ALT) ? 2 : (mod & KMOD_CTRL) ? 1 : 0;
-  return kScan[row][index];
-}
-
-int navigation_index(SDL_Keycode sym, SDL_Keymod mod) {
-  switch (sym) {
-    case SDLK_UP:
-      return 0;
-    case SDLK_DOWN:
-      return 1;
-    case SDLK_LEFT:
-      return 2;
-    case SDLK_RIGHT:
-      return 3;
-    case SDLK_HOME:
-      return 4;
-    case SDLK_END:
-      return 5;
-    case SDLK_PAGEUP:
-      return 6;
-    case SDLK_PAGEDOWN:
-      return 7;
-    case SDLK_INSERT:
-      return 8;
-    case SDLK_DELETE:
-      return 9;
-    default:
-      break;
-  }
-  if (mod & KMOD_NUM) return -1;  // with Num Lock the keypad types digits
-  switch (sym) {
-    case SDLK_KP_8:
-      return 0;
-    case SDLK_KP_2:
-      return 1;
-    case SDLK_KP_4:
-      return 2;
-    case SDLK_KP_6:
-      return 3;
-    case SDLK_KP_7:
-      return 4;
-    case SDLK_KP_1:
-      return 5;
-    case SDLK_KP_9:
-      return 6;
-    case SDLK_KP_3:
-      return 7;
-    case SDLK_KP_0:
-      return 8;
-    case SDLK_KP_PERIOD:
-      return 9;
-    default:
-      return -1;
-  }
-}
-
-int bios_shift_flags(SDL_Keymod mod) {
-  int f = 0;
-  if (mod & KMOD_RSHIFT) f |= 0x01;
-  if (mod & KMOD_LSHIFT) f |= 0x02;
-  if (mod & KMOD_CTRL) f |= input::kShiftCtrl;
-  if (mod & KMOD_ALT) f |= input::kShiftAlt;
-  return f;
-}
-
-// A key-down as BIOS bytes; printable characters come from text events.
-void translate_key(const SDL_Keysym& key) {
-  SDL_Keymod mod = static_cast<SDL_Keymod>(key.mod);
-  SDL_Keycode sym = key.sym;
-  bool alt = mod & KMOD_ALT, ctrl = mod & KMOD_CTRL, shift = mod & KMOD_SHIFT;
-  if (sym >= SDLK_F1 && sym <= SDLK_F12)
-    return input::feed_extended(function_key_scan(sym - SDLK_F1, mod));
-  if (int nav = navigation_index(sym, mod); nav >= 0)
-    return input::feed_extended(navigation_scan(nav, mod));
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return input::feed_key(ctrl ? 10 : keys::kEnter);
-    case SDLK_ESCAPE:
-      return input::feed_key(keys::kEscape);
-    case SDLK_BACKSPACE:
-      return alt ? input::feed_extended(keys::kAltBackspace)
-                 : input::feed_key(ctrl ? 127 : keys::kBackspace);
-    case SDLK_TAB:
-      if (alt) return input::feed_extended(165);
-      if (ctrl) return input::feed_extended(148);
-      return shift ? input::feed_extended(keys::kShiftTab) : input::feed_key(keys::kTab);
-    default:
-      break;
-  }
-  if (sym >= SDLK_a && sym <= SDLK_z) {
-    if (alt) return input::feed_extended(keys::kLetterScan[sym - SDLK_a]);
-    if (ctrl) return input::feed_key(sym - SDLK_a + 1);
-    return;
-  }
-  if (alt) {
-    if (sym >= SDLK_1 && sym <= SDLK_9) return input::feed_extended(120 + (sym - SDLK_1));
-    if (sym == SDLK_0) return input::feed_extended(129);
-    if (sym == SDLK_MINUS) return input::feed_extended(130);
-    if (sym == SDLK_EQUALS) return input::feed_extended(131);
-  }
-}
-
-void translate_text(const char* utf8, Uint16 keydown_mod) {
-  // X11 sends a text event after Alt+F or Ctrl+C key-downs too: those keys
-  // were taken by translate_key. The modifiers are those of the key-down the
-  // text follows, not the present ones, which may already be released.
-  if (keydown_mod & (KMOD_ALT | KMOD_CTRL)) return;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p)
-    if (*p >= 0x20 && *p < 0x7F) input::feed_key(*p);
-}
-
 int clamp_x(int x) {
   return std::clamp(x, 0, screen::kWidth - 1);
 }
 int clamp_y(int y) {
   return std::clamp(y, 0, screen::kHeight - 1);
-}
-
-// Our X window, once known, and whether it was destroyed from outside (by
-// another client: the error handler has no user data, hence file scope).
-::Window own_window = 0;
-bool own_window_gone = false;
-XErrorHandler previous_x_error_handler = nullptr;
-
-// An error about our own window once it is gone (the requests in flight or
-// made before the program ends) is expected and silent; any other error
-// goes to the handler before ours.
-int on_x_error(::Display* display, XErrorEvent* error) {
-  if (own_window != 0 && error->resourceid == own_window &&
-      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-    own_window_gone = true;
-    return 0;
-  }
-  return previous_x_error_handler ? previous_x_error_handler(display, error) : 0;
-}
-
-// Of the raw X events only the destruction of our window is kept: it wakes
-// the event wait, and the next drain ends the program.
-int watch_x_events(void*, SDL_Event* e) {
-  if (e->type != SDL_SYSWMEVENT) return 1;
-  const SDL_SysWMmsg* msg = e->syswm.msg;
-  if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
-      msg->msg.x11.event.xdestroywindow.window == own_window) {
-    own_window_gone = true;
-    return 1;
-  }
-  return 0;
 }
 
 // Nothing is left to show or ask: the program ends as after a normal
@@ -222,7 +57,7 @@ class SdlBackend : public Backend {
     // Ours before SDL opens the display: SDL passes errors on to the
     // handler it found and puts that one back before it closes its
     // connections, where the errors of the last requests come.
-    previous_x_error_handler = XSetErrorHandler(on_x_error);
+    sdl::install_x_error_handler();
     open_video();
     const Options& opt = options();
     int scale = opt.scale;
@@ -244,18 +79,17 @@ class SdlBackend : public Backend {
     if (!texture_) fail(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    watch_for_destruction();
+    sdl::watch_for_destruction(window_);
     start_ = SDL_GetTicks64();
   }
 
   ~SdlBackend() override {
-    if (audio_) SDL_CloseAudioDevice(audio_);
+    speaker_.close();
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
-    XSetErrorHandler(previous_x_error_handler);
-    own_window = 0;
+    sdl::restore_x_error_handler();
   }
 
   // Events are taken on every poll, key waiting or not, so that a loop that
@@ -280,10 +114,9 @@ class SdlBackend : public Backend {
     clock_gettime(CLOCK_REALTIME, &now);
     int ms = 1001 - static_cast<int>(now.tv_nsec / 1000000);
     if (int due = present_due_ms(); due >= 0) ms = std::min(ms, std::max(due, 1));
-    if (audio_ && hz_.load() == 0) {
-      const uint64_t quiet = SDL_GetTicks64() - silent_since_;
-      if (quiet >= kCloseAudioAfterMs) return close_audio();
-      ms = std::min(ms, static_cast<int>(kCloseAudioAfterMs - quiet));
+    if (int close = speaker_.close_due_ms(); close >= 0) {
+      if (close == 0) return speaker_.close();
+      ms = std::min(ms, close);
     }
     SDL_WaitEventTimeout(nullptr, ms);
   }
@@ -363,14 +196,7 @@ class SdlBackend : public Backend {
     SDL_FreeSurface(icon);
   }
 
-  // The sound device is opened at the first tone and closed after a second
-  // of silence: a program that never beeps never touches it, and an open
-  // device's thread does not wake the machine while the program is idle.
-  void sound(int hz) override {
-    if (hz > 0 && !audio_ && !audio_failed_ && options().sound) open_audio();
-    if (hz <= 0 && hz_.load() > 0) silent_since_ = SDL_GetTicks64();
-    hz_.store(hz);
-  }
+  void sound(int hz) override { speaker_.sound(hz, options().sound); }
 
  private:
   [[noreturn]] static void fail(const std::string& reason) {
@@ -403,52 +229,6 @@ class SdlBackend : public Backend {
     fail(reason);
   }
 
-  // No sound device is no reason to stop: the speaker is then silent.
-  // Nor is it worth a word on the terminal: the sound library's own error
-  // lines are silenced.
-  void open_audio() {
-    audio_failed_ = true;  // until the device is open
-    snd_lib_error_set_handler(&quiet_sound_library);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = &SdlBackend::fill_audio;
-    want.userdata = this;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio_) {
-      audio_failed_ = false;
-      rate_ = have.freq;
-      SDL_PauseAudioDevice(audio_, 0);
-    }
-  }
-
-  void close_audio() {
-    SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-  }
-
-  static void quiet_sound_library(const char*, int, const char*, int, const char*, ...) {}
-
-  static void fill_audio(void* self_ptr, Uint8* stream, int len) {
-    auto* self = static_cast<SdlBackend*>(self_ptr);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    int n = len / 2;
-    int hz = self->hz_.load();
-    if (hz <= 0 || hz * 2 > self->rate_) {
-      std::fill(out, out + n, int16_t{0});
-      return;
-    }
-    // Phase in units of 1/(2 * rate) of a second, so a half period is rate/hz.
-    for (int i = 0; i < n; ++i) {
-      self->phase_ =
-          (self->phase_ + 2 * static_cast<int64_t>(hz)) % (2 * static_cast<int64_t>(self->rate_));
-      out[i] = self->phase_ < self->rate_ ? 3000 : -3000;
-    }
-  }
-
   // Takes the pending events; true when there was one. While a key waits to
   // be read, keyboard events stay queued, so that the shift flags the
   // program reads with that key are those of its key-down (X11 may deliver
@@ -470,7 +250,7 @@ class SdlBackend : public Backend {
         if (input::key_queued()) break;
       }
     }
-    if (own_window_gone) end_for_gone_window();
+    if (sdl::window_gone()) end_for_gone_window();
     return any;
   }
 
@@ -478,19 +258,19 @@ class SdlBackend : public Backend {
     switch (e.type) {
       case SDL_KEYDOWN:
         keydown_mod_ = e.key.keysym.mod;
-        input::feed_shift_flags(bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
+        input::feed_shift_flags(sdl::bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
         if ((e.key.keysym.mod & KMOD_ALT) &&
             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
           if (!e.key.repeat) toggle_fullscreen();
           break;
         }
-        translate_key(e.key.keysym);
+        sdl::translate_key(e.key.keysym);
         break;
       case SDL_KEYUP:
-        input::feed_shift_flags(bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
+        input::feed_shift_flags(sdl::bios_shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
         break;
       case SDL_TEXTINPUT:
-        translate_text(e.text.text, keydown_mod_);
+        sdl::translate_text(e.text.text, keydown_mod_);
         break;
       case SDL_MOUSEMOTION:
         input::feed_mouse_move(clamp_x(e.motion.x), clamp_y(e.motion.y));
@@ -535,7 +315,7 @@ class SdlBackend : public Backend {
     if (!fullscreen_) {
       SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
       SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-      if (window_manager_present()) {
+      if (sdl::window_manager_present(window_)) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
       } else {
         SDL_Rect screen_area;
@@ -554,38 +334,6 @@ class SdlBackend : public Backend {
     fullscreen_ = !fullscreen_;
     fit_picture();
     present();
-  }
-
-  // A window destroyed by another X client ends the program cleanly
-  // rather than by the default handler's "X Error" and status 1.
-  void watch_for_destruction() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    own_window = info.info.x11.window;
-    own_window_gone = false;
-    SDL_SetEventFilter(watch_x_events, nullptr);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  }
-
-  // Whether a window manager runs on the X display (it names its check
-  // window on the root window). Other systems always have a compositor.
-  bool window_manager_present() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    ::Display* x = info.info.x11.display;
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == 0) return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool present = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
-                                            &type, &format, &count, &after, &data) == Success &&
-                         count == 1;
-    if (data) XFree(data);
-    return present;
   }
 
   // Whole multiples of the frame while the window holds 640x480 or more;
@@ -620,18 +368,13 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;
+  sdl::Speaker speaker_;
   uint64_t start_ = 0;
   Uint16 keydown_mod_ = 0;  // modifiers of the last key-down, for its text event
-  std::atomic<int> hz_{0};
-  int rate_ = kSampleRate;
-  int64_t phase_ = 0;
-  SDL_Rect windowed_{};  // the window's place and size before full screen
+  SDL_Rect windowed_{};     // the window's place and size before full screen
   bool fullscreen_ = false;
   bool shown_once_ = false;
   bool idle_ = false;
-  bool audio_failed_ = false;  // no device: the speaker stays silent
-  uint64_t silent_since_ = 0;
 };
 
 }  // namespace
