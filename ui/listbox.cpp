@@ -31,6 +31,7 @@ enum Pseudo {
   kCancel = 6,
   kPageMoved = 7
 };
+constexpr int kNoScan = -1000;
 
 text::Font barfont;
 
@@ -191,7 +192,9 @@ int ListBox::run() {
     // The whole key is read before the highlight goes, so that the box is
     // never shown half-drawn between its two bytes.
     int key = input::read_key();
-    int scan = -1;
+    // A plain key has no scan code; kNoScan matches no key and no pseudo-key,
+    // so every plain key but Enter and Esc is ignored.
+    int scan = kNoScan;
     if (key == 0) {
       scan = pending ? -pending : input::read_key();
       pending = kNone;

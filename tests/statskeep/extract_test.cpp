@@ -157,6 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A plain key other than Enter and Esc leaves the list box's highlight where
+// it was: the team offered is the one of the row chosen before the key.
+TEST(StatsKeeperExtract, PlainKeysInTheTeamListAreIgnored) {
+  std::string dir = sk::game_dir("extract-plain-keys");
+  const std::string file = sk::read_league(dir + "/LEAGUE_A.BLR").keys[kSlot] + ".RLD";
+  for (const char* key : {"x", "Q", "7", "0", "Space", ",", "-", "/", "Tab", "Bksp"}) {
+    SCOPED_TRACE(key);
+    auto r = sk::run(dir, std::string(sk::kPickA) + sk::kExtract + sk::downs(kSlot) + "key " + key +
+                              "\nkey Enter\nkey Tab\nkey Enter\n" + sk::kQuit);
+    EXPECT_EQ(r.status, 0) << r.trace;
+    const int list = find_line(r, "listbox title=\"Choose a Team to Extract Data\"");
+    ASSERT_GE(list, 0) << r.trace;
+    EXPECT_NE(r.lines[list].find(" answer=\"" + std::to_string(kSlot) + "\""), std::string::npos)
+        << r.lines[list];
+    EXPECT_TRUE(has_line(r, "is '" + file + "'\" buttons=\"YES|NO\"")) << r.trace;
+    EXPECT_TRUE(sk::files_with_extension(dir, ".RLD").empty()) << r.trace;
+  }
+}
+
 TEST(StatsKeeperExtract, AKeyWithASpaceNamesTheFileAfterItsFirstPart) {
   std::string dir = sk::game_dir("extract-space");
   rekey(dir, kSlot, "AB 94");

@@ -83,7 +83,26 @@ TEST(Select, NoYearsGoesBackToTheListAndCancelRestarts) {
   EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRTE.EXE\"", fatal), 0);
   EXPECT_TRUE(scenario::file_exists(dir + "/ZYRTE.EXE.args"));
   EXPECT_FALSE(scenario::file_exists(dir + "/ZYRGM.EXE.args"));
-  (void)kBostonN;
+}
+
+// A plain key other than Enter and Esc leaves the list box's highlight where
+// it was: Down three times and the key choose row 3, Boston (N), whose
+// seasons are none; then Atlanta from the list again.
+TEST(Select, PlainKeysInTheFranchiseListAreIgnored) {
+  std::string dir = te::FixtureDir("select-plain-keys");
+  for (const char* key : {"x", "Q", "7", "0", "Space", ",", "-", "/", "Tab", "Bksp"}) {
+    SCOPED_TRACE(key);
+    auto r = te::Run(dir,
+                     {"key Enter", "key Down", "key Down", "key Down", std::string("key ") + key,
+                      "key Enter", "key Enter", "key Enter", "key Enter", "key Esc", "key Enter"},
+                     {"nogm"});
+    EXPECT_EQ(r.status, 0) << r.trace;
+    EXPECT_TRUE(has_line(r, "listbox title=\"Select A Team\" items=\"38\" answer=\"" +
+                                std::to_string(kBostonN) + "\""))
+        << r.trace;
+    EXPECT_TRUE(has_line(r, "lines=\"No years for that team.\""));
+    EXPECT_TRUE(has_line(r, "title=\"Exit Program\""));
+  }
 }
 
 TEST(Select, CancelInTheSeasonQuestionKeepsTheTeam) {
