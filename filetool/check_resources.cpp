@@ -3,16 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "filetool/check.h"
 #include "filetool/stat_map_file.h"
 #include "formats/ddm_format.h"
 #include "formats/field.h"
 #include "formats/textline.h"
+#include "io/read_whole.h"
 
 namespace filetool {
 
@@ -26,13 +25,12 @@ std::string upper(std::string s) {
   return s;
 }
 
+// Far past the largest picture library of a game directory; the bound only
+// keeps a wrong file (a device, a huge file) from costing a wait or the memory.
+constexpr std::size_t kLargestResource = 256u << 20;
+
 bool read_whole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
-  return true;
+  return io::read_whole(path, kLargestResource, bytes).ok();
 }
 
 // An image library: a POSIX tar archive. Entries by upper-case name.

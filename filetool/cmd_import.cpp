@@ -1,8 +1,6 @@
 // zyrtool import: a JSON export or a CSV pair, checked whole before anything
 // is written, then written where the team lives as one transaction.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "filetool/commands.h"
 #include "filetool/record_fields.h"
@@ -10,6 +8,7 @@
 #include "filetool/team_csv.h"
 #include "filetool/team_json.h"
 #include "formats/field.h"
+#include "io/read_whole.h"
 
 namespace filetool {
 
@@ -21,13 +20,12 @@ bool ends_with_nocase(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && formats::equal_nocase(s.substr(s.size() - end.size()), end);
 }
 
+// An export of one team is a few hundred KB at most; the bound only keeps a
+// wrong path (a device, a huge file) from costing a wait or the memory.
+constexpr std::size_t kLargestImport = 16u << 20;
+
 bool read_whole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  return io::read_whole(path, kLargestImport, text).ok();
 }
 
 // What an import reads: a JSON file, or the CSV pair prefix-batters.csv and

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/field.h"
+#include "io/read_whole.h"
 
 namespace formats {
 
@@ -11,17 +12,6 @@ using io::File;
 using io::read_at;
 using io::file_length;
 using io::failure;
-
-namespace {
-
-Error read_whole(FILE* fp, std::vector<uint8_t>& bytes) {
-  int64_t length = 0;
-  if (Error e = file_length(fp, length); e != Error::none) return e;
-  bytes.resize(static_cast<std::size_t>(length));
-  return read_at(fp, 0, bytes.data(), bytes.size());
-}
-
-}  // namespace
 
 Error parse_index(const uint8_t* data, std::size_t size, BB_MAP_HEADER& header,
                   std::vector<BB_MAP_RECORD>& entries) {
@@ -42,10 +32,14 @@ Error parse_index(const uint8_t* data, std::size_t size, BB_MAP_HEADER& header,
 Error read_index(const std::string& map_path, BB_MAP_HEADER& header,
                  std::vector<BB_MAP_RECORD>& entries) {
   entries.clear();
-  File f(map_path, "rb");
-  if (!f) return Error::cannot_open;
+  // Far beyond the largest index the header's 16-bit count can describe
+  // (384 KB), so that bytes after the entries stay harmless as they are.
+  constexpr std::size_t kIndexBound = 16u << 20;
   std::vector<uint8_t> bytes;
-  if (Error e = read_whole(f.get(), bytes); e != Error::none) return e;
+  if (io::Status s = io::read_whole(map_path, kIndexBound, bytes); !s.ok())
+    return s.error == Error::too_large     ? Error::invalid_data
+           : s.error == Error::not_regular ? Error::cannot_open
+                                           : s.error;
   return parse_index(bytes.data(), bytes.size(), header, entries);
 }
 

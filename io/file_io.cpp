@@ -43,6 +43,10 @@ const char* error_text(Error e) {
       return "changed by another program";
     case Error::later_change:
       return "made longer by a later change; undo that change first";
+    case Error::not_regular:
+      return "not a regular file";
+    case Error::too_large:
+      return "too large";
   }
   return "unknown error";
 }

@@ -1,6 +1,17 @@
-// Whole-record file access shared by the team database, league file and
-// extract file code: error codes, positioned reads and writes that detect
-// short transfers, and the hook that reports every write to the caller.
+// The file handle and whole-record access shared by every reader and writer
+// of the programs: error codes, positioned reads and writes that detect short
+// transfers, and the hook that reports every write to the caller. (The one
+// whole-file reader is read_whole.h.)
+//
+// Invariants:
+//   - write_at returns none only after the bytes were written, flushed and
+//     fsynced (sync): the data is then on the disk, whatever happens to the
+//     process. Its directory entry is not touched, so no directory fsync is
+//     needed for a write into a file that already exists.
+//   - write_at and check_in_place never grow a file by themselves: a caller
+//     that must rewrite in place checks first and writes only inside it.
+//   - read_at never changes a file; a short read is reported, never padded.
+//   - The write observer is told only of writes that succeeded.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +34,8 @@ enum class Error {
   locked,        // another program holds the file's lock (waited two seconds)
   changed,       // the bytes on disk are not the ones the caller expected
   later_change,  // a later change made the file longer: undoing this one would cut it off
+  not_regular,   // the path names a folder, a device, a FIFO or (when refused) a link
+  too_large,     // the file is larger than the reader allows
 };
 
 // A short lower-case description ("short read"), for messages and tests.

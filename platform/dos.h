@@ -15,8 +15,8 @@ namespace dos {
 std::string resolve(const std::string& dosname);
 // fopen on the resolved name.
 FILE* open(const std::string& dosname, const char* mode);
-// The whole file into out: 0; -1 when it cannot be opened or read in full,
-// -2 when it is larger than max_bytes.
+// The whole file into out: 0; -1 when it cannot be opened or read in full
+// or is no regular file, -2 when it is larger than max_bytes.
 int read_whole(const std::string& dosname, std::vector<uint8_t>& out, long max_bytes);
 bool exists(const std::string& dosname);
 int remove(const std::string& dosname);

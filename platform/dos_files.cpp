@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "io/file_io.h"
+#include "io/read_whole.h"
 #include "platform/dos.h"
 
 namespace dos {
@@ -137,13 +137,9 @@ FILE* open(const std::string& dosname, const char* mode) {
 }
 
 int read_whole(const std::string& dosname, std::vector<uint8_t>& out, long max_bytes) {
-  io::File f(open(dosname, "rb"));
-  if (!f) return -1;
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return -1;
-  long n = std::ftell(f.get());
-  if (n < 0 || n > max_bytes || std::fseek(f.get(), 0, SEEK_SET) != 0) return -2;
-  out.resize(static_cast<size_t>(n));
-  return std::fread(out.data(), 1, out.size(), f.get()) == out.size() ? 0 : -1;
+  io::Status s = io::read_whole(resolve(dosname), static_cast<std::size_t>(max_bytes), out);
+  if (s.ok()) return 0;
+  return s.error == io::Error::too_large ? -2 : -1;
 }
 
 bool exists(const std::string& dosname) {
