@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "codecs/palette.h"
+
 namespace platform {
 
 class Backend {
@@ -41,9 +43,6 @@ void present_if_changed();
 // frame shown is current. A backend that sleeps wakes for it.
 int present_due_ms();
 
-// A 6-bit DAC value (0..63) as an 8-bit channel (63 -> 255).
-constexpr uint8_t dac_to_8bit(uint8_t v) {
-  return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
+using palette::dac_to_8bit;  // 6-bit DAC value to an 8-bit channel
 
 }  // namespace platform

@@ -1,42 +1,18 @@
-// PCX pictures: 16-colour 4-plane (read and write), 16-colour 4-bit single
-// plane (read), 8-bit with a VGA palette and 24-bit (read, mapped to the
-// nearest of the 16 display colours).
+// PCX pictures on the screen: the decoder (codecs/pcx.h) against the palette
+// in force, library pictures into buffers, the whole screen to a file and back.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "codecs/pcx.h"
 #include "platform/library.h"
 #include "platform/vbuffer.h"
 
 namespace pcx {
 
-// Pictures larger than this either way are refused as damaged.
-constexpr int kMaxSide = 4096;
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> px;  // indices 0..15
-  // 6-bit values. For 16-colour pictures the palette px indexes; for 8-bit
-  // pictures the first 16 colours of the file's VGA palette, for 24-bit ones
-  // the display palette (px then indexes the display palette the colours
-  // were mapped to).
-  uint8_t palette[48] = {};
-};
-
-// 0 on success, negative on a truncated or inconsistent file. 8- and 24-bit
-// pictures are mapped to display_palette (6-bit values), or to the palette in force.
-int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out);
+// decode() with the palette in force as the display palette.
 int decode(const uint8_t* data, size_t size, Image& out);
-// A 16-colour 4-plane RLE file; empty when img is not a picture (size out of
-// range or px not width * height).
-std::vector<uint8_t> encode(const Image& img);
-
-// The display colour (index into pal6, 16 colours of 6-bit values) nearest to
-// an 8-bit colour; an exact match at index `same` (when 0..15) wins a tie.
-int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int same);
 
 // Library picture into a buffer at (x, y), clipped to the buffer / its palette.
 // 0 on success; -1 entry missing, -2 damaged picture, -3 buffer not created.

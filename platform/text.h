@@ -1,10 +1,9 @@
-// Bitmap fonts (BDF) and text drawing on the screen.
+// Text drawn on the screen in bitmap fonts (codecs/bdf.h).
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "codecs/bdf.h"
 #include "platform/library.h"
 
 namespace text {
@@ -13,27 +12,6 @@ constexpr int kFaceBold = 0x01;         // drawn twice, one pixel apart; one pix
                                         // unless the font says its bold stays in the cell
 constexpr int kFaceTransparent = 0x20;  // background not drawn
 
-struct Glyph {
-  int width = 0;            // advance in pixels
-  std::vector<uint8_t> on;  // width * height cells, 1 = ink, in the font's cell
-  // The same ink a row at a time, bit c = cell c; empty when the glyph is
-  // wider than kMaskCells.
-  std::vector<uint64_t> rows;
-};
-constexpr int kMaskCells = 63;  // one bit to spare for the bold copy
-
-struct Font {
-  int height = 0;      // cell height
-  int bold_extra = 1;  // pixels bold adds to a character (BDF property BOLD_EXTRA_WIDTH, 0 or 1)
-  Glyph glyphs[256];   // by code; missing codes have width 0
-  bool loaded() const { return height > 0; }
-};
-
-// 0 on success; -2 when the bytes are not a sound BDF (load: -1 when the
-// entry is missing). On failure `out` is left as it was. Codes 0..255 are
-// kept, each glyph placed on the baseline of a cell of ascent + descent rows.
-int parse_bdf(const uint8_t* data, size_t size, Font& out);
-int load(const library::Library& lib, const std::string& name, Font& out);
 // A font compiled into the program, of the alert font's shape, for text
 // shown before the game's own fonts are loaded.
 const Font& builtin_font();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/text.h"
+#include "codecs/bdf.h"
 
 namespace text {
 namespace {
@@ -182,6 +182,12 @@ int parse_bdf(const uint8_t* data, size_t size, Font& out) {
     }
   }
   return kBad;  // no ENDFONT: cut short
+}
+
+int load(const library::Library& lib, const std::string& name, Font& out) {
+  std::vector<uint8_t> bytes;
+  if (library::read(lib, name, bytes) != 0) return -1;
+  return parse_bdf(bytes.data(), bytes.size(), out);
 }
 
 }  // namespace text

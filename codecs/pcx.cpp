@@ -1,0 +1,241 @@
+// PCX pictures: RLE decoding of the 16-colour and 8-bit forms, 16-colour
+// planar encoding.
+#include "codecs/pcx.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "codecs/palette.h"
+
+namespace pcx {
+namespace {
+
+constexpr size_t kHeader = 128;
+constexpr size_t kVgaPalette = 769;  // 0x0C marker and 256 x (r, g, b)
+constexpr int kScreenWidth = 640, kScreenHeight = 480;
+
+unsigned le16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+void put_le16(uint8_t* p, unsigned v) {
+  p[0] = v & 0xFF;
+  p[1] = (v >> 8) & 0xFF;
+}
+
+// Appends one plane row in PCX RLE: runs of up to 63, and any byte with the
+// top two bits set written as a run of one.
+void rle_row(const uint8_t* row, size_t n, std::vector<uint8_t>& out) {
+  for (size_t i = 0; i < n;) {
+    size_t run = 1;
+    while (i + run < n && run < 63 && row[i + run] == row[i]) ++run;
+    if (run > 1 || (row[i] & 0xC0) == 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
+    out.push_back(row[i]);
+    i += run;
+  }
+}
+
+}  // namespace
+
+int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int same) {
+  auto dist = [&](int i) {
+    const uint8_t* c = pal6 + 3 * i;
+    int dr = r - palette::dac_to_8bit(c[0]), dg = g - palette::dac_to_8bit(c[1]),
+        db = b - palette::dac_to_8bit(c[2]);
+    return dr * dr + dg * dg + db * db;
+  };
+  int best = 0, best_d = dist(0);
+  for (int i = 1; i < 16; ++i) {
+    int d = dist(i);
+    if (d < best_d) best = i, best_d = d;
+  }
+  if (same >= 0 && same < 16 && dist(same) == best_d) return same;
+  return best;
+}
+
+namespace {
+
+// What the 128-byte header says, checked against the file's size.
+struct Header {
+  bool rle = false;
+  int bpp = 0, planes = 0, w = 0, ht = 0;
+  unsigned bpl = 0;
+  size_t end = 0;                // where the picture data ends
+  const uint8_t* vga = nullptr;  // the VGA palette of an 8-bit picture
+};
+
+int read_header(const uint8_t* data, size_t size, Header& hd) {
+  if (!data || size < kHeader) return -1;
+  const uint8_t* h = data;
+  if (h[0] != 0x0A || h[2] > 1) return -2;
+  const bool rle = h[2] == 1;
+  const int bpp = h[3], planes = h[65];
+  const unsigned xmin = le16(h + 4), ymin = le16(h + 6), xmax = le16(h + 8), ymax = le16(h + 10),
+                 bpl = le16(h + 66);
+  if (xmax < xmin || ymax < ymin) return -2;
+  const int w = static_cast<int>(xmax - xmin + 1), ht = static_cast<int>(ymax - ymin + 1);
+  if (w > kMaxSide || ht > kMaxSide) return -2;
+  if (!((bpp == 1 && planes == 4) || (bpp == 4 && planes == 1) ||
+        (bpp == 8 && (planes == 1 || planes == 3))))
+    return -3;
+  if (bpl < (static_cast<unsigned>(w) * bpp + 7) / 8) return -2;
+  // mended: a line longer than the widest picture's (even-padded) is damage,
+  // refused before its rows are allocated.
+  if (bpl > (static_cast<unsigned>(kMaxSide) * bpp + 7) / 8 + 1) return -2;
+
+  size_t end = size;
+  const uint8_t* vga = nullptr;
+  if (bpp == 8 && planes == 1) {
+    if (size < kHeader + kVgaPalette || data[size - kVgaPalette] != 0x0C) return -2;
+    end = size - kVgaPalette;
+    vga = data + size - 768;
+  }
+  hd = Header{rle, bpp, planes, w, ht, bpl, end, vga};
+  return 0;
+}
+
+// The picture's own palette (6-bit values), as Image::palette says.
+void header_palette(const uint8_t* h, const Header& hd, const uint8_t display_palette[48],
+                    uint8_t out[48]) {
+  if (hd.vga) {
+    for (int i = 0; i < 48; ++i) out[i] = hd.vga[i] >> 2;
+  } else if (hd.planes == 3) {
+    std::memcpy(out, display_palette, 48);
+  } else if (h[1] == 3) {
+    // Version 3 files carry no palette: the standard colours are meant.
+    std::memcpy(out, palette::kStandard, 48);
+  } else {
+    for (int i = 0; i < 48; ++i) out[i] = h[16 + i] >> 2;
+  }
+}
+
+// Byte j of kSpread[b] is bit 7 - j of b: one plane byte as eight pixels'
+// bits, so that four planes make eight pixels with three shifts and ors (and
+// one copy: byte j lies at address j on a little-endian machine).
+static_assert(std::endian::native == std::endian::little);
+constexpr auto kSpread = [] {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j) t[b] |= uint64_t((b >> (7 - j)) & 1) << (8 * j);
+  return t;
+}();
+
+}  // namespace
+
+int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out) {
+  out = Image{};
+  Header hd;
+  if (int rc = read_header(data, size, hd); rc != 0) return rc;
+  const bool rle = hd.rle;
+  const int bpp = hd.bpp, planes = hd.planes, w = hd.w, ht = hd.ht;
+  const unsigned bpl = hd.bpl;
+  const size_t end = hd.end;
+  const uint8_t* vga = hd.vga;
+  const size_t line = static_cast<size_t>(bpl) * planes;
+  const size_t total = line * ht;
+  // Refuse before allocating what the data could never fill.
+  const size_t avail = end - kHeader;
+  if (total > (rle ? avail * 63 : avail)) return -1;
+
+  std::vector<uint8_t> raw(total);
+  size_t pos = kHeader, n = 0;
+  while (n < total) {
+    if (pos >= end) return -1;
+    uint8_t c = data[pos++];
+    size_t count = 1;
+    if (rle && (c & 0xC0) == 0xC0) {
+      if (pos >= end) return -1;
+      count = c & 0x3F;
+      c = data[pos++];
+    }
+    // A run past the last row is cut at the picture's end.
+    if (count > total - n) count = total - n;
+    if (count == 1)
+      raw[n] = c;
+    else
+      std::memset(raw.data() + n, c, count);
+    n += count;
+  }
+
+  out.width = w;
+  out.height = ht;
+  out.px.assign(static_cast<size_t>(w) * ht, 0);
+  uint8_t map[256];
+  if (vga)
+    for (int i = 0; i < 256; ++i)
+      map[i] = static_cast<uint8_t>(
+          nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
+  header_palette(data, hd, display_palette, out.palette);
+  for (int y = 0; y < ht; ++y) {
+    const uint8_t* row = raw.data() + y * line;
+    uint8_t* dst = out.px.data() + static_cast<size_t>(y) * w;
+    if (bpp == 1) {
+      for (int x = 0; x < w; x += 8) {
+        const unsigned i = static_cast<unsigned>(x) >> 3;
+        const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
+                           kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;
+        if (x + 8 <= w)
+          std::memcpy(dst + x, &v, 8);
+        else
+          for (int j = 0; x + j < w; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
+      }
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      if (bpp == 4) {
+        dst[x] = (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+      } else if (planes == 1) {
+        dst[x] = map[row[x]];
+      } else {
+        dst[x] = static_cast<uint8_t>(
+            nearest_colour(row[x], row[bpl + x], row[2 * bpl + x], display_palette, -1));
+      }
+    }
+  }
+  return 0;
+}
+
+int palette_of(const uint8_t* data, size_t size, const uint8_t display_palette[48],
+               uint8_t pal[48]) {
+  Header hd;
+  if (int rc = read_header(data, size, hd); rc != 0) return rc;
+  header_palette(data, hd, display_palette, pal);
+  return 0;
+}
+
+std::vector<uint8_t> encode(const Image& img) {
+  const int w = img.width, ht = img.height;
+  if (w <= 0 || ht <= 0 || w > kMaxSide || ht > kMaxSide ||
+      img.px.size() != static_cast<size_t>(w) * ht)
+    return {};
+  const unsigned bpl = ((w + 7) / 8 + 1) & ~1u;  // even, as readers expect
+  std::vector<uint8_t> out(kHeader, 0);
+  uint8_t* h = out.data();
+  h[0] = 0x0A;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = 1;
+  put_le16(h + 8, w - 1);
+  put_le16(h + 10, ht - 1);
+  put_le16(h + 12, kScreenWidth);  // the resolution fields name the screen
+  put_le16(h + 14, kScreenHeight);
+  for (int i = 0; i < 48; ++i) h[16 + i] = palette::dac_to_8bit(img.palette[i] & 0x3F);
+  h[65] = 4;
+  put_le16(h + 66, bpl);
+  put_le16(h + 68, 1);  // colour palette
+  std::vector<uint8_t> row(bpl);
+  for (int y = 0; y < ht; ++y) {
+    const uint8_t* src = img.px.data() + static_cast<size_t>(y) * w;
+    for (int p = 0; p < 4; ++p) {
+      std::fill(row.begin(), row.end(), 0);
+      for (int x = 0; x < w; ++x)
+        if ((src[x] >> p) & 1) row[x >> 3] |= 0x80 >> (x & 7);
+      rle_row(row.data(), row.size(), out);
+    }
+  }
+  return out;
+}
+
+}  // namespace pcx
