@@ -51,7 +51,7 @@ void JournaledSave(benchmark::State& state) {
     io::Transaction t(db.dir, io::Change{"bench", "save", "T0020"});
     int data = 0;
     if (!t.open("ZYR_94.BTR", data).ok() ||
-        !formats::write_team(t, data, db.offset(), db.record, "T0020").ok() || !t.commit().ok())
+        !formats::write_team(t, data, db.offset(), db.record, db.record).ok() || !t.commit().ok())
       state.SkipWithError("the save failed");
   }
 }

@@ -1,7 +1,6 @@
 #include "filetool/store.h"
 
-#include <cstring>
-
+#include "formats/team_database.h"
 #include "io/journal.h"
 
 namespace filetool {
@@ -21,18 +20,16 @@ bool store_team(const std::string& dir, const Place& place, const BB_TFB& before
   int index = 0;
   io::Status s = t.open(file_name(place), index);
   recovered = io::recovery_text(t.recovered());
-  BB_TFB now;
-  if (s.ok()) s = t.read(index, place.offset, &now, sizeof now);
-  if (!s.ok()) {
-    problem = reason_of(s);
-    return false;
-  }
-  if (std::memcmp(&now, &before, sizeof now) != 0) {
+  if (s.ok()) s = formats::write_team(t, index, place.offset, before, after);
+  if (s.error == io::Error::changed) {
     t.abort();
     problem = "the team was changed by another program since it was read; run the import again";
     return false;
   }
-  t.write(index, place.offset, &after, sizeof after);
+  if (!s.ok()) {
+    problem = reason_of(s);
+    return false;
+  }
   s = t.commit();
   if (!s.ok()) {
     problem = reason_of(s);

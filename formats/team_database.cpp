@@ -82,21 +82,26 @@ Error read_team(const std::string& data_path, int64_t offset, BB_TFB& tfb) {
   return Error::none;
 }
 
-Status write_team(Transaction& t, int data, int64_t offset, const BB_TFB& tfb,
-                  std::string_view key) {
+Status write_team(Transaction& t, int data, int64_t offset, const BB_TFB& read, const BB_TFB& next,
+                  BB_TFB* there) {
   int64_t length = 0;
   if (Status s = t.length(data, length); !s.ok()) return s;
   const std::string& name = t.name(data);
   // mended: a write in place never grows the file; an offset that names no
   // whole record there is refused instead of leaving a gap or a torn record.
   if (offset < 0) return failure(Error::seek_failed, name);
-  if (offset + static_cast<int64_t>(sizeof tfb) > length) return failure(Error::invalid_data, name);
-  // mended: the record there must be the one that was loaded, so a damaged
-  // index entry never lets a save overwrite a neighbouring team.
-  BB_TFB there;
-  if (Status s = t.read(data, offset, &there, sizeof there); !s.ok()) return s;
-  if (field_string(there.fname) != key) return failure(Error::changed, name);
-  t.write(data, offset, &tfb, sizeof tfb);
+  if (offset + static_cast<int64_t>(sizeof next) > length)
+    return failure(Error::invalid_data, name);
+  // mended: the record there must be the one that was read, byte for byte,
+  // so that a save never silently undoes another program's change of the
+  // team, nor lands on another team through a damaged index entry.
+  BB_TFB now;
+  if (Status s = t.read(data, offset, &now, sizeof now); !s.ok()) return s;
+  if (std::memcmp(&now, &read, sizeof now) != 0) {
+    if (there) *there = now;
+    return failure(Error::changed, name);
+  }
+  t.write(data, offset, &next, sizeof next);
   return {};
 }
 

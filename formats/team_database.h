@@ -83,16 +83,25 @@ Error find_key(const std::string& map_path, std::string_view key, int32_t& offse
 // Reads the 9263-byte record at offset. On any error tfb is left unchanged.
 Error read_team(const std::string& data_path, int64_t offset, BB_TFB& tfb);
 
-// The two writes of the team editor, planned in a transaction that has the
-// files open (see journal.h); the caller commits. Paths are plain names of
-// the transaction's directory.
+// The writes of a team, planned in a transaction that has the files open
+// (see journal.h); the caller commits. Paths are plain names of the
+// transaction's directory.
 //
-// The record in place at offset of the data file: refused with invalid_data
-// when it does not lie wholly inside the file (seek_failed when negative),
-// and with changed when the record there does not carry key (the key that
-// was loaded), so that a save never lands on another team.
-Status write_team(Transaction& t, int data, int64_t offset, const BB_TFB& tfb,
-                  std::string_view key);
+// The one write of a team record in place, for every program that saves a
+// team where it lives: the record at offset of the data file becomes next,
+// but only while the file still holds there exactly the bytes `read` that the
+// caller read (its load). The check runs under the transaction's exclusive
+// locks, so no other writer comes between it and the write. Refused, with
+// nothing planned:
+//   seek_failed   offset is negative;
+//   invalid_data  the record does not lie wholly inside the file (a write in
+//                 place never grows a file);
+//   changed       the bytes there are not `read`: another program changed
+//                 the team since, or the place holds another team now;
+//                 `there` (when given) receives those bytes, so that the
+//                 caller can tell which and ask.
+Status write_team(Transaction& t, int data, int64_t offset, const BB_TFB& read, const BB_TFB& next,
+                  BB_TFB* there = nullptr);
 
 // A new team: the record at the end of the data file and a new index entry
 // {name = tfb.fname, offset = the data file's old length}, with the header's

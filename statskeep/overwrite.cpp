@@ -5,9 +5,10 @@
 
 #include "formats/extract_file.h"
 #include "formats/field.h"
+#include "formats/league_file.h"
+#include "formats/team_database.h"
 #include "io/file_io.h"
 #include "io/journal.h"
-#include "formats/league_file.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/boxes.h"
@@ -119,9 +120,15 @@ void Overwrite() {
     return;
   }
   if (record >= 0) journal.write(file, formats::standings_position(lrhdr, record), &sd, sizeof sd);
-  for (int slot : slots)
-    journal.write(file, formats::team_block_position(lrhdr, slot), &tfb, sizeof tfb);
-  s = journal.commit();
+  // Each block as read here, under the transaction's lock, is what it replaces.
+  for (int slot : slots) {
+    const int64_t at = formats::team_block_position(lrhdr, slot);
+    BB_TFB held_block;
+    s = journal.read(file, at, &held_block, sizeof held_block);
+    if (s.ok()) s = formats::write_team(journal, file, at, held_block, tfb);
+    if (!s.ok()) break;
+  }
+  if (s.ok()) s = journal.commit();
   if (!s.ok()) {
     // mended: a failed write is undone from the journal, so the team is
     // never left half replaced.

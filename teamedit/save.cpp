@@ -48,9 +48,9 @@ void CannotSave(const Status& s) {
   ShowAlert({text}, "ALERT", "OK");
 }
 
-// Asks before a league team is written over a slot that another program
-// changed since the load; true to write.
-bool SaveOverChangedSlot(const std::string& file) {
+// Asks before a team is written over its record when another program
+// changed that record since the load; true to write.
+bool SaveOverChangedTeam(const std::string& file) {
   return ShowAlert({"The team in " + file + " was changed", "by another program since it was",
                     "loaded. Save over those changes?"},
                    "Team Changed", "Save|Don't Save") == 0;
@@ -58,7 +58,7 @@ bool SaveOverChangedSlot(const std::string& file) {
 
 // The in-place save of a major, farm or league team as one transaction.
 // none: saved; a status that was told to the user otherwise (an empty file
-// name when the user chose not to write over a changed slot).
+// name when the user chose not to write over a changed record).
 Status WriteInPlace() {
   const char* name = formats::kMajorData;
   if (leagueteam) {
@@ -72,23 +72,26 @@ Status WriteInPlace() {
     io::Transaction t(".", SaveChange("save"));
     int data = 0;
     Status s = t.open(file, data);
-    // kept: a league slot whose bytes changed since the load is asked about.
-    if (s.ok() && leagueteam) {
-      BB_TFB there;
-      s = t.read(data, teamoffset, &there, sizeof there);
-      if (s.ok() && std::memcmp(&there, &loaded_record, sizeof there) != 0) {
-        t.abort();
-        if (!SaveOverChangedSlot(file)) return io::failure(Error::changed, "");
-        loaded_record = there;
-        continue;
-      }
-    }
     if (!s.ok()) return s;
     ToFileOrder();
     const BB_TFB record = tfb;
-    s = formats::write_team(t, data, teamoffset, record,
-                            formats::field_string(loaded_record.fname));
     ToWorkingOrder();
+    BB_TFB there;
+    s = formats::write_team(t, data, teamoffset, loaded_record, record, &there);
+    // kept: a league slot whose bytes changed since the load is asked about,
+    // whichever team it holds now (the stats keeper may have put another
+    // season of the club there).
+    // mended: so is a major or farm team whose record another program (a
+    // second editor, an import) changed since the load, which the old save
+    // silently undid; one that holds another team now is refused.
+    if (s.error == Error::changed &&
+        (leagueteam ||
+         formats::field_string(there.fname) == formats::field_string(loaded_record.fname))) {
+      t.abort();
+      if (!SaveOverChangedTeam(file)) return io::failure(Error::changed, "");
+      loaded_record = there;
+      continue;
+    }
     if (s.ok()) s = t.commit();
     if (s.ok()) loaded_record = record;
     return s;

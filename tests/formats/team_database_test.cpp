@@ -100,12 +100,14 @@ TEST(TeamIndex, TruncatedOrBadIndexIsReported) {
 
 namespace {
 
-// A save in place of X.BTR as one transaction of the scratch directory.
-Status save_in_place(ScratchDir& d, int64_t offset, const BB_TFB& tfb, std::string_view key) {
-  Transaction t(d.dir.string(), Change{"test", "save", std::string(key)});
+// A save in place of X.BTR as one transaction of the scratch directory:
+// `read` is what the caller loaded from there.
+Status save_in_place(ScratchDir& d, int64_t offset, const BB_TFB& read, const BB_TFB& tfb,
+                     BB_TFB* there = nullptr) {
+  Transaction t(d.dir.string(), Change{"test", "save", field_string(read.fname)});
   int data = 0;
   if (Status s = t.open("X.BTR", data); !s.ok()) return s;
-  if (Status s = write_team(t, data, offset, tfb, key); !s.ok()) return s;
+  if (Status s = write_team(t, data, offset, read, tfb, there); !s.ok()) return s;
   return t.commit();
 }
 
@@ -127,8 +129,9 @@ TEST(TeamData, ReadAndWriteInPlace) {
   ASSERT_EQ(read_team(d.path("X.BTR"), 9263, tfb), Error::none);
   EXPECT_EQ(field_string(tfb.fname), "BAL94");
 
+  const BB_TFB loaded = tfb;
   tfb.bd[3].pstat[7] = 321;
-  ASSERT_TRUE(save_in_place(d, 9263, tfb, "BAL94").ok());
+  ASSERT_TRUE(save_in_place(d, 9263, loaded, tfb).ok());
   std::vector<uint8_t> expected = data_of({team("ATL94", 1), tfb, team("CAL94", 3)});
   EXPECT_EQ(d.read("X.BTR"), expected);
   EXPECT_EQ(d.writes, (std::vector<std::string>{"X.BTR 9263 9263"}));
@@ -144,23 +147,38 @@ TEST(TeamData, ShortReadAndWritePastEndAreRefused) {
   EXPECT_EQ(read_team(d.path("X.BTR"), -1, tfb), Error::seek_failed);
   EXPECT_EQ(read_team(d.path("NONE.BTR"), 0, tfb), Error::cannot_open);
 
-  EXPECT_EQ(save_in_place(d, 100, tfb, "ATL94").error, Error::invalid_data);
-  EXPECT_EQ(save_in_place(d, -5, tfb, "ATL94").error, Error::seek_failed);
+  EXPECT_EQ(save_in_place(d, 100, tfb, tfb).error, Error::invalid_data);
+  EXPECT_EQ(save_in_place(d, -5, tfb, tfb).error, Error::seek_failed);
   EXPECT_EQ(d.read("X.BTR").size(), 9263u);
   EXPECT_TRUE(d.writes.empty());
 }
 
-// The record at the place of the save must carry the key that was loaded: a
-// damaged index entry never lets a save overwrite another team.
-TEST(TeamData, WriteInPlaceChecksTheKeyThere) {
-  ScratchDir d;
-  const std::vector<uint8_t> before = data_of({team("ATL94", 1), team("BAL94", 2)});
-  d.write("X.BTR", before);
-  Status s = save_in_place(d, 0, team("BAL94", 7), "BAL94");
-  EXPECT_EQ(s.error, Error::changed);
-  EXPECT_EQ(s.file, "X.BTR");
-  EXPECT_EQ(d.read("X.BTR"), before);
-  EXPECT_TRUE(d.writes.empty());
+// The record at the place of the save must be, byte for byte, the one that
+// was read: neither another team (a damaged index entry) nor the same team
+// changed since by another program is written over, and the caller is given
+// the bytes there to tell which.
+TEST(TeamData, WriteInPlaceRefusesWhenTheBytesThereAreNotThoseRead) {
+  BB_TFB changed_since = team("ATL94", 1);
+  changed_since.bd[0].pstat[3] = 99;
+  const struct {
+    const char* name;
+    BB_TFB read;
+  } rows[] = {
+      {"another team there", team("BAL94", 2)},
+      {"the team changed since the load", changed_since},
+  };
+  for (const auto& row : rows) {
+    ScratchDir d;
+    const std::vector<uint8_t> before = data_of({team("ATL94", 1), team("BAL94", 2)});
+    d.write("X.BTR", before);
+    BB_TFB there{};
+    Status s = save_in_place(d, 0, row.read, team("ATL94", 7), &there);
+    EXPECT_EQ(s.error, Error::changed) << row.name;
+    EXPECT_EQ(s.file, "X.BTR") << row.name;
+    EXPECT_EQ(std::memcmp(&there, before.data(), sizeof there), 0) << row.name;
+    EXPECT_EQ(d.read("X.BTR"), before) << row.name;
+    EXPECT_TRUE(d.writes.empty()) << row.name;
+  }
 }
 
 TEST(TeamData, AppendAddsRecordAndIndexEntry) {
