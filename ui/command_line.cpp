@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "ui/game_directory.h"
 #include "ui/settings.h"
 
 namespace {
@@ -22,6 +23,9 @@ constexpr const char* kWordsHelp =
     "  nogm    on quitting, return to the terminal instead of starting ZYRGM.EXE RELOAD\n"
     "  noxms   keep the off-screen pictures in the small conventional memory pool\n"
     "Any other word is ignored.\n"
+    "\n"
+    "The game directory: -C DIR, else the current directory when it holds the game's\n"
+    "files, else the directory setting.\n"
     "\n"
     "Settings are read from $XDG_CONFIG_HOME/zyr/zyr.ini (else ~/.config/zyr/zyr.ini):\n"
     "directory, scale, fullscreen and sound, one NAME = VALUE a line; the command line\n"
@@ -47,7 +51,9 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
   CLI::App app{program.title, program.command};
   app.set_version_flag("--version", std::string(program.command) + " " ZYR_VERSION);
   std::string dir;
-  app.add_option("-C,--dir", dir, "the game directory (default: the current directory)")
+  app.add_option("-C,--dir", dir,
+                 "the game directory (default: the current directory when it is one, else the "
+                 "directory setting)")
       ->type_name("DIR");
   bool fullscreen = false;
   CLI::Option* fullscreen_flag =
@@ -76,12 +82,15 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
 
   window.program = program.command;
   platform::configure(window);  // for the settings' messages
-  const Settings settings = read_settings(settings_path());
+  const std::string settings_file = settings_path();
+  const Settings settings = read_settings(settings_file);
   window.scale = scale_option->count() ? scale : settings.scale;
   window.fullscreen = fullscreen_flag->count() ? fullscreen : settings.fullscreen;
   window.sound = settings.sound;
   platform::configure(window);
-  enter_directory(dir.empty() ? settings.directory : dir);
+  const GameDirectory game_dir = choose_game_directory(dir, settings.directory);
+  if (game_dir.from == GameDirectory::From::none) no_game_directory(program.command, settings_file);
+  enter_directory(game_dir.path);
 
   GameWords game;
   for (const std::string& w : words) {

@@ -2,6 +2,9 @@
 #include "ui/settings.h"
 
 #include <ini.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -42,11 +45,26 @@ bool parse_scale(const char* text, int& out) {
   return true;
 }
 
-std::string home_relative(const char* value) {
+// $HOME, else the home of the password database ("" when neither says).
+std::string home_directory() {
   const char* home = std::getenv("HOME");
-  if (value[0] == '~' && (value[1] == '/' || value[1] == 0) && home && *home)
-    return std::string(home) + (value + 1);
-  return value;
+  if (home && *home) return home;
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+// "~/x" is below the home; any other relative path is below the folder of
+// the settings file, so that the setting means the same wherever the
+// program is started.
+std::string resolve_directory(const char* value, const std::string& settings_file) {
+  if (!*value || value[0] == '/') return value;
+  if (value[0] == '~' && (value[1] == '/' || value[1] == 0)) {
+    const std::string home = home_directory();
+    if (!home.empty()) return home + (value + 1);
+  }
+  const size_t slash = settings_file.rfind('/');
+  if (slash == std::string::npos) return value;
+  return settings_file.substr(0, slash + 1) + value;
 }
 
 void complain(const Reading& r, const char* what, const char* text) {
@@ -57,7 +75,7 @@ int take_setting(void* user, const char*, const char* name, const char* value) {
   auto& r = *static_cast<Reading*>(user);
   const std::string key = lower(name);
   if (key == "directory") {
-    r.settings.directory = home_relative(value);
+    r.settings.directory = resolve_directory(value, *r.path);
   } else if (key == "scale") {
     if (!parse_scale(value, r.settings.scale))
       complain(r, "scale must be a whole number from 1 to 8, not", value);
@@ -72,6 +90,16 @@ int take_setting(void* user, const char*, const char* name, const char* value) {
   return 1;  // go on: the other lines still count
 }
 
+// Cuts the line at a comment: ';' or '#' at its start or after a blank (so
+// that a path such as ~/games/#2 keeps its '#').
+void cut_comment(char* str) {
+  for (char* p = str; *p; ++p)
+    if ((*p == ';' || *p == '#') && (p == str || std::isspace(static_cast<unsigned char>(p[-1])))) {
+      *p = 0;
+      return;
+    }
+}
+
 // The parser reads line by line through this, so that each complaint can
 // name its line. A line that is neither blank, a comment, a [section] nor
 // NAME = VALUE is reported here, as the parser itself only counts it.
@@ -79,10 +107,11 @@ char* next_line(char* str, int num, void* user) {
   auto& r = *static_cast<Reading*>(user);
   if (!std::fgets(str, num, r.file)) return nullptr;
   ++r.line;
+  cut_comment(str);
   std::string_view s(str);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  const bool fine = s.empty() || s[0] == ';' || s[0] == '#' || (s[0] == '[' && s.back() == ']') ||
+  const bool fine = s.empty() || (s[0] == '[' && s.back() == ']') ||
                     s.find_first_of("=:") != std::string_view::npos;
   if (!fine) complain(r, "not a NAME = VALUE line", std::string(s).c_str());
   return str;
@@ -93,13 +122,19 @@ char* next_line(char* str, int num, void* user) {
 std::string settings_path() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config && *config == '/') return std::string(config) + "/zyr/zyr.ini";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/zyr/zyr.ini";
+  const std::string home = home_directory();
+  return home.empty() ? "" : home + "/.config/zyr/zyr.ini";
 }
 
 Settings read_settings(const std::string& path) {
   Reading r;
   r.path = &path;
+  if (path.empty()) return r.settings;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    platform::say("%s: %s; no settings were read", path.c_str(), std::strerror(EISDIR));
+    return r.settings;
+  }
   r.file = std::fopen(path.c_str(), "r");
   if (!r.file) {
     if (errno != ENOENT) platform::say("%s: %s", path.c_str(), std::strerror(errno));

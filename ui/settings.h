@@ -1,12 +1,14 @@
 // The user's settings file, $XDG_CONFIG_HOME/zyr/zyr.ini (else
-// ~/.config/zyr/zyr.ini): NAME = VALUE lines for the game directory, the
-// window and the sound. The file is optional; a bad line is reported on
-// stderr with its number and the others are used.
+// ~/.config/zyr/zyr.ini, the home from $HOME or else the password
+// database): NAME = VALUE lines for the game directory, the window and the
+// sound; ';' or '#' at a line's start or after a blank starts a comment. The
+// file is optional; a bad line is reported on stderr with its number and the
+// others are used.
 #pragma once
 #include <string>
 
 struct Settings {
-  std::string directory;  // "" = the current directory
+  std::string directory;  // "" = none; a relative one is below the file's folder
   int scale = 0;          // 0 = fit the desktop
   bool fullscreen = false;
   bool sound = true;
@@ -14,6 +16,7 @@ struct Settings {
 
 constexpr int kMaxScale = 8;
 
+// "" when there is no home to look in.
 std::string settings_path();
 // The settings in path; a missing file gives the defaults without a word.
 Settings read_settings(const std::string& path);

@@ -1,6 +1,8 @@
 // What a user at a terminal sees around the window: the options, the
 // settings file, the lines on stderr and the exit status.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,9 +108,10 @@ int ink_on(const scenario::Png& png, uint32_t ground, uint32_t ink) {
   return n;
 }
 
-// In an empty folder the game's fonts are missing: the terminal says what is
-// missing, the status says it failed, and the fatal box is written in the
-// program's built-in font (white on the blue title, black on the cyan line).
+// In an empty folder named with -C the game's fonts are missing: the
+// terminal says what is missing, the status says it failed, and the fatal box
+// is written in the program's built-in font (white on the blue title, black
+// on the cyan line).
 TEST(Terminal, AnEmptyDirectoryIsReportedOnStderrAndInAWrittenBox) {
   std::string dir = scenario::make_empty_dir("empty");
   struct Case {
@@ -117,7 +120,7 @@ TEST(Terminal, AnEmptyDirectoryIsReportedOnStderrAndInAWrittenBox) {
   } cases[] = {{"zyrte", "No 'RESOURCE.M01'"}, {"zyrsk", "Can't access image library 1."}};
   for (const Case& c : cases) {
     const std::string p = c.program, shot = dir + "/../" + p + "-fatal.png";
-    auto r = scenario::run(bin(p), dir, {"nogm"}, "shot " + shot + "\nkey Enter\n");
+    auto r = scenario::run(bin(p), dir, {"-C", dir, "nogm"}, "shot " + shot + "\nkey Enter\n");
     EXPECT_EQ(r.status, 1) << r.trace;
     EXPECT_EQ(r.err,
               p + ": RESOURCE.M01: No such file or directory\n" + p + ": fatal: " + c.fatal + "\n");
@@ -125,6 +128,75 @@ TEST(Terminal, AnEmptyDirectoryIsReportedOnStderrAndInAWrittenBox) {
     const scenario::Png png = scenario::load_png(shot);
     EXPECT_GT(ink_on(png, 0x0000AA, 0xFFFFFF), 50) << p << ": the title is not written";
     EXPECT_GT(ink_on(png, 0x00AAAA, 0x000000), 50) << p << ": the line is not written";
+  }
+}
+
+// Script lines that load a team (or a league) and quit, so that the program
+// starts ZYRGM.EXE in the directory it works in.
+std::string load_and_quit(const std::string& program) {
+  return program == "zyrte" ? "key Enter\nkey Enter\nkey Enter\nkey Esc\nkey Enter\n"
+                            : "key Enter\nkey Esc\nkey Enter\n";
+}
+
+// Which directory a program works in: -C first, else the current directory
+// when it is a game directory, else the settings' directory (a relative one
+// below the settings file's folder), else none, which is said so.
+TEST(Terminal, TheGameDirectoryChosen) {
+  const std::string option = scenario::make_game_dir("choice-option");
+  const std::string current = scenario::make_game_dir("choice-current");
+  const std::string setting = scenario::make_game_dir("choice-setting");
+  const std::string empty = scenario::make_empty_dir("choice-empty");
+  const std::string config = scenario::make_empty_dir("choice-config");
+  fs::create_directories(config + "/zyr");
+  for (const std::string& d : {option, current, setting, empty})
+    scenario::write_stub_program(d, "ZYRGM.EXE");
+  struct Case {
+    const char* name;
+    bool with_option;
+    const std::string& cwd;
+    const char* directory_setting;  // nullptr: no settings file
+    const std::string* used;        // nullptr: none
+  };
+  const std::string absolute = setting, relative = "../../choice-setting";
+  const Case cases[] = {
+      {"option first", true, current, absolute.c_str(), &option},
+      {"option in an empty folder", true, empty, nullptr, &option},
+      {"current game directory over the setting", false, current, absolute.c_str(), &current},
+      {"current game directory", false, current, nullptr, &current},
+      {"setting from an empty folder", false, empty, absolute.c_str(), &setting},
+      {"relative setting", false, empty, relative.c_str(), &setting},
+      {"none", false, empty, nullptr, nullptr},
+  };
+  for (const std::string program : kPrograms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(program + ": " + c.name);
+      for (const std::string& d : {option, current, setting, empty})
+        fs::remove(d + "/ZYRGM.EXE.args");
+      fs::remove(config + "/zyr/zyr.ini");
+      if (c.directory_setting)
+        scenario::write_file(config + "/zyr/zyr.ini",
+                             std::string("directory = ") + c.directory_setting + "\n");
+      std::vector<std::string> args;
+      if (c.with_option) args = {"-C", option};
+      auto r = scenario::run(bin(program), c.cwd, args, load_and_quit(program),
+                             {"XDG_CONFIG_HOME=" + config});
+      for (const std::string& d : {option, current, setting, empty})
+        EXPECT_EQ(scenario::file_exists(d + "/ZYRGM.EXE.args"), c.used && d == *c.used) << d;
+      if (c.used) {
+        EXPECT_EQ(r.status, 0) << r.err << r.trace;
+        EXPECT_EQ(r.err, "");
+      } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.trace, "") << "the program started without a game directory";
+        EXPECT_EQ(r.err, program + ": no game directory: " + empty +
+                             " holds none of the game's files (RESOURCE.M01, ZYR_94.MAP, "
+                             "LEAGUE_A.BLR, ...)\n" +
+                             program + ": start " + program +
+                             " in the game's directory, name it with -C DIR, or set 'directory "
+                             "= DIR' in " +
+                             config + "/zyr/zyr.ini (zyrdata DIR makes a sample game directory)\n");
+      }
+    }
   }
 }
 
@@ -145,8 +217,8 @@ TEST(Terminal, WithoutADisplayTheProgramEndsAtOnce) {
   }
 }
 
-// A bad line is reported with its number; the good ones still count, and
-// the command line wins over the file.
+// A bad line is reported with its number; the good ones still count (a
+// comment may end a line), and the command line wins over the file.
 TEST(Terminal, TheSettingsFile) {
   std::string game = scenario::make_game_dir("settings-game");
   std::string elsewhere = scenario::make_empty_dir("settings-elsewhere");
@@ -162,7 +234,8 @@ TEST(Terminal, TheSettingsFile) {
                            "colour = red\n"
                            "fullscreen = perhaps\n"
                            "just some words\n"
-                           "sound = no\n");
+                           "sound = no  # quiet at night\n"
+                           "scale = 2 ; twice the size\n");
   for (const std::string program : kPrograms) {
     auto r = scenario::run(bin(program), elsewhere, {"nogm"}, "", {"XDG_CONFIG_HOME=" + config});
     const std::string at = program + ": " + config + "/zyr/zyr.ini:";
@@ -176,6 +249,33 @@ TEST(Terminal, TheSettingsFile) {
                               {"XDG_CONFIG_HOME=" + config});
     EXPECT_TRUE(has(wins.err, "fatal: ")) << "the command line's directory was not used";
     EXPECT_EQ(wins.status, 1);
+  }
+}
+
+// A settings file that is a folder is said so; without HOME the settings
+// are looked for in the home the password database gives, never below the
+// current directory.
+TEST(Terminal, WhereTheSettingsFileIs) {
+  const std::string config = scenario::make_empty_dir("settings-folder");
+  fs::create_directories(config + "/zyr/zyr.ini");
+  const std::string game = scenario::make_game_dir("settings-where-game");
+  const std::string empty = scenario::make_empty_dir("settings-where-empty");
+  fs::create_directories(empty + "/.config/zyr");
+  scenario::write_file(empty + "/.config/zyr/zyr.ini", "directory = " + game + "\n");
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string home_settings = std::string(pw->pw_dir) + "/.config/zyr/zyr.ini";
+  const bool home_has_settings = fs::exists(home_settings);
+  for (const std::string program : kPrograms) {
+    auto folder = scenario::run(bin(program), game, {"nogm"}, "", {"XDG_CONFIG_HOME=" + config});
+    EXPECT_EQ(folder.err,
+              program + ": " + config + "/zyr/zyr.ini: Is a directory; no settings were read\n");
+    EXPECT_TRUE(scenario::has_line(folder, first_box(program))) << folder.err;
+
+    if (home_has_settings) continue;  // the user's own settings would answer
+    auto homeless = scenario::run(bin(program), empty, {"nogm"}, "", {"HOME=", "XDG_CONFIG_HOME="});
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_TRUE(has(homeless.err, "'directory = DIR' in " + home_settings)) << homeless.err;
   }
 }
 
