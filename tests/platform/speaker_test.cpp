@@ -12,10 +12,17 @@
 
 namespace {
 
+// A word for the shell, quoted whatever it holds (a build folder may hold a space).
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 int run_beep(const std::string& audio_env, int hz, int ms) {
   std::string command =
       "env -u ZYR_SCRIPT -u ZYR_TRACE SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-      audio_env + " " + IO_PROBE_BIN + " beep " + std::to_string(hz) + " " + std::to_string(ms) +
+      audio_env + " " + quoted(IO_PROBE_BIN) + " beep " + std::to_string(hz) + " " + std::to_string(ms) +
       " > /dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -24,7 +31,7 @@ int run_beep(const std::string& audio_env, int hz, int ms) {
 TEST(Speaker, ToneIsASquareWaveOfItsFrequencyThenSilence) {
   const std::string dir = scenario::make_empty_dir("speaker");
   const std::string raw = dir + "/out.raw";
-  ASSERT_EQ(run_beep("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw, 1000, 300), 0);
+  ASSERT_EQ(run_beep("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(raw), 1000, 300), 0);
   const std::vector<uint8_t> bytes = scenario::read_bytes(raw);
   std::vector<int16_t> s(bytes.size() / 2);
   for (size_t i = 0; i < s.size(); ++i)

@@ -7,11 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scenario.h"
+
 namespace io_test {
 
 inline const std::string& trace_file() {
-  static const std::string path =
-      ::testing::TempDir() + "io_trace_" + std::to_string(::getpid()) + ".log";
+  // In the test process's scratch folder, removed when the process ends.
+  static const std::string path = scenario::make_empty_dir("trace") + "/io_trace.log";
   return path;
 }
 

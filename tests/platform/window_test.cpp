@@ -146,7 +146,8 @@ TEST(Window, CloseButtonAsksTheExitQuestion) {
   ZYR_REQUIRE_TOOL("openbox");
   Display display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-  pid_t wm = spawn({"openbox"}, {"DISPLAY=" + display.name()});
+  // The close keys reach the window only once the manager has taken it.
+  ASSERT_TRUE(display.start_window_manager()) << "openbox did not start";
 
   std::string dir = scenario::make_game_dir("window-close");
   std::string trace = dir + "/trace.log";
@@ -180,8 +181,6 @@ TEST(Window, CloseButtonAsksTheExitQuestion) {
     kill(editor, SIGKILL);
     waitpid(editor, &status, 0);
   }
-  kill(wm, SIGTERM);
-  waitpid(wm, nullptr, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scenario::read_file(trace);
 }
 

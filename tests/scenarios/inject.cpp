@@ -14,7 +14,14 @@ std::vector<std::string> fault_env(const Fault& fault, const std::string& log) {
   std::string asan = "ASAN_OPTIONS=";
   if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan += std::string(old) + ":";
   asan += "verify_asan_link_order=0";
-  return {std::string("LD_PRELOAD=") + ZYR_FAIL_WRITES_LIB,
+  // The loader splits LD_PRELOAD at spaces, so a build below a folder whose
+  // name holds one would inject nothing: the library is named bare and found
+  // through LD_LIBRARY_PATH, which splits only at colons.
+  const fs::path lib(ZYR_FAIL_WRITES_LIB);
+  std::string library_path = "LD_LIBRARY_PATH=" + lib.parent_path().string();
+  if (const char* old = std::getenv("LD_LIBRARY_PATH"); old && *old) library_path += ":" + std::string(old);
+  return {"LD_PRELOAD=" + lib.filename().string(),
+          library_path,
           asan,
           "ZYR_FAIL_WRITE_MATCH=" + fault.match,
           "ZYR_FAIL_WRITE_OP=" + fault.op,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,12 +118,20 @@ class Display {
         waitpid(pid, nullptr, 0);
       }
     }
+    std::error_code ec;
+    if (!wm_cache_.empty()) std::filesystem::remove_all(wm_cache_, ec);
   }
   bool ready() const { return ready_; }
   // Starts openbox on the display; true once it manages windows (it has
   // set the root window's supporting-manager property).
   bool start_window_manager() {
-    wm_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + name_});
+    // Its log and session files go to a folder of the test's own, not the
+    // user's cache.
+    wm_cache_ = std::filesystem::temp_directory_path() /
+                ("openbox-cache-" + std::to_string(getpid()) + name_.substr(1));
+    std::filesystem::create_directories(wm_cache_);
+    wm_ = spawn({"openbox", "--sm-disable"},
+                {"DISPLAY=" + name_, "XDG_CACHE_HOME=" + wm_cache_.string()});
     return wait_for(
         [&] {
           return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
@@ -146,6 +155,7 @@ class Display {
   std::string name_;
   pid_t pid_ = -1;
   pid_t wm_ = -1;
+  std::filesystem::path wm_cache_;
   bool ready_ = false;
 };
 
