@@ -4,6 +4,12 @@
 // old bytes it replaced; the newest kHistoryKeep are kept. Restoring change N
 // writes its old bytes back as a transaction of its own, which is itself
 // kept in the history, so a restore can be undone too.
+//
+// Invariants: an entry is the journal of a committed transaction, moved into
+// the folder by a rename: the rename is the commit (journal.h says which
+// fsyncs come before it), so an entry, once it can be seen, is whole. A
+// restore is a transaction of its own under the journal's rules: a crash in
+// it leaves the files as they were before the restore or as it leaves them.
 #pragma once
 #include <string>
 #include <vector>

@@ -7,6 +7,11 @@
 // u32 file count, and per file its base name (a string), i64 old length,
 // u32 range count and per range i64 offset, u32 length and the old bytes.
 // A history entry is the same file, kept after its commit.
+//
+// Invariants: encoding and decoding are pure (no I/O, nothing durable); a
+// decoded journal is one whose checksum matched, so a torn or damaged file
+// is never taken for a journal. Where the file is written and fsynced is
+// the journal's business (journal.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

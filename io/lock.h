@@ -5,6 +5,10 @@
 // The locks are flock(2) locks on the file itself: they belong to the open
 // file, not to the process, so two handles of one process conflict like two
 // programs do; a lock ends when its handle closes (a crash included).
+//
+// Invariants: a lock makes nothing durable and writes nothing; it only
+// orders the programs. A held lock is never taken over: take waits at most
+// kLockWaitMs and then reports Error::locked naming the file.
 #pragma once
 #include <string>
 

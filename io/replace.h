@@ -6,6 +6,17 @@
 // The temporary is made with O_EXCL (mkstemp), so nothing is ever written
 // through a file or link that was already there; the rename replaces a
 // symlink at the target by the new file instead of following it.
+//
+// Invariants (what is durable when):
+//   - commit fsyncs the temporary before the rename: once the new name can
+//     be seen, its bytes are on the disk, so a crash never shows a target
+//     that is empty or cut short.
+//   - commit then fsyncs the directory: only after that is the rename itself
+//     durable; before it, a crash may bring back the old file (never a mix).
+//     A failure there is reported, although the new file is in place.
+//   - A temporary is locked (flock) from its creation to its rename, and
+//     remove_stale_temporaries takes only one that is unlocked and a minute
+//     old, so it never removes another run's file in the making.
 #pragma once
 #include <cstdio>
 #include <string>

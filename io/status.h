@@ -1,5 +1,9 @@
 // The result of a file operation as an error value that says which file and
 // why, so that a caller can put it into a box instead of ending the program.
+//
+// Invariants: a Status is a plain value; making one does no I/O and says
+// nothing of durability (that is the reporting call's promise). err is set
+// only from the errno of the call that failed, never guessed.
 #pragma once
 #include <string>
 
