@@ -1,5 +1,5 @@
-// The stats keeper's global state and the toolkit's host globals: one
-// instance each, alive from start-up to exit.
+// The stats keeper's global state and its host profile: one instance each,
+// alive from start-up to exit (the toolkit's host globals are ui/host's).
 #include "statskeep/rldata.h"
 #include "ui/host.h"
 
@@ -14,24 +14,8 @@ char rldnames[kRldNames][kNameSize] = {};
 int norecs = 0;
 char ebuf[128] = "";
 unsigned char pal[48] = {};
-unsigned char defpal[48] = {};
 int useXMS = 1;
 int rungm = 1;
-int graphics = 0;
 text::Font tfont, efont;
 
-// The toolkit's host globals.
-int mousepresent = 0;
-int noisy = 0;
-int mw[4] = {0, 0, 639, 479};
-int BUFTYPE = 0;
-text::Font alertfont;
-library::Library gxlib;
-static char line_buffer[512];
-static char work_buffer[512];
-char* buf = line_buffer;
-char* workbuf = work_buffer;
-int disptype = 7;
-int scrwidth = 639;
-int scrheight = 479;
 const HostProfile host_profile = kStatsKeeperProfile;

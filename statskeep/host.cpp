@@ -1,4 +1,4 @@
-// The fatal path, the exit path and the file-opening rule.
+// The stats keeper's orderly exit, its fatal messages and the file-opening rule.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,22 +12,6 @@
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/terminal_notes.h"
-
-namespace {
-// 1 after a fatal error or when the General Manager could not be started.
-int exit_status = 0;
-}  // namespace
-
-void errorexit(const char* text) {
-  trace::event("fatal", {{"text", text}});
-  note_fatal(text);
-  exit_status = 1;
-  if (graphics) {
-    screen::set_palette(defpal);
-    ShowAlert({text}, "FATAL ERROR", "General Manager");
-  }
-  terminate();
-}
 
 void fatalf(const char* format, const char* arg) {
   std::snprintf(ebuf, sizeof ebuf, format, arg);

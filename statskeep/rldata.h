@@ -28,10 +28,8 @@ extern char rldnames[kRldNames][kNameSize];
 extern int norecs;                // 11-byte records in section 0 (back-up)
 extern char ebuf[128];            // text of the current error message
 extern unsigned char pal[48];     // palette being set
-extern unsigned char defpal[48];  // the display's palette at start-up
 extern int useXMS;                // "noxms" clears it
 extern int rungm;                 // "nogm" clears it
-extern int graphics;              // 1 once the graphics mode is on
 extern text::Font tfont, efont;   // PIOFNT.SYS, EFONT.SYS (alertfont is the toolkit's)
 
 // Start-up (startup.cpp).

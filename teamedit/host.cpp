@@ -1,5 +1,5 @@
-// The team editor's side of the toolkit contract: the host globals, the
-// fatal path, the orderly exit and the two drawing routines.
+// The team editor's side of the toolkit contract: its profile, the orderly
+// exit and the two drawing routines.
 #include "ui/host.h"
 
 #include <cerrno>
@@ -17,36 +17,7 @@
 #include "ui/mouse.h"
 #include "ui/terminal_notes.h"
 
-namespace {
-char linebuf[kLineBytes];
-char workarea[kLineBytes];
-// 1 after a fatal error or when the General Manager could not be started.
-int exit_status = 0;
-}  // namespace
-
-int mousepresent = 0;
-int noisy = 0;
-int mw[4] = {0, 0, 639, 479};
-int BUFTYPE = 0;
-text::Font alertfont;
-library::Library gxlib;
-char* buf = linebuf;
-char* workbuf = workarea;
-int disptype = 7;
-int scrwidth = 639;
-int scrheight = 479;
 const HostProfile host_profile = kTeamEditorProfile;
-
-void errorexit(const char* text) {
-  trace::event("fatal", {{"text", text}});
-  note_fatal(text);
-  exit_status = 1;
-  if (graphics) {
-    screen::set_palette(defpal);
-    ShowAlert({text}, "FATAL ERROR", "General Manager");
-  }
-  terminate();
-}
 
 void terminate() {
   if (graphics) {

@@ -2,7 +2,6 @@
 
 int useXMS = 1;
 int rungm = 1;
-int graphics = 0;
 int showbatters = 1;
 int curbatter = 0;
 int curpitcher = 0;
@@ -26,7 +25,6 @@ int printtodisk = 0;
 
 char ebuf[256];
 uint8_t pal[48];
-uint8_t defpal[48];
 
 BB_TFB tfb;
 BB_TFB loaded_record;

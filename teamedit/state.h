@@ -1,6 +1,6 @@
 // The editor-wide state: everything the team editor's commands share, alive
-// for the whole run. The toolkit's own host globals (mousepresent, BUFTYPE,
-// gxlib, buf, ...) are declared in ui/host.h and defined in host.cpp.
+// for the whole run. The toolkit's host globals (mousepresent, BUFTYPE,
+// gxlib, buf, graphics, defpal, ...) are declared and defined in ui/host.
 #pragma once
 #include <cstdint>
 
@@ -8,10 +8,10 @@
 #include "platform/library.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
+#include "ui/host.h"
 
 extern int useXMS;          // virtual buffers may go to extended memory ("noxms" clears)
 extern int rungm;           // start the General Manager on exit ("nogm" clears)
-extern int graphics;        // graphics mode is on
 extern int showbatters;     // 1 batter page, 0 pitcher page
 extern int curbatter;       // current batter row 0..24
 extern int curpitcher;      // current pitcher row 0..14
@@ -33,10 +33,8 @@ extern char teamtitle[58];  // "%s '%s": city and the key from its fourth charac
 extern char teamfile[58];   // source file of a loaded team, or the key of a new team
 extern int printtodisk;     // the team report goes to a disk file
 
-extern char ebuf[256];            // message texts
-constexpr int kLineBytes = 1024;  // size of the host line buffer buf and of workbuf
-extern uint8_t pal[48];           // palette of the cap sheet
-extern uint8_t defpal[48];        // palette found at start-up
+extern char ebuf[256];   // message texts
+extern uint8_t pal[48];  // palette of the cap sheet
 
 extern BB_TFB tfb;  // the one team the editor works on (statistics in working order)
 // The record as it was read from its file (or last saved there), to tell

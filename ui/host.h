@@ -1,7 +1,12 @@
-// The toolkit's contract with the program that links it. Each program (and
-// the toolkit's test host) defines every global and routine declared here;
-// the toolkit only reads the globals and calls the routines.
+// The toolkit's contract with the program that links it. The globals and
+// the fatal path are defined once, in the toolkit (host.cpp); each program
+// (and the toolkit's test host) defines its profile, its orderly exit and its
+// two drawing routines. The toolkit only reads the globals the program sets
+// and calls the routines.
 #pragma once
+#include <cstdint>
+
+
 #include "platform/library.h"
 #include "platform/text.h"
 
@@ -14,25 +19,33 @@ struct buttondata {
   int just = 0;
 };
 
-// ---- Globals the program owns ----
+// ---- Globals of the program, defined here in the toolkit ----
 extern int mousepresent;      // a mouse driver answered resetmouse (the host sets it)
 extern int noisy;             // the toolkit's error beeps are wanted
 extern int mw[4];             // current mouse window x1, y1, x2, y2 (start 0, 0, 639, 479)
 extern int BUFTYPE;           // memory type of virtual buffers: vbuffer::kConventional or kExtended
 extern text::Font alertfont;  // the default text font (menus, boxes)
 extern library::Library gxlib;  // the open RESOURCE.M01, fonts are loaded from it
-extern char* buf;               // the program's line buffer (1024 bytes editor, 512 keeper)
-extern char* workbuf;           // the program's work buffer (same sizes)
+constexpr int kLineBytes = 1024;  // size of the line buffer buf and of workbuf
+extern char* buf;                 // the program's line buffer
+extern char* workbuf;             // the program's work buffer
+extern int graphics;              // 1 once the graphics mode is on
+extern uint8_t defpal[48];        // the display's palette at start-up
+extern int exit_status;           // the process's status at exit: 1 after a fatal error
 // The editor's display globals. Both programs define them; only the team
 // editor's profile reads them (the toolkit stores 7 / 640 / 480 there).
 extern int disptype;   // start 7
 extern int scrwidth;   // start 639
 extern int scrheight;  // start 479
 
-// ---- Routines the program supplies ----
-// Fatal path: default palette, "FATAL ERROR" alert with the text, terminate.
+// ---- The fatal path, defined here in the toolkit ----
+// Trace `fatal text=..`, the line on stderr, exit_status 1; in graphics mode
+// the default palette and the "FATAL ERROR" alert with the text; terminate.
 [[noreturn]] void errorexit(const char* text);
-// Orderly exit (text mode, hand-over to the General Manager).
+
+// ---- Routines the program supplies ----
+// Orderly exit (text mode, hand-over to the General Manager), with
+// exit_status.
 [[noreturn]] void terminate();
 // Pointer hidden, rectangle filled with 15 in XOR mode, pointer shown,
 // operation back to replace. Twice restores the pixels.

@@ -34,31 +34,16 @@
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 
-int mousepresent = 0;
-int noisy = 0;
-int mw[4] = {0, 0, 639, 479};
-int BUFTYPE = vbuffer::kExtended;
-text::Font alertfont;
-library::Library gxlib;
-static char host_buf[1024], host_workbuf[1024];
-char* buf = host_buf;
-char* workbuf = host_workbuf;
-int disptype = 7;
-int scrwidth = 639;
-int scrheight = 479;
-
 static HostProfile choose_profile() {
   const char* p = std::getenv("TOOLKIT_PROFILE");
   return p && std::strcmp(p, "keeper") == 0 ? kStatsKeeperProfile : kTeamEditorProfile;
 }
 const HostProfile host_profile = choose_profile();
 
-void errorexit(const char* text) {
-  trace::event("fatal", {{"text", text}});
-  std::exit(2);
-}
-
+// The toolkit's errorexit (trace `fatal`, exit_status 1) ends here: status
+// 2 tells a fatal end from an orderly one.
 void terminate() {
+  if (exit_status != 0) std::exit(2);
   trace::event("host", {{"terminate", "1"}});
   std::exit(0);
 }
@@ -282,6 +267,7 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
+  BUFTYPE = vbuffer::kExtended;
   platform::init("toolkit host");
   platform::set_mode(1);
   if (library::open("RESOURCE.M01", gxlib) != 0 || text::load(gxlib, "afont.sys", alertfont) != 0) {
