@@ -9,8 +9,6 @@
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/boxes.h"
-#include "ui/casmutil.h"
-#include "ui/message.h"
 
 void Extract() {
   std::vector<const char*> items = name_list(tnames, kTeamNames);

@@ -3,11 +3,12 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "statskeep/rldata.h"
-#include "ui/casmutil.h"
 #include "ui/command_line.h"
 #include "ui/game_directory.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
+#include "ui/quit.h"
+#include "ui/menudriver.h"
 
 namespace {
 

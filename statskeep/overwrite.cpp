@@ -12,8 +12,6 @@
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/boxes.h"
-#include "ui/casmutil.h"
-#include "ui/message.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "platform/trace.h"
 #include "platform/vbuffer.h"
 #include "statskeep/rldata.h"
-#include "ui/casmutil.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
 #include "ui/terminal_notes.h"
 #include "ui/window_icon.h"
+#include "ui/quit.h"
 
 namespace {
 

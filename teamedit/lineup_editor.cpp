@@ -15,10 +15,11 @@
 #include "teamedit/roster.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
-#include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/screenstore.h"
+#include "ui/quit.h"
+#include "ui/alert.h"
 
 namespace {
 

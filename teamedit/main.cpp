@@ -6,9 +6,9 @@
 #include "teamedit/mainloop.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
-#include "ui/casmutil.h"
 #include "ui/command_line.h"
 #include "ui/game_directory.h"
+#include "ui/quit.h"
 
 int main(int argc, char** argv) {
   const GameWords words =

@@ -19,11 +19,13 @@
 #include "teamedit/save.h"
 #include "teamedit/select.h"
 #include "teamedit/state.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
+#include "ui/dosshell.h"
+#include "ui/quit.h"
+#include "ui/menudriver.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "teamedit/roster.h"
 #include "teamedit/state.h"
 #include "ui/host.h"
-#include "ui/message.h"
 #include "ui/mouse.h"
 
 namespace {

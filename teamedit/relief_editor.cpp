@@ -9,8 +9,8 @@
 #include "teamedit/roster.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
-#include "ui/casmutil.h"
 #include "ui/mouse.h"
+#include "ui/screenstore.h"
 
 namespace {
 

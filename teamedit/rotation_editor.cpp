@@ -8,8 +8,8 @@
 #include "platform/text.h"
 #include "teamedit/list_editor.h"
 #include "teamedit/state.h"
-#include "ui/casmutil.h"
 #include "ui/mouse.h"
+#include "ui/screenstore.h"
 
 namespace {
 

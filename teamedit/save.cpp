@@ -20,9 +20,9 @@
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/message.h"
+#include "ui/textentry.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The modal alert and the pieces it runs on: the pressed-button follower and
 // the dashed focus rectangle.
+#include "ui/alert.h"
+
 #include <string>
 
 #include "platform/dos.h"
@@ -10,6 +12,7 @@
 #include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/message_dump.h"
 
 namespace {
 

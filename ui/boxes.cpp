@@ -1,7 +1,8 @@
 #include "ui/boxes.h"
 
-#include "ui/casmutil.h"
 #include "ui/message.h"
+#include "ui/listbox.h"
+#include "ui/alert.h"
 
 namespace {
 

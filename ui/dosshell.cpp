@@ -1,4 +1,6 @@
 // Out to a command shell and back, with the graphics screen kept in a file.
+#include "ui/dosshell.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "platform/pcx.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/mouse.h"
 

@@ -1,5 +1,7 @@
 // The list box: up to fifteen rows of a list of any length, a scroll bar and
 // the buttons "Accept" and "Cancel"; the result is an index or -1.
+#include "ui/listbox.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,11 +13,12 @@
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "platform/vbuffer.h"
-#include "ui/casmutil.h"
 #include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/scrollbar.h"
+#include "ui/quit.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The menu driver: runs the bar and its pull-down boxes with the mouse held
 // (drag along the bar, release on an item) or in keyboard (sticky) mode, and
 // answers menu + 256 * item, or -1.
+#include "ui/menudriver.h"
+
 #include <string>
 
 #include "platform/dos.h"

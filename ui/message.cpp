@@ -18,6 +18,7 @@
 #include "ui/host.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/alert.h"
 
 MESSAGE_DATA* _msg = nullptr;
 int _currentmessage = 0;

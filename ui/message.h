@@ -1,5 +1,5 @@
-// Stacked message boxes and alerts (up to seven open at once), the push
-// buttons drawn in them, the focus rectangle and the speaker beep.
+// Stacked message boxes (up to seven open at once, alerts among them), the
+// push buttons drawn in them and the speaker beep.
 #pragma once
 #include "platform/vbuffer.h"
 
@@ -24,10 +24,9 @@ extern int _LeftJustify;     // one-shot: next box left-aligns its lines
 extern int PROPORTIONAL;     // one-shot: next box uses PFONT.SYS
 extern long _msg_TIMER;  // one-shot: next alert takes its focused button after this many seconds
 
-// lines: string pointers ended by a pointer to an empty string.
-// buttons: labels separated by "|" ("Yes|No"). x, y: top-left corner, 0 centres.
-// Returns the 0-based chosen button (never -1). Trace box-open / box-close.
-int alert(int x, int y, const char* const* lines, const char* title, const char* buttons);
+// lines: string pointers ended by a pointer to an empty string (as for
+// alert, alert.h). buttons: labels separated by "|" ("Yes|No"). x, y:
+// top-left corner, 0 centres.
 // Draws the box and leaves it open; buttons may be "". Pair with removemessage.
 void message(int x, int y, const char* const* lines, const char* title, const char* buttons);
 void removemessage();  // closes the newest box, puts back its pixels
@@ -37,11 +36,6 @@ int dialog(const char* text);
 
 // Button n of the newest level at (x, y) with width w; records its rectangle.
 void button(int x, int y, int w, int n, const char* label);
-// Follows a held mouse button over the rectangle; 1 when released inside.
-int blinkbutton(int x1, int y1, int x2, int y2);
-int _blinkbutton(int n);  // blinkbutton on button n of the newest level
-// Toggles a dashed rectangle one pixel outside the given one (XOR).
-void dashbox(int x1, int y1, int x2, int y2);
 void beep(int ms);  // 9000 Hz for ms milliseconds; trace beep hz= ms=
 
 // Allocates _msg when MESSAGESETUP is 1 (message and SaveScreen call it).

@@ -1,5 +1,6 @@
 // Inside the toolkit: opening and closing a box with the kind and answer the
-// trace reports (alert, dialog and prompt build on message's box).
+// trace reports (alert, dialog and prompt build on message's box), its frame
+// and the screen it is placed on (message.cpp).
 #pragma once
 #include <string>
 
@@ -9,10 +10,6 @@ bool open_box(const char* kind, int x, int y, const char* const* lines, const ch
               const char* buttons);
 // Closes the newest box as removemessage() does; trace box-close answer=.
 void close_box(const std::string& answer);
-
-// alert() with the kind the trace reports ("alert", "dialog").
-int run_alert(const char* kind, int x, int y, const char* const* lines, const char* title,
-              const char* buttons);
 
 // The raised frame of a box whose rectangle, shadow included, is (x1, y1)-
 // (x2, y2): its blue title bar down to row title_bottom and its sunken panel
@@ -27,6 +24,3 @@ struct ScreenFrame {
   int last_col, last_row;  // clamping
 };
 ScreenFrame screen_frame();
-
-// Ctrl+Alt+F12 in an alert: the box's texts to the printer.
-void message_dump(int x, int y, const char* const* lines, const char* title, const char* buttons);

@@ -1,4 +1,6 @@
 // The message dump: an alert's texts on the printer (Ctrl+Alt+F12).
+#include "ui/message_dump.h"
+
 #include <cstdio>
 #include <ctime>
 #include <string>

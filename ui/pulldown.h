@@ -41,9 +41,6 @@ void InitMenus(const char* path);
 // Fatal: "Can't access '%s'.", "Invalid DDM Resource.", "Corrupt DDM Resource.".
 void LoadDDM(const char* path);
 void DrawBar();
-// -1 when nothing was chosen, else menu + 256 * item. Trace menu answer=.
-// Keyboard call: mud->opt2[0] = menu, mud->keycntl = 1, MenuDriver(), keycntl = 0.
-int MenuDriver();
 int DrawMenuBox(menudata* items, int x, int y);  // index of the last item
 void RestoreMenuBox();
 // Next item after cur (cyclic) starting with key's letter, enabled and not a

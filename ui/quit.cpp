@@ -1,4 +1,6 @@
 // The memory report and the quit confirmation.
+#include "ui/quit.h"
+
 #include <cstdio>
 
 #include "platform/input.h"
@@ -6,10 +8,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/alert.h"
 
 int memrpt() {
   char conventional[41], extended[41];

@@ -1,6 +1,7 @@
 // The stack of saved screen rectangles for editors that draw overlays.
+#include "ui/screenstore.h"
+
 #include "platform/vbuffer.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"

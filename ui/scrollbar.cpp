@@ -1,15 +1,16 @@
 // The list box's scroll bar: drawing it and reading a press on it.
+#include "ui/scrollbar.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/dos.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "ui/casmutil.h"
 #include "ui/draw.h"
 #include "ui/host.h"
-#include "ui/message.h"
 #include "ui/mouse.h"
+#include "ui/alert.h"
 
 namespace {
 

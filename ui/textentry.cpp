@@ -1,4 +1,6 @@
 // One line of text entry: the prompt box and its line editor.
+#include "ui/textentry.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/message_box.h"

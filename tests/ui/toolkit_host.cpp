@@ -27,12 +27,18 @@
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "platform/vbuffer.h"
-#include "ui/casmutil.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
+#include "ui/textentry.h"
+#include "ui/listbox.h"
+#include "ui/screenstore.h"
+#include "ui/dosshell.h"
+#include "ui/quit.h"
+#include "ui/alert.h"
+#include "ui/menudriver.h"
 
 static HostProfile choose_profile() {
   const char* p = std::getenv("TOOLKIT_PROFILE");
