@@ -42,22 +42,22 @@ void KeyboardMenu(int menu) {
 void ExtendedKey(int scan) {
   switch (scan) {
     case keys::kF1:
-      DoCommand(0);
+      DoCommand(te_command::kNewTeam);
       break;
     case keys::kF2:
       aboutTeamEditor();
       break;
     case keys::kF3:
-      DoCommand(2);
+      DoCommand(te_command::kPrintReport);
       break;
     case keys::kF4:
-      DoCommand(3);
+      DoCommand(te_command::kSaveTeam);
       break;
     case keys::kF5:
-      DoCommand(4);
+      DoCommand(te_command::kLoadTeam);
       break;
     case keys::kF6:
-      DoCommand(5);
+      DoCommand(te_command::kLegend);
       break;
     case keys::kF7:
       mod_rot();
@@ -69,7 +69,7 @@ void ExtendedKey(int scan) {
       mod_pos();
       break;
     case keys::kF10:
-      DoCommand(1);
+      DoCommand(te_command::kHelpScreen);
       break;
     case keys::kF11:
       RotationDataQuestion();
@@ -117,28 +117,28 @@ void follow_menu_bar() {
 
 void DoCommand(int n) {
   switch (n) {
-    case 0:
+    case te_command::kNewTeam:
       NewTeam();
       break;
-    case 1:
+    case te_command::kHelpScreen:
       HelpScreen();
       break;
-    case 2:
+    case te_command::kPrintReport:
       ReportQuestion();
       break;
-    case 3:
+    case te_command::kSaveTeam:
       SaveTeam();
       break;
-    case 4:
+    case te_command::kLoadTeam:
       LoadTeam(SelectTeamYear());
       break;
-    case 5:
+    case te_command::kLegend:
       ShowLegend(1 - showbatters);
       break;
-    case 6:
+    case te_command::kExit:
       WantToQuit();
       break;
-    case 7:
+    case te_command::kAbout:
       aboutTeamEditor();
       break;
     default:
@@ -154,16 +154,16 @@ void handleDDMEvent(int code) {
   int item = (code >> 8) & 0xFF;
   switch (menu_codes::code(menu, item)) {
     case te_menu::kNewTeam:
-      DoCommand(0);
+      DoCommand(te_command::kNewTeam);
       break;
     case te_menu::kLoadTeam:
-      DoCommand(4);
+      DoCommand(te_command::kLoadTeam);
       break;
     case te_menu::kSaveTeam:
-      DoCommand(3);
+      DoCommand(te_command::kSaveTeam);
       break;
     case te_menu::kPrintReport:
-      DoCommand(2);
+      DoCommand(te_command::kPrintReport);
       break;
     case te_menu::kDosShell:
       dosshell("");
@@ -227,7 +227,7 @@ void handleMouseEvent() {
 void FirstQuestion() {
   int b = ShowAlert({"Do you want to load an existing", "team file or create a new one?"},
                     "Team Data", "Load|New");
-  DoCommand(b == 1 ? 0 : 4);
+  DoCommand(b == 1 ? te_command::kNewTeam : te_command::kLoadTeam);
   if (!teamloaded && !newteam) {
     restartself = 1;
     errorexit("No team loaded.");
