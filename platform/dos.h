@@ -34,18 +34,45 @@ int exec(const std::string& dosprogram, const std::vector<std::string>& args);
 // Returns its exit status, -1 when not started. Trace: `shell command=".."`.
 int shell(const std::string& command);
 
-// The printer: bytes go to `lp` (standard input). open() fails plainly when
-// lp cannot be started; close() reports a failed print.
-// Trace: `printer bytes="N"` when a job was handed to lp, else
-// `printer-failed reason="..."` (also when lp is not on $PATH).
-struct Printer {
-  FILE* pipe = nullptr;
-  bool failed = false;  // a write failed (lp stopped reading)
-  size_t bytes = 0;     // written so far
+// The printer: a job goes to the spooler command `lp`, started with an
+// argument vector (never a shell) and reading the job on standard input.
+// Text mode (the default) hands lp plain text to lay out itself: the job is
+// typed text/plain with the given pitch, and every control byte other than
+// CR, LF and FF is dropped on the way. Raw mode (`printer = raw` in the
+// settings) passes the bytes unchanged with `-o raw`, for a printer that
+// takes its own control codes. A queue named in the settings goes as `-d`.
+// lp's standard output and error are kept: a good job's request id, a failed
+// job's reason for the box, and only then (and only when standard error is a
+// terminal) lp's words on the terminal as well.
+// Trace: `printer bytes="N" mode="text|raw" request="ID"` when lp took the
+// job, else `printer-failed reason="..."` (with `lp="..."`, its own words).
+struct PrinterSetup {
+  bool raw = false;
+  std::string queue;  // "" = the system's default destination
 };
-int printer_open(Printer& p);  // 0, or -1 (errno set) when lp cannot be started
+void set_printer(const PrinterSetup& setup);
+const PrinterSetup& printer_setup();
+// A print queue name lp may be given: letters, digits and "_.-@+", not
+// starting with '-', at most one "/INSTANCE" part, up to 127 bytes.
+bool valid_queue_name(const std::string& name);
+
+struct PrintJob {
+  std::string title;      // lp -t; control bytes dropped
+  int cpi = 10, lpi = 6;  // text mode only
+};
+struct Printer {
+  int fd = -1;         // lp's standard input
+  int pid = -1;
+  int output = -1;     // lp's standard output and error, kept in a file
+  bool raw = false;
+  bool failed = false;  // a write failed (lp stopped reading)
+  size_t bytes = 0;     // written so far, as lp got them
+  std::string request;  // after a good close: lp's request id ("PDF-8"), if it said one
+  std::string reason;   // after a failure: why, one or two short lines
+};
+int printer_open(Printer& p, const PrintJob& job);  // 0, or -1 (reason set) when lp cannot start
 int printer_write(Printer& p, const void* data, size_t n);  // 0 or -1
-int printer_close(Printer& p);  // 0 when lp took the whole job, else non-zero
+int printer_close(Printer& p);  // 0 when lp took the whole job, else non-zero (reason set)
 
 // Milliseconds since start (virtual under the script backend).
 uint64_t clock_ms();

@@ -10,6 +10,7 @@
 
 #include "formats/extract_file.h"
 #include "formats/field.h"
+#include "formats/print_setup.h"
 #include "io/file_io.h"
 #include "io/replace.h"
 #include "formats/tables.h"
@@ -116,25 +117,54 @@ std::string ReportText(bool printer) {
   return out;
 }
 
+// What the status box says once lp has taken the job: the queue and lp's
+// request id ("Sent to PDF (request PDF-8)").
+std::string SentText(const dos::Printer& p) {
+  std::string queue = dos::printer_setup().queue;
+  const size_t dash = p.request.rfind('-');
+  if (queue.empty() && dash != std::string::npos && dash > 0) queue = p.request.substr(0, dash);
+  std::string text = "Sent to " + (queue.empty() ? std::string("the printer") : queue);
+  if (!p.request.empty()) text += " (request " + p.request + ")";
+  return text;
+}
+
 // mended: the original said nothing when the printer was not there and the
-// report was lost; here a report that did not reach lp is said so.
+// report was lost; here a report that did not reach lp is said so, with lp's
+// reason. A print queue lays out plain text itself, so by default the
+// printer gets the disk report's lines with the page's banner, at the pitch
+// the set-up bytes ask for; only a raw printer gets the set-up bytes and the
+// margined page as they are.
 void ReportToPrinter() {
-  dos::Printer p;
-  if (dos::printer_open(p) != 0) {
-    dialog("Can't start the printer.\nThe team report was not printed.");
-    return;
-  }
   // The printer's set-up bytes, up to the first NUL; none when the file is missing.
-  std::string out;
+  std::string setup;
   if (FILE* f = dos::open("PRINT.SYS", "rb")) {
-    for (int c; (c = std::fgetc(f)) != EOF && c != 0;) out += static_cast<char>(c);
+    for (int c; (c = std::fgetc(f)) != EOF && c != 0;) setup += static_cast<char>(c);
     std::fclose(f);
   }
+  dos::PrintJob job;
+  job.title = "Team report " + formats::field_string(tfb.fname);
+  const formats::Pitch pitch = formats::setup_pitch(setup);
+  job.cpi = pitch.cpi;
+  job.lpi = pitch.lpi;
+  const std::string lost = "\nThe team report was not printed.\nChoose Disk, or set up a printer.";
+  dos::Printer p;
+  if (dos::printer_open(p, job) != 0) {
+    dialog(("Can't start the printer.\n" + p.reason + lost).c_str());
+    return;
+  }
   ShowMessage({"Printing Team File"}, "Print Status", "");
-  out += ReportText(true);
+  const std::string out = dos::printer_setup().raw
+                              ? setup + ReportText(true)
+                              : ReportText(false) + "\r\n" + kFooter + "\f";
   bool printed = dos::printer_write(p, out.data(), out.size()) == 0;
   printed = dos::printer_close(p) == 0 && printed;
-  if (!printed) dialog("The printer failed.\nThe team report was not printed.");
+  if (printed) {
+    removemessage();
+    ShowMessage({SentText(p)}, "Print Status", "");
+    dos::delay(1500);
+  } else {
+    dialog(("The printer failed.\n" + p.reason + lost).c_str());
+  }
   removemessage();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/platform.h"
 #include "ui/game_directory.h"
 #include "ui/settings.h"
@@ -28,8 +29,9 @@ constexpr const char* kWordsHelp =
     "files, else the directory setting.\n"
     "\n"
     "Settings are read from $XDG_CONFIG_HOME/zyr/zyr.ini (else ~/.config/zyr/zyr.ini):\n"
-    "directory, scale, fullscreen and sound, one NAME = VALUE a line; the command line\n"
-    "wins. ZYR_SCRIPT=FILE runs the program without a window, driven by FILE.";
+    "directory, scale, fullscreen, sound, printer (text or raw) and printer_queue,\n"
+    "one NAME = VALUE a line; the command line wins. ZYR_SCRIPT=FILE runs the\n"
+    "program without a window, driven by FILE.";
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,6 +89,7 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
   window.scale = scale_option->count() ? scale : settings.scale;
   window.fullscreen = fullscreen_flag->count() ? fullscreen : settings.fullscreen;
   window.sound = settings.sound;
+  dos::set_printer({settings.printer_raw, settings.printer_queue});
   platform::configure(window);
   const GameDirectory game_dir = choose_game_directory(dir, settings.directory);
   if (game_dir.from == GameDirectory::From::none) no_game_directory(program.command, settings_file);

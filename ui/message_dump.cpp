@@ -38,10 +38,12 @@ void message_dump(int x, int y, const char* const* lines, const char* title, con
   // The alert stays open either way; a dump that did not reach the printer
   // is said so.
   dos::Printer p;
-  bool printed = dos::printer_open(p) == 0;
+  dos::PrintJob job;
+  job.title = "Message dump";
+  bool printed = dos::printer_open(p, job) == 0;
   if (printed) {
     printed = dos::printer_write(p, out.data(), out.size()) == 0;
     printed = dos::printer_close(p) == 0 && printed;
   }
-  if (!printed) dialog("Can't print the message dump.");
+  if (!printed) dialog(("Can't print the message dump.\n" + p.reason).c_str());
 }

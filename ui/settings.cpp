@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/dos.h"
 #include "platform/platform.h"
 
 namespace {
@@ -84,8 +85,18 @@ int take_setting(void* user, const char*, const char* name, const char* value) {
       complain(r, "fullscreen must be yes or no, not", value);
   } else if (key == "sound") {
     if (!parse_bool(value, r.settings.sound)) complain(r, "sound must be yes or no, not", value);
+  } else if (key == "printer") {
+    const std::string v = lower(value);
+    if (v == "text" || v == "raw") r.settings.printer_raw = v == "raw";
+    else complain(r, "printer must be text or raw, not", value);
+  } else if (key == "printer_queue") {
+    // A bad name is kept, so that printing refuses it rather than print elsewhere.
+    r.settings.printer_queue = value;
+    if (*value && !dos::valid_queue_name(value))
+      complain(r, "printer_queue must be a print queue name (letters, digits, _.-@+), not", value);
   } else {
-    complain(r, "unknown setting (directory, scale, fullscreen or sound)", name);
+    complain(r, "unknown setting (directory, scale, fullscreen, sound, printer or printer_queue)",
+             name);
   }
   return 1;  // go on: the other lines still count
 }

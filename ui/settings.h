@@ -12,6 +12,8 @@ struct Settings {
   int scale = 0;          // 0 = fit the desktop
   bool fullscreen = false;
   bool sound = true;
+  bool printer_raw = false;   // printer = raw: the printer takes its own control codes
+  std::string printer_queue;  // "" = the system's default destination
 };
 
 constexpr int kMaxScale = 8;

@@ -235,14 +235,20 @@ TEST(Terminal, TheSettingsFile) {
                            "fullscreen = perhaps\n"
                            "just some words\n"
                            "sound = no  # quiet at night\n"
-                           "scale = 2 ; twice the size\n");
+                           "scale = 2 ; twice the size\n"
+                           "printer = loud\n"
+                           "printer_queue = -oraw\n");
   for (const std::string program : kPrograms) {
     auto r = scenario::run(bin(program), elsewhere, {"nogm"}, "", {"XDG_CONFIG_HOME=" + config});
     const std::string at = program + ": " + config + "/zyr/zyr.ini:";
     EXPECT_EQ(r.err, at + "3: scale must be a whole number from 1 to 8, not: big\n" + at +
-                         "5: unknown setting (directory, scale, fullscreen or sound): colour\n" +
+                         "5: unknown setting (directory, scale, fullscreen, sound, printer or "
+                         "printer_queue): colour\n" +
                          at + "6: fullscreen must be yes or no, not: perhaps\n" + at +
-                         "7: not a NAME = VALUE line: just some words\n");
+                         "7: not a NAME = VALUE line: just some words\n" + at +
+                         "10: printer must be text or raw, not: loud\n" + at +
+                         "11: printer_queue must be a print queue name (letters, digits, _.-@+), "
+                         "not: -oraw\n");
     EXPECT_TRUE(scenario::has_line(r, first_box(program))) << program << r.err;
 
     auto wins = scenario::run(bin(program), elsewhere, {"-C", elsewhere, "nogm"}, "key Enter\n",

@@ -2,9 +2,12 @@
 #include "platform/dos.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,45 +119,149 @@ class PrinterTest : public DosTest {
     old_path_ = std::getenv("PATH");
     fs::create_directory("bin");
     setenv("PATH", (dir_ + "/bin:/usr/bin:/bin").c_str(), 1);
+    // The stand-in keeps its arguments (one a line) and its input, and
+    // answers as lp does.
+    write_script("bin/lp", "for a in \"$@\"; do echo \"$a\"; done > '" + dir_ +
+                               "/args'\ncat > '" + dir_ +
+                               "/printed'\necho 'request id is Q-7 (0 file(s))'\n");
   }
   void TearDown() override {
     setenv("PATH", old_path_.c_str(), 1);
+    dos::set_printer({});
     DosTest::TearDown();
+  }
+  // One job of the given bytes: printer_close's result.
+  static int print(const std::string& bytes, const dos::PrintJob& job = {}) {
+    dos::Printer p;
+    if (dos::printer_open(p, job) != 0) return -100;
+    const bool written = dos::printer_write(p, bytes.data(), bytes.size()) == 0;
+    const int closed = dos::printer_close(p);
+    return written ? closed : -200;
   }
   std::string old_path_;
 };
 
-TEST_F(PrinterTest, JobGoesToLpStandardInput) {
-  write_script("bin/lp", "cat > \"" + dir_ + "/printed\"\n");
-  dos::Printer p;
-  ASSERT_EQ(dos::printer_open(p), 0);
-  EXPECT_EQ(dos::printer_write(p, "REPORT\r\n\f", 9), 0);
-  EXPECT_EQ(dos::printer_close(p), 0);
-  EXPECT_EQ(scenario::read_file(dir_ + "/printed"), "REPORT\r\n\f");
-  EXPECT_NE(io_test::trace_text().find("printer bytes=\"9\""), std::string::npos);
+// The argument vector for each mode, and what lp gets on its input.
+TEST_F(PrinterTest, ModesQueueAndBody) {
+  const std::string bytes = std::string("\x1b@\x0fHI\x1b" "0\tX\x7f\r\n\f", 13);
+  struct Case {
+    dos::PrinterSetup setup;
+    std::string args, printed;
+  } cases[] = {
+      {{false, ""},
+       "-t\nTeam report\n-o\ndocument-format=text/plain\n-o\ncpi=17\n-o\nlpi=8\n",
+       "@HI0X\r\n\f"},
+      {{false, "office_2/duplex"},
+       "-d\noffice_2/duplex\n-t\nTeam report\n-o\ndocument-format=text/plain\n-o\ncpi=17\n"
+       "-o\nlpi=8\n",
+       "@HI0X\r\n\f"},
+      {{true, "Epson"}, "-d\nEpson\n-t\nTeam report\n-o\nraw\n", bytes},
+  };
+  for (const Case& c : cases) {
+    dos::set_printer(c.setup);
+    dos::PrintJob job;
+    job.title = "Team\x1b report";
+    job.cpi = 17;
+    job.lpi = 8;
+    dos::Printer p;
+    ASSERT_EQ(dos::printer_open(p, job), 0);
+    ASSERT_EQ(dos::printer_write(p, bytes.data(), bytes.size()), 0);
+    ASSERT_EQ(dos::printer_close(p), 0);
+    EXPECT_EQ(scenario::read_file(dir_ + "/args"), c.args) << c.setup.raw;
+    EXPECT_EQ(scenario::read_file(dir_ + "/printed"), c.printed) << c.setup.raw;
+    EXPECT_EQ(p.request, "Q-7");
+    EXPECT_NE(io_test::trace_text().find("printer bytes=\"" + std::to_string(c.printed.size()) +
+                                         "\" mode=\"" + (c.setup.raw ? "raw" : "text") +
+                                         "\" request=\"Q-7\""),
+              std::string::npos)
+        << io_test::trace_text();
+  }
 }
 
-TEST_F(PrinterTest, MissingOrFailingLpIsReported) {
-  setenv("PATH", (dir_ + "/bin").c_str(), 1);
+TEST_F(PrinterTest, QueueNames) {
+  for (const char* good : {"PDF", "office_2", "lab-3.floor", "hp@host", "PDF/duplex", "a+b"})
+    EXPECT_TRUE(dos::valid_queue_name(good)) << good;
+  for (const std::string& bad :
+       std::vector<std::string>{"", "-oraw", "-d", "two words", "a;b", "a\nb", "$(x)", "/PDF", "PDF/", "a/b/c", "a'b",
+        std::string(128, 'q')})
+    EXPECT_FALSE(dos::valid_queue_name(bad)) << bad;
+
+  // A bad name from the settings is refused before lp is started.
+  dos::set_printer({false, "-oraw"});
   dos::Printer p;
-  EXPECT_EQ(dos::printer_open(p), -1);
-  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp not found on PATH\""),
+  EXPECT_EQ(dos::printer_open(p, {}), -1);
+  EXPECT_NE(p.reason.find("\"-oraw\""), std::string::npos) << p.reason;
+  EXPECT_FALSE(fs::exists(dir_ + "/args"));
+}
+
+// A missing lp, an lp that fails with its reason, one that fails saying
+// nothing, and one that quits without reading.
+TEST_F(PrinterTest, FailuresSayWhy) {
+  setenv("PATH", (dir_ + "/bin").c_str(), 1);
+  fs::remove("bin/lp");
+  dos::Printer p;
+  EXPECT_EQ(dos::printer_open(p, {}), -1);
+  EXPECT_EQ(p.reason, "There is no lp command on the PATH.");
+  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"There is no lp command"),
             std::string::npos);
 
   setenv("PATH", (dir_ + "/bin:/usr/bin:/bin").c_str(), 1);
-  write_script("bin/lp", "cat > /dev/null\necho 'lp: no default destination' >&2\nexit 1\n");
-  ASSERT_EQ(dos::printer_open(p), 0);
+  write_script("bin/lp", "cat > /dev/null\necho 'lp: No default destination.' >&2\nexit 1\n");
+  ASSERT_EQ(dos::printer_open(p, {}), 0);
   EXPECT_EQ(dos::printer_write(p, "x", 1), 0);
   EXPECT_NE(dos::printer_close(p), 0);
-  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp exited with status 1\""),
-            std::string::npos);
+  EXPECT_EQ(p.reason, "lp: No default destination.");
+  EXPECT_NE(io_test::trace_text().find("printer-failed reason=\"lp exited with status 1\" "
+                                       "lp=\"lp: No default destination.\""),
+            std::string::npos)
+      << io_test::trace_text();
+
+  // Long words are broken into two lines of a box and cut after them.
+  write_script("bin/lp", "cat > /dev/null\nfor i in 1 2 3 4 5 6 7 8 9; do echo \"lp: word$i "
+                         "more words here\"; done >&2\nexit 1\n");
+  ASSERT_EQ(dos::printer_open(p, {}), 0);
+  EXPECT_NE(dos::printer_close(p), 0);
+  EXPECT_EQ(p.reason.rfind("lp: word1 more words here lp: word2 ", 0), 0u) << p.reason;
+  EXPECT_EQ(std::count(p.reason.begin(), p.reason.end(), '\n'), 1) << p.reason;
+  EXPECT_EQ(p.reason.substr(p.reason.size() - 3), "...") << p.reason;
+  EXPECT_EQ(p.reason.find("word9"), std::string::npos) << p.reason;
+
+  write_script("bin/lp", "cat > /dev/null\nexit 3\n");
+  ASSERT_EQ(dos::printer_open(p, {}), 0);
+  EXPECT_EQ(dos::printer_close(p), 3);
+  EXPECT_EQ(p.reason, "lp exited with status 3");
 
   // An lp that quits without reading: the program is not killed by SIGPIPE.
   write_script("bin/lp", "exit 0\n");
-  ASSERT_EQ(dos::printer_open(p), 0);
+  ASSERT_EQ(dos::printer_open(p, {}), 0);
   std::string page(1 << 20, 'x');
   EXPECT_EQ(dos::printer_write(p, page.data(), page.size()), -1);
   EXPECT_NE(dos::printer_close(p), 0);
+  EXPECT_EQ(p.reason, "lp stopped reading");
+}
+
+// lp's words reach standard error only when it is a terminal and the job
+// failed.
+TEST_F(PrinterTest, LpWordsOnATerminalOnlyWhenItFailed) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(slave, STDERR_FILENO);
+  const int good = print("x");
+  write_script("bin/lp", "cat > /dev/null\necho 'lp: The printer is not there.' >&2\nexit 1\n");
+  const int bad = print("x");
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  ::close(slave);
+  EXPECT_EQ(good, 0);
+  EXPECT_NE(bad, 0);
+  std::string seen;
+  char buf[256];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) seen.append(buf, n);
+  ::close(master);
+  EXPECT_EQ(seen.find("request id"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("lp: The printer is not there."), std::string::npos) << seen;
 }
 
 }  // namespace

@@ -336,27 +336,6 @@ TEST(TeamReport, FromTheFileMenu) {
   EXPECT_EQ(scenario::read_file(dir + "/ATL94.TXT"), ExpectedReport(RecordOnDisk(dir), false));
 }
 
-TEST(TeamReport, PrinterGetsSetUpBytesMarginsAndFooter) {
-  std::string dir = ReportDir("report-printer");
-  scenario::write_file(dir + "/PRINT.SYS",
-                       std::string("\x1b@\x1bM", 4) + std::string(1, '\0') + "NOT SENT");
-  std::string out = dir + ".lp-out";
-  auto r = RunWithEnv(dir, Report(0, {}), {FakeLp("report-printer-bin", "cat > '" + out + "'")});
-  ASSERT_EQ(r.status, 0) << r.trace;
-  std::string printed = scenario::read_file(out);
-  std::string body = std::string("\x1b@\x1bM", 4) + ExpectedReport(RecordOnDisk(dir), true);
-  ASSERT_EQ(printed.substr(0, body.size()), body);
-  EXPECT_TRUE(std::regex_match(printed.substr(body.size()),
-                               std::regex("\r\n\r\n {10}[^\r\n]+\r\n {10}[^\r\n]+\r\n\f")))
-      << printed.substr(body.size());
-  auto lines = SplitCrLf(body);
-  EXPECT_EQ(lines[2].rfind(std::string(10, ' ') + "Player  ", 0), 0u);
-  EXPECT_EQ(lines[3], std::string(10, ' ') + std::string(114, '-'));
-  EXPECT_TRUE(has_line(r, "printer bytes=\"" + std::to_string(printed.size()) + "\""));
-  EXPECT_NE(te::BoxLine(r, "Print Status"), "");
-  EXPECT_FALSE(scenario::file_exists(dir + "/ATL94.TXT"));
-}
-
 TEST(TeamReport, CancelWritesNothing) {
   std::string dir = ReportDir("report-cancel");
   auto before = DirEntries(dir);
@@ -371,28 +350,102 @@ TEST(TeamReport, CancelWritesNothing) {
   EXPECT_EQ(te::BoxLine(r, "Print Status"), "");
 }
 
-// A printer that is not there, or that fails, is said so; nothing is
-// reported as printed.
-TEST(TeamReport, PrinterFailuresAreReported) {
+// An `lp` that keeps its arguments (one a line) and its input and answers
+// as CUPS's does; the PATH entry that puts it first.
+std::string RecordingLp(const std::string& name, const std::string& kept) {
+  return FakeLp(name, "for a in \"$@\"; do echo \"$a\"; done > '" + kept + ".args'\ncat > '" +
+                          kept + "'\necho 'request id is PDF-8 (0 file(s))'");
+}
+
+// The printed page's end: two blank lines, the two-line banner, a form feed.
+bool EndsWithFooter(const std::string& rest) {
+  return std::regex_match(rest, std::regex("\r\n\r\n {10}[^\r\n]+\r\n {10}[^\r\n]+\r\n\f"));
+}
+
+// The report on the printer in either mode, and a printer that is missing,
+// fails or is named wrongly: each says so in its box, lp's words go nowhere
+// else (standard error is not a terminal here), and the program goes on.
+TEST(TeamReport, Printer) {
+  const std::string kSample("\x1b@\x0f\x1b" "0", 5);  // reset, condensed, 8 lines an inch
+  const std::string kLost = "\\nThe team report was not printed.\\nChoose Disk, or set up a printer.";
+  enum Body { kNone, kText, kRaw };
   struct Case {
     const char* name;
-    std::string path;     // PATH entry
-    const char* message;  // the box that says so
+    std::string settings;  // zyr.ini
+    std::string print_sys;  // "": none
+    const char* lp;        // shell body; "" records; nullptr: no lp at all
+    Body body;
+    std::string args;      // lp's arguments, one a line
+    std::string box;       // the box that ends it
   } cases[] = {
-      {"no-lp", "PATH=" + scenario::make_empty_dir("report-no-lp-bin"), "Can't start the printer."},
-      {"lp-fails", FakeLp("report-lp-fails-bin", "cat > /dev/null; exit 2"), "The printer failed."},
+      {"text", "", kSample, "", kText,
+       "-t\nTeam report ATL94\n-o\ndocument-format=text/plain\n-o\ncpi=17\n-o\nlpi=8\n",
+       "title=\"Print Status\" lines=\"Sent to PDF (request PDF-8)\""},
+      {"text-no-setup", "", "", "", kText,
+       "-t\nTeam report ATL94\n-o\ndocument-format=text/plain\n-o\ncpi=10\n-o\nlpi=6\n",
+       "lines=\"Sent to PDF (request PDF-8)\""},
+      {"raw", "printer = raw\nprinter_queue = Epson\n",
+       std::string("\x1b@\x1bM", 4) + std::string(1, '\0') + "NOT SENT", "", kRaw,
+       "-d\nEpson\n-t\nTeam report ATL94\n-o\nraw\n",
+       "lines=\"Sent to Epson (request PDF-8)\""},
+      {"lp-fails", "", kSample, "cat > /dev/null; echo 'lp: No default destination.' >&2; exit 1",
+       kNone, "", "lines=\"The printer failed.\\nlp: No default destination." + kLost + "\""},
+      {"no-lp", "", kSample, nullptr, kNone, "",
+       "lines=\"Can't start the printer.\\nThere is no lp command on the PATH." + kLost + "\""},
+      {"bad-queue", "printer_queue = -oraw\n", kSample, "", kNone, "",
+       "lines=\"Can't start the printer.\\nThe settings' printer_queue \\\"-oraw\\\"\\nis not a "
+       "print queue name." + kLost + "\""},
   };
   for (const Case& c : cases) {
-    std::string dir = ReportDir(std::string("report-") + c.name);
-    auto r = RunWithEnv(dir, Report(0, {"key Enter"}), {c.path});
-    ASSERT_EQ(r.status, 0) << c.name << r.trace;
-    EXPECT_NE(
-        te::BoxLine(r, "** MESSAGE **")
-            .find(std::string("lines=\"") + c.message + "\\nThe team report was not printed."),
-        std::string::npos)
+    const std::string dir = ReportDir(std::string("report-") + c.name);
+    if (c.print_sys.empty()) fs::remove(dir + "/PRINT.SYS");
+    else scenario::write_file(dir + "/PRINT.SYS", c.print_sys);
+    const std::string config = scenario::make_empty_dir(std::string("report-config-") + c.name);
+    fs::create_directories(config + "/zyr");
+    scenario::write_file(config + "/zyr/zyr.ini", c.settings);
+    const std::string kept = dir + ".lp-out";
+    const std::string bin = std::string("report-bin-") + c.name;
+    const std::string path = !c.lp        ? "PATH=" + scenario::make_empty_dir(bin)
+                             : *c.lp == 0 ? RecordingLp(bin, kept)
+                                          : FakeLp(bin, c.lp);
+    // The disk report first, for the text mode's lines.
+    ASSERT_EQ(te::Run(dir, Report(1, {"key Enter"})).status, 0) << c.name;
+    const std::string disk = scenario::read_file(dir + "/ATL94.TXT");
+    fs::remove(dir + "/ATL94.TXT");
+
+    auto r = RunWithEnv(dir, Report(0, c.body == kNone ? std::vector<std::string>{"key Enter"}
+                                                       : std::vector<std::string>{}),
+                        {path, "XDG_CONFIG_HOME=" + config});
+    ASSERT_EQ(r.status, 0) << c.name << r.trace << r.err;
+    EXPECT_GE(scenario::find_line(r, c.box), 0) << c.name << r.trace;
+    EXPECT_EQ(r.err.find("lp:"), std::string::npos) << c.name << r.err;
+    EXPECT_EQ(r.err.find("request id"), std::string::npos) << c.name << r.err;
+    EXPECT_FALSE(scenario::file_exists(dir + "/ATL94.TXT")) << c.name;
+    if (c.body == kNone) {
+      EXPECT_TRUE(has_line(r, "printer-failed reason=")) << c.name;
+      EXPECT_FALSE(has_line(r, "printer bytes=")) << c.name;
+      EXPECT_FALSE(scenario::file_exists(kept)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(scenario::read_file(kept + ".args"), c.args) << c.name;
+    const std::string printed = scenario::read_file(kept);
+    EXPECT_TRUE(has_line(r, "printer bytes=\"" + std::to_string(printed.size()) + "\" mode=\"" +
+                                (c.body == kRaw ? "raw" : "text") + "\" request=\"PDF-8\""))
         << c.name << r.trace;
-    EXPECT_TRUE(has_line(r, "printer-failed reason=")) << c.name;
-    EXPECT_FALSE(has_line(r, "printer bytes=")) << c.name;
+    if (c.body == kText) {
+      // The disk report's lines, then the page's banner; no control codes.
+      EXPECT_EQ(disk, ExpectedReport(RecordOnDisk(dir), false)) << c.name;
+      ASSERT_EQ(printed.substr(0, disk.size()), disk) << c.name;
+      EXPECT_TRUE(EndsWithFooter(printed.substr(disk.size()))) << c.name;
+      EXPECT_EQ(printed.find_first_of(std::string("\x1b\x0f\x12", 3)), std::string::npos);
+    } else {
+      // Today's bytes: the set-up bytes up to the NUL, the margined page.
+      const std::string body = std::string("\x1b@\x1bM", 4) + ExpectedReport(RecordOnDisk(dir), true);
+      ASSERT_EQ(printed.substr(0, body.size()), body) << c.name;
+      EXPECT_TRUE(EndsWithFooter(printed.substr(body.size()))) << c.name;
+      auto lines = SplitCrLf(body);
+      EXPECT_EQ(lines[3], std::string(10, ' ') + std::string(114, '-'));
+    }
   }
 }
 
