@@ -94,7 +94,7 @@ class SdlBackend : public Backend {
 
   // Events are taken on every poll, key waiting or not, so that a loop that
   // watches only the mouse (a drag) still sees the button come up.
-  void poll_tick() override { idle_ = !drain_events(); }
+  void poll_tick() override { drain_events(); }
 
   void poll_input() override {}
 
@@ -103,7 +103,13 @@ class SdlBackend : public Backend {
   // deadline count in seconds), a frame that is due, or the moment the
   // sound device is closed after a silence.
   void wait_for_user() override {
-    if (!idle_) return;  // events just came in: the program looks at them first
+    // Events came in since the last wait, maybe taken by the poll before
+    // (a key check that fed a press and its release together): the program
+    // looks at them first, in the pass after this one.
+    if (unseen_events_) {
+      unseen_events_ = false;
+      return;
+    }
     if (SDL_GetMouseState(nullptr, nullptr) != 0) {
       // While a button is held, the loops that repeat (a scroll arrow held
       // down) keep their pace.
@@ -251,6 +257,7 @@ class SdlBackend : public Backend {
       }
     }
     if (sdl::window_gone()) end_for_gone_window();
+    if (any) unseen_events_ = true;
     return any;
   }
 
@@ -374,7 +381,7 @@ class SdlBackend : public Backend {
   SDL_Rect windowed_{};     // the window's place and size before full screen
   bool fullscreen_ = false;
   bool shown_once_ = false;
-  bool idle_ = false;
+  bool unseen_events_ = false;  // taken by a poll since the last wait
 };
 
 }  // namespace
