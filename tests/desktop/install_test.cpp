@@ -65,7 +65,6 @@ TEST(Install, ProgramsManualPagesDesktopEntriesAndIcon) {
     const std::string text = run("MANWIDTH=200 man -l '" + page + "'");
     EXPECT_NE(text.find("NAME"), std::string::npos) << text;
     EXPECT_NE(text.find(p.program), std::string::npos) << text;
-    if (std::string(p.program) == "zyrdata") continue;  // no --help of its own
     const std::set<std::string> options = long_options(run("'" + bin + "' --help"));
     EXPECT_GE(options.size(), 2u);
     for (const std::string& option : options)

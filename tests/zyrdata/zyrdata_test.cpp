@@ -886,4 +886,49 @@ TEST(ZyrDataCommandLine, RefusesBadArguments) {
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
+// A folder holding the user's own league file is not written over: a clear
+// message and status 1, the file and the folder as they were; --force writes
+// the sample. Letter case does not hide a game file.
+TEST(ZyrDataCommandLine, RefusesAFolderHoldingAGameFileUnlessForced) {
+  find_tool();
+  const std::string bin = scenario::env("ZYRDATA_BIN");
+  for (const char* name : {"LEAGUE_A.BLR", "league_b.blr", "RESOURCE.M01"}) {
+    SCOPED_TRACE(name);
+    const std::string dir = scenario::make_empty_dir("zyrdata-own");
+    const std::string own = dir + "/" + name;
+    scenario::write_file(own, "the user's own league");
+    int status = 0;
+    const std::string said = shell("'" + bin + "' '" + dir + "' 2>&1", &status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find(std::string("already holds a game file (") + name + ")"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(scenario::read_file(own), "the user's own league");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  }
+  const std::string dir = scenario::make_empty_dir("zyrdata-forced");
+  scenario::write_file(dir + "/LEAGUE_A.BLR", "the user's own league");
+  scenario::write_file(dir + "/notes.txt", "not a game file");
+  int status = 0;
+  shell("'" + bin + "' '" + dir + "' --force", &status);
+  EXPECT_EQ(status, 0);
+  const std::string fresh = scenario::make_game_dir("zyrdata-fresh");
+  EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"),
+            scenario::read_bytes(fresh + "/LEAGUE_A.BLR"));
+  EXPECT_EQ(scenario::read_file(dir + "/notes.txt"), "not a game file");
+}
+
+TEST(ZyrDataCommandLine, HelpAndVersion) {
+  find_tool();
+  const std::string bin = scenario::env("ZYRDATA_BIN");
+  int status = -1;
+  const std::string help = shell("'" + bin + "' --help", &status);
+  EXPECT_EQ(status, 0);
+  for (const char* option : {"--seed", "--force", "--help", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  const std::string version = shell("'" + bin + "' --version", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(version, "zyrdata " ZYR_VERSION "\n");
+}
+
 }  // namespace

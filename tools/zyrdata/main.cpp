@@ -1,5 +1,7 @@
-// zyrdata DIR [--seed N]: writes a complete, playable game directory. The
-// same seed always gives the same bytes (no clock, no library randomness).
+// zyrdata DIR [--seed N] [--force]: writes a complete, playable game
+// directory. The same seed always gives the same bytes (no clock, no library
+// randomness). A folder that already holds a game file is left alone unless
+// --force says to write over it.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/game_files.h"
 #include "platform/library.h"
 #include "platform/pcx.h"
 #include "tools/zyrdata/databases.h"
@@ -101,9 +104,24 @@ void write_data(Writer& w, const Databases& db, uint64_t seed) {
   w.file("LEAGUE_B.BLR", league_file(db, league_b(), seed * 31 + 2));
 }
 
+constexpr const char* kUsage = "usage: zyrdata DIR [--seed N] [--force]\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: zyrdata DIR [--seed N]\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "Writes a complete, playable sample game directory into DIR (created when missing).\n"
+      "\n"
+      "  --seed N   the seed of the fictional players and their figures (default 1)\n"
+      "  --force    write even when DIR already holds a game file (it is replaced)\n"
+      "  --help     this text\n"
+      "  --version  the version\n",
+      stdout);
+  return 0;
 }
 
 }  // namespace
@@ -113,9 +131,17 @@ int main(int argc, char** argv) {
   using namespace zyrdata;
   std::string dir;
   uint64_t seed = 1;
+  bool force = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--seed" && i + 1 < argc) {
+    if (a == "--help") return help();
+    if (a == "--version") {
+      std::printf("zyrdata %s\n", ZYR_VERSION);
+      return 0;
+    }
+    if (a == "--force") {
+      force = true;
+    } else if (a == "--seed" && i + 1 < argc) {
       char* end = nullptr;
       seed = std::strtoull(argv[++i], &end, 10);
       if (*argv[i] == '\0' || *end != '\0') return usage();
@@ -126,6 +152,15 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return usage();
+  // The user's own files are never written over by a sample unasked.
+  if (const std::vector<std::string> found = formats::game_files_in(dir);
+      !found.empty() && !force) {
+    std::fprintf(stderr,
+                 "zyrdata: %s already holds a game file (%s); nothing was written.\n"
+                 "zyrdata: give another folder, or --force to replace its game files.\n",
+                 dir.c_str(), found.front().c_str());
+    return 1;
+  }
   if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) Writer::fail("cannot create " + dir);
 
   Writer w(dir);
