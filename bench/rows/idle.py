@@ -2,7 +2,9 @@
 program that waits for the user, on the page and in each kind of box, both
 programs, in a real window on Xvfb. Measured from outside over a few
 seconds: CPU time from /proc/PID/task/*/schedstat, wake-ups as the context
-switches of all its threads (/proc/PID/task/*/status)."""
+switches of all its threads (/proc/PID/task/*/status). And the same
+wake-ups after ten beeps, with the sound library the machine has: once the
+speaker is silent the program idles as before it beeped."""
 
 import glob
 import os
@@ -13,6 +15,7 @@ from benchlib import Row, Skipped
 
 CPU_GOAL = 0.5  # per cent of a core
 WAKE_GOAL = 100  # a second
+BEEPS_WAKE_GOAL = 3  # a second, after the beeps: about one, as before them
 
 
 def sample(pid):
@@ -105,5 +108,37 @@ def measure(bench):
             finally:
                 p.kill()
                 p.wait()
+        yield from after_beeps(bench, x, seconds)
     finally:
         x.close()
+
+
+def after_beeps(bench, x, seconds):
+    """The team editor in the Enter Year prompt: Backspace in the empty field
+    beeps. Wake-ups before the beeps and after ten of them."""
+    game = bench.game()
+    env = bench.env(DISPLAY=x.display, XDG_CONFIG_HOME=game)
+    env.pop("SDL_VIDEODRIVER", None)
+    env.pop("SDL_AUDIODRIVER", None)  # the machine's own sound library
+    p = subprocess.Popen([bench.bin("teamedit/zyrte"), "nogm"], cwd=game, env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = x.xdotool("search", "--sync", "--onlyvisible", "--name", "Team Editor").split()
+        if not window:
+            raise RuntimeError("zyrte: no window")
+        x.xdotool("windowfocus", "--sync", window[0])
+        for k in ["Tab", "Return", "Return"]:  # New, the first team: the year prompt
+            x.xdotool("key", k)
+            time.sleep(0.3)
+        time.sleep(2)
+        _, before = idle_figures(p.pid, seconds)
+        yield Row("zyrte idle before beeps: wake-ups", before, "/s", "goal", BEEPS_WAKE_GOAL, 1)
+        for _ in range(10):
+            x.xdotool("key", "BackSpace")
+            time.sleep(0.1)
+        time.sleep(3)  # the speaker's device closes a second after the last tone
+        _, after = idle_figures(p.pid, seconds)
+        yield Row("zyrte idle after ten beeps: wake-ups", after, "/s", "goal", BEEPS_WAKE_GOAL, 1)
+    finally:
+        p.kill()
+        p.wait()

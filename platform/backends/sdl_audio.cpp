@@ -33,9 +33,12 @@ int Speaker::close_due_ms() const {
   return quiet >= kCloseAfterMs ? 0 : static_cast<int>(kCloseAfterMs - quiet);
 }
 
+// The audio subsystem goes with the device: SDL's sound library keeps a
+// thread that looks for new devices ten times a second while it is up.
 void Speaker::close() {
   if (device_) SDL_CloseAudioDevice(device_);
   device_ = 0;
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // No sound device is no reason to stop: the speaker is then silent. Nor is
@@ -57,6 +60,8 @@ void Speaker::open() {
     failed_ = false;
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
+  } else {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
