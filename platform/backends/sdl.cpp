@@ -59,14 +59,7 @@ class SdlBackend : public Backend {
     // connections, where the errors of the last requests come.
     sdl::install_x_error_handler();
     open_video();
-    const Options& opt = options();
-    int scale = opt.scale;
-    SDL_Rect usable;
-    if (scale <= 0) {
-      scale = 1;
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        scale = std::max(1, std::min(usable.w / screen::kWidth, (usable.h - 32) / screen::kHeight));
-    }
+    const int scale = window_scale(options().scale);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screen::kWidth * scale, screen::kHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -209,6 +202,20 @@ class SdlBackend : public Backend {
     say("cannot open a window: %s", reason.c_str());
     say("set DISPLAY to a running X display, or run headless with ZYR_SCRIPT=FILE");
     std::exit(1);
+  }
+
+  // The scale asked for (0: none), as large as fits the usable screen
+  // with room for a title bar; a larger one is cut down, and said.
+  static int window_scale(int asked) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked > 0 ? asked : 1;
+    const int fits =
+        std::max(1, std::min(usable.w / screen::kWidth, (usable.h - 32) / screen::kHeight));
+    if (asked <= 0) return fits;
+    if (asked <= fits) return asked;
+    say("scale %d does not fit the screen (%dx%d usable): the window opens at scale %d", asked,
+        usable.w, usable.h, fits);
+    return fits;
   }
 
   // Left to itself SDL falls back to an off-screen driver when no display
