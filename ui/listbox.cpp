@@ -143,11 +143,16 @@ int ListBox::run() {
   int wheel = 0;
   for (;;) {
     highlight();
-    while (!input::key_waiting()) {
-      input::idle();
-      // The wheel scrolls as the scroll bar's arrows do, a row a notch.
-      wheel += input::mouse_wheel();
-      if (wheel != 0 && n > 0) {
+    // The wheel scrolls as the scroll bar's arrows do, a row a notch. Every
+    // notch counts: those still to go are taken before any wait and before
+    // a key that came after them.
+    while (wheel != 0 || !input::key_waiting()) {
+      if (wheel == 0) {
+        input::idle();
+        const int turned = input::mouse_wheel();
+        if (n > 0) wheel = turned;
+      }
+      if (wheel != 0) {
         pending = wheel > 0 ? kUp : kDown;
         wheel += wheel > 0 ? -1 : 1;
         input::push_key(0);

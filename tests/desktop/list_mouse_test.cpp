@@ -77,6 +77,27 @@ TEST(ListMouse, TheWheelScrollsARowANotch) {
   EXPECT_EQ(list.answer(), "16") << list.traced();
 }
 
+// Notches that come close together (faster than the list is redrawn) each
+// move a row, and Enter after them answers the row they led to.
+TEST(ListMouse, EveryWheelNotchCounts) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  struct Case {
+    int notches;
+    int delay_ms;
+  } cases[] = {{5, 1}, {5, 0}, {12, 5}, {30, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.notches) + " notches " + std::to_string(c.delay_ms) + " ms apart");
+    xdisplay::Display display;
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    TeamList list(display, "list-notches");
+    ASSERT_TRUE(list.ready()) << list.traced();
+    list.at_row(0, "click --repeat " + std::to_string(c.notches) + " --delay " +
+                       std::to_string(c.delay_ms) + " 5 key Return");
+    EXPECT_EQ(list.answer(), std::to_string(c.notches)) << list.traced();
+  }
+}
+
 TEST(ListMouse, ADoubleClickOnARowChoosesIt) {
   ZYR_REQUIRE_TOOL("Xvfb");
   ZYR_REQUIRE_TOOL("xdotool");
