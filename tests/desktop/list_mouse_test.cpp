@@ -87,7 +87,8 @@ TEST(ListMouse, EveryWheelNotchCounts) {
     int delay_ms;
   } cases[] = {{5, 1}, {5, 0}, {12, 5}, {30, 10}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.notches) + " notches " + std::to_string(c.delay_ms) + " ms apart");
+    SCOPED_TRACE(std::to_string(c.notches) + " notches " + std::to_string(c.delay_ms) +
+                 " ms apart");
     xdisplay::Display display;
     ASSERT_TRUE(display.ready()) << "Xvfb did not start";
     TeamList list(display, "list-notches");

@@ -71,12 +71,12 @@ TEST(WindowWait, AScaleLargerThanTheScreenIsCutDown) {
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
   const std::string dir = scenario::make_game_dir("wait-scale");
   const std::string err = dir + "/stderr.txt";
-  const pid_t pid = xdisplay::spawn(
-      {"sh", "-c",
-       "cd '" + dir + "' && exec '" + scenario::env("ZYRTE_BIN") + "' --scale 5 nogm 2>'" + err +
-           "'"},
-      {"DISPLAY=" + display.name(), "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy",
-       "XDG_CONFIG_HOME=" + dir, "ASAN_OPTIONS=detect_leaks=0"});
+  const pid_t pid =
+      xdisplay::spawn({"sh", "-c",
+                       "cd '" + dir + "' && exec '" + scenario::env("ZYRTE_BIN") +
+                           "' --scale 5 nogm 2>'" + err + "'"},
+                      {"DISPLAY=" + display.name(), "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy",
+                       "XDG_CONFIG_HOME=" + dir, "ASAN_OPTIONS=detect_leaks=0"});
   const std::string window = display.window("Team Editor");
   ASSERT_FALSE(window.empty()) << "window not found";
   EXPECT_NE(display.xdotool("getwindowgeometry " + window).find("Geometry: 1280x960"),

@@ -818,8 +818,7 @@ TEST_F(ZyrData, LeagueFilesAreValidWithStandingsForEveryTeam) {
       const std::string key = formats::field_string(d.teamdata[i].fname);
       int index = -1;
       STANDINGS sd;
-      ASSERT_EQ(formats::find_standings(path(name), h, d, key, index, sd), io::Error::none)
-          << key;
+      ASSERT_EQ(formats::find_standings(path(name), h, d, key, index, sd), io::Error::none) << key;
       EXPECT_TRUE(standings_seen.insert(index).second);
       EXPECT_EQ(+sd.conference, +d.teamdata[i].conference);
       EXPECT_EQ(+sd.division, +d.teamdata[i].division);
@@ -900,8 +899,7 @@ TEST(ZyrDataCommandLine, RefusesAFolderHoldingAGameFileUnlessForced) {
     int status = 0;
     const std::string said = shell("'" + bin + "' '" + dir + "' 2>&1", &status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << said;
-    EXPECT_NE(said.find(std::string("already holds a game file (") + name + ")"),
-              std::string::npos)
+    EXPECT_NE(said.find(std::string("already holds a game file (") + name + ")"), std::string::npos)
         << said;
     EXPECT_EQ(scenario::read_file(own), "the user's own league");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
