@@ -19,6 +19,9 @@
 // A bad line ends the program at start-up with status 2 and a message.
 // A script used up when the program waits ends it with status 3; a program
 // that polls on and on without ever waiting for the user ends with status 4.
+// With ZYR_TRACE_FRAMES=1 each frame the program presents is traced as
+// `present n="COUNT" digest="HEX"` (a digest of its pixels and palette), so a
+// test can tell what a window would have shown between two commands.
 // A line whose first word starts with '#' is a comment, and so is the rest of
 // a line from a word starting with '#' (but "key #" is the key '#', and
 // "type" takes its text to the end of the line).
@@ -35,6 +38,7 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 #include "platform/trace.h"
 
 namespace platform {
@@ -231,6 +235,8 @@ class ScriptBackend : public Backend {
     }
     int lineno = 0;
     for (std::string line; std::getline(in, line);) parse_line(path, ++lineno, line, steps_);
+    const char* frames = std::getenv("ZYR_TRACE_FRAMES");
+    trace_frames_ = frames && std::string(frames) == "1";
   }
 
   void poll_tick() override {
@@ -252,7 +258,22 @@ class ScriptBackend : public Backend {
     apply(steps_[next_++]);
   }
 
-  void present() override {}
+  void present() override {
+    ++presented_;
+    if (!trace_frames_ || !trace::enabled()) return;
+    // FNV-1a over the frame's colour indices, then its palette.
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](const uint8_t* p, size_t n) {
+      for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    };
+    mix(screen::pixels(), static_cast<size_t>(screen::kWidth) * screen::kHeight);
+    uint8_t pal[screen::kPaletteBytes];
+    screen::get_palette(pal);
+    mix(pal, sizeof pal);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    trace::event("present", {{"n", std::to_string(presented_)}, {"digest", hex}});
+  }
   void set_mode(int) override {}
   uint64_t clock_ms() override { return clock_; }
   void delay(int ms) override {
@@ -303,6 +324,8 @@ class ScriptBackend : public Backend {
   size_t next_ = 0;
   uint64_t clock_ = 0;
   int polls_since_wait_ = 0;
+  bool trace_frames_ = false;
+  uint64_t presented_ = 0;
 };
 
 }  // namespace

@@ -105,6 +105,30 @@ TEST(Select, PlainKeysInTheFranchiseListAreIgnored) {
   }
 }
 
+// What a window shows while the franchise list takes its keys: one frame a
+// key, each with its highlight, never a frame between a key's two bytes
+// without one. The waits leave the frame rate free when each key comes, so
+// that any frame drawn on the way is presented.
+TEST(Select, TheListBoxPresentsOneFrameAKeyEachWithItsHighlight) {
+  std::string dir = te::FixtureDir("select-frames");
+  const std::vector<std::string> script = {"key Enter", "wait 100", "wait 100", "key Down",
+                                           "wait 100",  "wait 100", "key Down", "wait 100",
+                                           "wait 100",  "key Up",   "wait 100", "key Esc"};
+  auto r = scenario::run(scenario::env("ZYRTE_BIN"), dir, {"nogm"}, fixture::Script(script),
+                         {"ZYR_TRACE_FRAMES=1"});
+  std::vector<std::string> frames;
+  bool open = false;
+  for (const std::string& line : r.lines) {
+    if (line.rfind("box-close", 0) == 0) open = true;  // the Load/New question answered
+    if (line.rfind("listbox ", 0) == 0) break;
+    if (open && line.rfind("present ", 0) == 0) frames.push_back(line.substr(line.find("digest=")));
+  }
+  ASSERT_EQ(frames.size(), 4u) << r.trace;  // the list, then Down, Down, Up
+  EXPECT_NE(frames[1], frames[0]);
+  EXPECT_NE(frames[2], frames[1]);
+  EXPECT_EQ(frames[3], frames[1]) << "Up shows the frame the first Down showed";
+}
+
 TEST(Select, CancelInTheSeasonQuestionKeepsTheTeam) {
   std::string dir = te::FixtureDir("select-keep");
   auto script = te::LoadTeam(kAtlanta, 1);  // ATL95: 12 batters
