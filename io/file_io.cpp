@@ -42,11 +42,13 @@ const char* error_text(Error e) {
     case Error::changed:
       return "changed by another program";
     case Error::later_change:
-      return "made longer by a later change; undo that change first";
+      return "changed again by a later change; undo that change first";
     case Error::not_regular:
       return "not a regular file";
     case Error::too_large:
       return "too large";
+    case Error::not_durable:
+      return "written, but not yet safe on the disk";
   }
   return "unknown error";
 }

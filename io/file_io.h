@@ -33,9 +33,10 @@ enum class Error {
   invalid_data,  // a count, code, offset or name in the data is unusable
   locked,        // another program holds the file's lock (waited two seconds)
   changed,       // the bytes on disk are not the ones the caller expected
-  later_change,  // a later change made the file longer: undoing this one would cut it off
+  later_change,  // a later change wrote over what this one wrote: undoing it would lose that
   not_regular,   // the path names a folder, a device, a FIFO or (when refused) a link
-  too_large,     // the file is larger than the reader allows
+  too_large,     // the file is larger than its reader allows (or than any the programs make)
+  not_durable,   // written and in place, but the folder's fsync failed: a crash may undo it
 };
 
 // A short lower-case description ("short read"), for messages and tests.

@@ -4,16 +4,56 @@
 //
 // A transaction opens its files (each under an exclusive lock, and the
 // directory under one too, so that one transaction at a time runs there),
-// reads what it needs, plans its writes and commits:
-//   1. the old length of every file and the old bytes of every range about
-//      to be written go to the journal (kJournalName, with a checksum), which
-//      is fsynced together with its directory;
-//   2. the writes are made and the data files fsynced;
-//   3. the journal is retired into the history folder: that is the commit.
-// A write that fails is undone at once from the same old bytes. A journal
-// that a crash left behind is rolled back by recover() before anything is
-// read. SIGTERM, SIGHUP and SIGINT are held back while a transaction is
-// open, so that such a signal arrives only after the commit or the undo.
+// reads what it needs, plans its writes and commits. Of a commit's fsyncs
+// (four for a save of one file, one more for each further file):
+//   1. the journal (kJournalName) is written: every run of bytes the change
+//      really changes, with its old bytes, a digest of its new bytes and each
+//      file's old and new length, under a checksum; fsync of the journal, so
+//      that its bytes are on the disk before any data byte changes;
+//   2. fsync of the directory, so that the journal's name is too: a crash
+//      from here on finds it;
+//   3. the data writes, then fsync of each data file, so that the new bytes
+//      are on the disk before the journal goes;
+//   4. the journal is renamed into the history folder (kHistoryDir), and the
+//      directory fsynced: that is the commit, and the change is durable. The
+//      history folder itself is not fsynced: the rename is one step of the
+//      file system, whose next commit carries it, so a crash just after it
+//      can at most lose the history's name of the change (on a file system
+//      that keeps the two folders apart), never the change or the data.
+// What a crash leaves: before 2, no journal (or a part of one that fails its
+// checksum, removed at the next start) and the old bytes; between 2 and 4,
+// the journal, which the next start rolls back to the old bytes; after 4,
+// the new bytes. A write that fails is undone at once from the same old
+// bytes.
+//
+// A journal is trusted only as far as it can be shown to be ours. recover()
+// applies one only when all of this holds, and otherwise sets it aside
+// (into the history folder as ASIDEnnn.JNL, or as ZYRSAVE.BAD when that
+// folder is not a plain folder of the directory) with a message naming the
+// file, never writing a byte:
+//   - it is a regular file (opened without following a link and without
+//     waiting on a FIFO or device) of at most kMaxJournalSize bytes;
+//   - every file it names is a data file of the game (data_file_name), a
+//     regular file of the directory;
+//   - every offset, length and range lies inside kMaxDataFileLength, without
+//     overflow, and each range inside its file's old and new lengths;
+//   - each file is now as long as the change could have left it: between its
+//     old and its new length, or up to the end of the change's furthest
+//     write;
+//   - every piece of every range holds its old bytes or its new bytes (by
+//     their digest), or is not there (cut off); at most one piece holds
+//     neither, where a write was cut short, and then every piece before it
+//     holds its new bytes and every piece after it its old ones.
+// Rolling back writes the old bytes and the old length, and fsyncs.
+// A journal of the earlier version (no new bytes) is rolled back by the rule
+// it was made for: its names, offsets and lengths checked as above, each
+// file at least as long as its old length or its missing tail among the
+// old bytes.
+//
+// SIGTERM, SIGHUP and SIGINT are held back from the writing of the journal
+// to the commit, so that such a signal arrives only after the commit or the
+// undo; never while a file is opened or a lock waited for, which happen
+// before it.
 #pragma once
 #include <csignal>
 #include <cstddef>
@@ -45,13 +85,13 @@ struct Recovery {
     none,         // no journal, or another program is still in its transaction
     rolled_back,  // the interrupted change was undone
     removed,      // the journal failed its checksum: cut before any data byte changed
-    set_aside,    // the journal names a file outside the directory or ranges
-                  // past a file's end: never applied, moved to aside_name
+    set_aside,    // the journal may not be applied (see above): never applied,
+                  // moved to aside_name
   };
   Outcome outcome = Outcome::none;
   JournalRecord record;    // rolled_back: what was undone
   std::string aside_name;  // set_aside: where the journal went (relative to dir)
-  std::string why;         // set_aside: what is wrong with it
+  std::string why;         // set_aside: what is wrong with it, naming the file
 };
 
 // Rolls back a journal left in dir by a crash. On failure (a file that cannot
@@ -66,6 +106,17 @@ std::string recovery_text(const Recovery& found);
 // directory (not empty, no '/', not "." or "..", no control characters).
 bool plain_file_name(const std::string& name);
 
+// Reads a file of ours (a journal, a history entry) whole: opened without
+// following a link and without blocking, refused unless it is a regular file
+// of at most max bytes (not_regular, too_large; not_found when it is not
+// there). dir_fd is the folder it is in (AT_FDCWD for a path).
+Status read_own_file(int dir_fd, const std::string& name, int64_t max,
+                     std::vector<uint8_t>& bytes);
+
+// Why the names, offsets and lengths of a journal or history entry cannot
+// be a change of ours (naming the file); "" when they can.
+std::string journal_limits_reason(const JournalRecord& record);
+
 class Transaction {
  public:
   Transaction(std::string dir, Change change);
@@ -73,10 +124,10 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  // Opens name (a plain name in dir, never through a symlink) for reading
-  // and writing under an exclusive lock; index receives its number for the
-  // calls below. The first open also locks the directory and rolls back a
-  // journal a crash left there (see recovered()).
+  // Opens name (a data file of the game in dir, never through a symlink)
+  // for reading and writing under an exclusive lock; index receives its
+  // number for the calls below. The first open also locks the directory and
+  // rolls back a journal a crash left there (see recovered()).
   Status open(const std::string& name, int& index);
   Status length(int index, int64_t& length);
   const std::string& name(int index) const { return files_.at(index).name; }
@@ -112,9 +163,11 @@ class Transaction {
   };
 
   Status begin(const std::string& name);
+  Status plan(JournalRecord& record);
   Status write_journal(const std::vector<uint8_t>& bytes);
   Status apply();
   bool undo(const JournalRecord& record);
+  void hold_signals();
   void finish();
 
   std::string dir_;

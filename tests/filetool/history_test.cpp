@@ -72,6 +72,7 @@ TEST(Undo, AJournalLeftByACrashIsReportedThenRolledBackByTheNextImport) {
   const std::string data = scenario::read_file(dir + "/ZYR_94.BTR");
   const std::size_t offset = 3 * sizeof(BB_TFB);  // ATL94, the fourth record
   io::JournalRecord crash;
+  crash.version = 1;  // as an earlier release wrote it
   crash.change = {"zyrte", "save", "ATL94"};
   crash.files.push_back({"ZYR_94.BTR", static_cast<int64_t>(data.size()), {}});
   crash.files[0].ranges.push_back({static_cast<int64_t>(offset), {}});

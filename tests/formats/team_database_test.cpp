@@ -61,24 +61,24 @@ TEST(TeamIndex, EmptyIndexListsAndFindsNothing) {
 TEST(TeamIndex, ListingIsByFranchiseCaseSensitiveInFileOrder) {
   ScratchDir d;
   d.write(
-      "X.MAP",
+      "ZYR_94.MAP",
       make_index(
           {{"ATL94", 0}, {"atl95", 9263}, {"BAL94", 18526}, {"ATL27", 27789}, {"ATL94_F", 37052}}));
   std::vector<std::string> keys;
-  EXPECT_EQ(list_keys(d.path("X.MAP"), "ATL", keys), Error::none);
+  EXPECT_EQ(list_keys(d.path("ZYR_94.MAP"), "ATL", keys), Error::none);
   EXPECT_EQ(keys, (std::vector<std::string>{"ATL94", "ATL27", "ATL94_F"}));
-  EXPECT_EQ(list_keys(d.path("X.MAP"), "ATL", keys, 2), Error::none);
+  EXPECT_EQ(list_keys(d.path("ZYR_94.MAP"), "ATL", keys, 2), Error::none);
   EXPECT_EQ(keys.size(), 2u);
 }
 
 TEST(TeamIndex, FindIsWholeKeyFirstEntryWins) {
   ScratchDir d;
-  d.write("X.MAP", make_index({{"ATL94_F", 100}, {"ATL94", 200}, {"ATL94", 300}}));
+  d.write("ZYR_94.MAP", make_index({{"ATL94_F", 100}, {"ATL94", 200}, {"ATL94", 300}}));
   int32_t offset = 0;
-  EXPECT_EQ(find_key(d.path("X.MAP"), "ATL94", offset), Error::none);
+  EXPECT_EQ(find_key(d.path("ZYR_94.MAP"), "ATL94", offset), Error::none);
   EXPECT_EQ(offset, 200);
-  EXPECT_EQ(find_key(d.path("X.MAP"), "ATL9", offset), Error::not_found);
-  EXPECT_EQ(find_key(d.path("X.MAP"), "atl94", offset), Error::not_found);
+  EXPECT_EQ(find_key(d.path("ZYR_94.MAP"), "ATL9", offset), Error::not_found);
+  EXPECT_EQ(find_key(d.path("ZYR_94.MAP"), "atl94", offset), Error::not_found);
 }
 
 TEST(TeamIndex, TruncatedOrBadIndexIsReported) {
@@ -106,7 +106,7 @@ Status save_in_place(ScratchDir& d, int64_t offset, const BB_TFB& read, const BB
                      BB_TFB* there = nullptr) {
   Transaction t(d.dir.string(), Change{"test", "save", field_string(read.fname)});
   int data = 0;
-  if (Status s = t.open("X.BTR", data); !s.ok()) return s;
+  if (Status s = t.open("ZYR_94.BTR", data); !s.ok()) return s;
   if (Status s = write_team(t, data, offset, read, tfb, there); !s.ok()) return s;
   return t.commit();
 }
@@ -124,32 +124,32 @@ Status append(ScratchDir& d, const std::string& stem, const BB_TFB& tfb, int32_t
 
 TEST(TeamData, ReadAndWriteInPlace) {
   ScratchDir d;
-  d.write("X.BTR", data_of({team("ATL94", 1), team("BAL94", 2), team("CAL94", 3)}));
+  d.write("ZYR_94.BTR", data_of({team("ATL94", 1), team("BAL94", 2), team("CAL94", 3)}));
   BB_TFB tfb;
-  ASSERT_EQ(read_team(d.path("X.BTR"), 9263, tfb), Error::none);
+  ASSERT_EQ(read_team(d.path("ZYR_94.BTR"), 9263, tfb), Error::none);
   EXPECT_EQ(field_string(tfb.fname), "BAL94");
 
   const BB_TFB loaded = tfb;
   tfb.bd[3].pstat[7] = 321;
   ASSERT_TRUE(save_in_place(d, 9263, loaded, tfb).ok());
   std::vector<uint8_t> expected = data_of({team("ATL94", 1), tfb, team("CAL94", 3)});
-  EXPECT_EQ(d.read("X.BTR"), expected);
-  EXPECT_EQ(d.writes, (std::vector<std::string>{"X.BTR 9263 9263"}));
+  EXPECT_EQ(d.read("ZYR_94.BTR"), expected);
+  EXPECT_EQ(d.writes, (std::vector<std::string>{"ZYR_94.BTR 9263 9263"}));
 }
 
 TEST(TeamData, ShortReadAndWritePastEndAreRefused) {
   ScratchDir d;
-  d.write("X.BTR", data_of({team("ATL94", 1)}));
+  d.write("ZYR_94.BTR", data_of({team("ATL94", 1)}));
   BB_TFB tfb = team("KEEP1", 9);
-  EXPECT_EQ(read_team(d.path("X.BTR"), 100, tfb), Error::short_read);
+  EXPECT_EQ(read_team(d.path("ZYR_94.BTR"), 100, tfb), Error::short_read);
   EXPECT_EQ(field_string(tfb.fname), "KEEP1");  // nothing from the partial buffer
   EXPECT_EQ(tfb.bd[0].name[0], 9);
-  EXPECT_EQ(read_team(d.path("X.BTR"), -1, tfb), Error::seek_failed);
+  EXPECT_EQ(read_team(d.path("ZYR_94.BTR"), -1, tfb), Error::seek_failed);
   EXPECT_EQ(read_team(d.path("NONE.BTR"), 0, tfb), Error::cannot_open);
 
   EXPECT_EQ(save_in_place(d, 100, tfb, tfb).error, Error::invalid_data);
   EXPECT_EQ(save_in_place(d, -5, tfb, tfb).error, Error::seek_failed);
-  EXPECT_EQ(d.read("X.BTR").size(), 9263u);
+  EXPECT_EQ(d.read("ZYR_94.BTR").size(), 9263u);
   EXPECT_TRUE(d.writes.empty());
 }
 
@@ -170,13 +170,13 @@ TEST(TeamData, WriteInPlaceRefusesWhenTheBytesThereAreNotThoseRead) {
   for (const auto& row : rows) {
     ScratchDir d;
     const std::vector<uint8_t> before = data_of({team("ATL94", 1), team("BAL94", 2)});
-    d.write("X.BTR", before);
+    d.write("ZYR_94.BTR", before);
     BB_TFB there{};
     Status s = save_in_place(d, 0, row.read, team("ATL94", 7), &there);
     EXPECT_EQ(s.error, Error::changed) << row.name;
-    EXPECT_EQ(s.file, "X.BTR") << row.name;
+    EXPECT_EQ(s.file, "ZYR_94.BTR") << row.name;
     EXPECT_EQ(std::memcmp(&there, before.data(), sizeof there), 0) << row.name;
-    EXPECT_EQ(d.read("X.BTR"), before) << row.name;
+    EXPECT_EQ(d.read("ZYR_94.BTR"), before) << row.name;
     EXPECT_TRUE(d.writes.empty()) << row.name;
   }
 }
@@ -219,7 +219,7 @@ TEST(TeamData, AppendToUnsoundIndexWritesNothing) {
   EXPECT_EQ(d.read("ZYR_94.BTR").size(), 9263u);
   EXPECT_EQ(d.read("ZYR_94.MAP"), make_index({{"ATL94", 0}}, 3));
   EXPECT_EQ(offset, -1);
-  EXPECT_EQ(append(d, "NONE", team("NYA27", 0), offset).error, Error::cannot_open);
+  EXPECT_EQ(append(d, "ZYR_94FS", team("NYA27", 0), offset).error, Error::cannot_open);
   // A data file that is not whole records takes no new team.
   d.write("ZYR_94.MAP", make_index({{"ATL94", 0}}));
   d.write("ZYR_94.BTR", std::vector<uint8_t>(9263 + 2572));

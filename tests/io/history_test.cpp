@@ -15,7 +15,7 @@ namespace {
 void change(ScratchDir& d, int64_t offset, const std::string& text, const std::string& key) {
   Transaction t(d.dir.string(), Change{"zyrte", "save", key});
   int f = 0;
-  ASSERT_TRUE(t.open("D.BTR", f).ok());
+  ASSERT_TRUE(t.open("ZYR_94.BTR", f).ok());
   t.write(f, offset, text.data(), text.size());
   ASSERT_TRUE(t.commit().ok());
 }
@@ -32,13 +32,13 @@ std::vector<uint8_t> bytes(const std::string& s) {
 TEST(History, ThreeChangesRestoredInTurn) {
   ScratchDir d;
   const std::string dir = d.dir.string();
-  d.write("D.BTR", bytes("0000000000"));
+  d.write("ZYR_94.BTR", bytes("0000000000"));
   change(d, 0, "AA", "AAA94");
   change(d, 4, "BB", "BBB94");
   change(d, 8, "CCCC", "CCC94");
   const std::vector<std::vector<uint8_t>> before = {bytes("0000000000"), bytes("AA00000000"),
                                                     bytes("AA00BB0000"), bytes("AA00BB00CCCC")};
-  EXPECT_EQ(d.read("D.BTR"), before[3]);
+  EXPECT_EQ(d.read("ZYR_94.BTR"), before[3]);
 
   std::vector<HistoryEntry> entries;
   ASSERT_TRUE(list_history(dir, entries).ok());
@@ -52,11 +52,12 @@ TEST(History, ThreeChangesRestoredInTurn) {
     int restore = 0;
     ASSERT_TRUE(restore_change(dir, n, "zyrtool", restore).ok()) << n;
     EXPECT_EQ(restore, 7 - n);
-    EXPECT_EQ(d.read("D.BTR"), before[n - 1]) << n;
+    EXPECT_EQ(d.read("ZYR_94.BTR"), before[n - 1]) << n;
   }
   ASSERT_TRUE(list_history(dir, entries).ok());
   ASSERT_EQ(entries.size(), 6u);
-  EXPECT_EQ(entries[3].record.change.command, "restore");
+  EXPECT_EQ(entries[3].record.change.command, "undo");
+  EXPECT_EQ(entries[3].record.change.undoes, 3);
   EXPECT_EQ(entries[3].record.change.key, "CCC94");
   EXPECT_EQ(entries[3].record.change.program, "zyrtool");
 
@@ -65,7 +66,7 @@ TEST(History, ThreeChangesRestoredInTurn) {
   ASSERT_TRUE(restore_change(dir, 6, "zyrtool", again).ok());
   ASSERT_TRUE(restore_change(dir, 5, "zyrtool", again).ok());
   ASSERT_TRUE(restore_change(dir, 4, "zyrtool", again).ok());
-  EXPECT_EQ(d.read("D.BTR"), before[3]);
+  EXPECT_EQ(d.read("ZYR_94.BTR"), before[3]);
 
   int none = 0;
   EXPECT_EQ(restore_change(dir, 99, "zyrtool", none).error, Error::not_found);
@@ -77,22 +78,22 @@ TEST(History, ThreeChangesRestoredInTurn) {
 TEST(History, AnAppendIsNotCutOffByUndoingAnEarlierOne) {
   ScratchDir d;
   const std::string dir = d.dir.string();
-  d.write("D.BTR", bytes("0000"));
+  d.write("ZYR_94.BTR", bytes("0000"));
   change(d, 4, "XX", "XXX94");
   change(d, 6, "YY", "YYY94");
   int restore = 0;
   EXPECT_EQ(restore_change(dir, 1, "zyrtool", restore).error, Error::later_change);
-  EXPECT_EQ(d.read("D.BTR"), bytes("0000XXYY"));
+  EXPECT_EQ(d.read("ZYR_94.BTR"), bytes("0000XXYY"));
   ASSERT_TRUE(restore_change(dir, 2, "zyrtool", restore).ok());
-  EXPECT_EQ(d.read("D.BTR"), bytes("0000XX"));
+  EXPECT_EQ(d.read("ZYR_94.BTR"), bytes("0000XX"));
   ASSERT_TRUE(restore_change(dir, 1, "zyrtool", restore).ok());
-  EXPECT_EQ(d.read("D.BTR"), bytes("0000"));
+  EXPECT_EQ(d.read("ZYR_94.BTR"), bytes("0000"));
 }
 
 // Only the newest 100 changes are kept.
 TEST(History, KeepsTheNewestHundred) {
   ScratchDir d;
-  d.write("D.BTR", bytes("0"));
+  d.write("ZYR_94.BTR", bytes("0"));
   for (int i = 0; i < 103; ++i) change(d, 0, std::string(1, static_cast<char>('a' + i % 26)), "K");
   std::vector<HistoryEntry> entries;
   ASSERT_TRUE(list_history(d.dir.string(), entries).ok());

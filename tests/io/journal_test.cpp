@@ -31,8 +31,8 @@ struct TwoFiles {
   std::vector<uint8_t> new_a, new_b;
 
   explicit TwoFiles(ScratchDir& dir) : d(dir) {
-    d.write("A.BTR", old_a);
-    d.write("B.MAP", old_b);
+    d.write("ZYR_94.BTR", old_a);
+    d.write("ZYR_94.MAP", old_b);
     new_a = old_a;
     new_b = old_b;
     std::fill(new_a.begin() + 20000, new_a.begin() + 20100, 0xAA);
@@ -43,16 +43,16 @@ struct TwoFiles {
   Status run() {
     Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
     int a = 0, b = 0;
-    if (Status s = t.open("A.BTR", a); !s.ok()) return s;
-    if (Status s = t.open("B.MAP", b); !s.ok()) return s;
+    if (Status s = t.open("ZYR_94.BTR", a); !s.ok()) return s;
+    if (Status s = t.open("ZYR_94.MAP", b); !s.ok()) return s;
     t.write(a, 20000, new_a.data() + 20000, 100);
     t.write(a, 40000, new_a.data() + 40000, 3000);
     t.write(b, 50000, new_b.data() + 50000, 5000);
     return t.commit();
   }
 
-  bool is_old() const { return d.read("A.BTR") == old_a && d.read("B.MAP") == old_b; }
-  bool is_new() const { return d.read("A.BTR") == new_a && d.read("B.MAP") == new_b; }
+  bool is_old() const { return d.read("ZYR_94.BTR") == old_a && d.read("ZYR_94.MAP") == old_b; }
+  bool is_new() const { return d.read("ZYR_94.BTR") == new_a && d.read("ZYR_94.MAP") == new_b; }
 };
 
 struct Events {
@@ -76,7 +76,7 @@ TEST(Journal, CommitWritesAndKeepsTheChange) {
   ASSERT_TRUE(files.run().ok());
   EXPECT_TRUE(files.is_new());
   EXPECT_EQ(d.writes,
-            (std::vector<std::string>{"A.BTR 20000 100", "A.BTR 40000 3000", "B.MAP 50000 5000"}));
+            (std::vector<std::string>{"ZYR_94.BTR 20000 100", "ZYR_94.BTR 40000 3000", "ZYR_94.MAP 50000 5000"}));
   EXPECT_EQ(events.seen,
             (std::vector<std::string>{"write ZYRSAVE.JNL", "commit ZYRHIST/00000001.JNL"}));
   EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
@@ -86,7 +86,14 @@ TEST(Journal, CommitWritesAndKeepsTheChange) {
   EXPECT_EQ(entry.record.change.key, "ATL94");
   ASSERT_EQ(entry.record.files.size(), 2u);
   EXPECT_EQ(entry.record.files[1].old_length, 50000);
-  EXPECT_TRUE(entry.record.files[1].ranges.empty());  // an append has no old bytes
+  // An append has no old bytes, only new ones; a rewrite only the bytes it
+  // really changes.
+  ASSERT_EQ(entry.record.files[1].ranges.size(), 1u);
+  EXPECT_TRUE(entry.record.files[1].ranges[0].old_bytes.empty());
+  EXPECT_EQ(entry.record.files[1].ranges[0].new_size, 5000);
+  EXPECT_EQ(entry.record.files[1].new_length, 55000);
+  ASSERT_EQ(entry.record.files[0].ranges.size(), 2u);
+  EXPECT_EQ(entry.record.files[0].ranges[0].offset, 20000);
 }
 
 // Killed by the file-size limit (SIGXFSZ) at every stage of the commit: in
@@ -138,7 +145,7 @@ TEST(Journal, FailedWriteIsUndoneAtOnce) {
     ::setrlimit(RLIMIT_FSIZE, &rl);
     Status s = files.run();
     bool told =
-        s.error == Error::write_failed && s.file == "B.MAP" && s.reason() == "File too large";
+        s.error == Error::write_failed && s.file == "ZYR_94.MAP" && s.reason() == "File too large";
     ::_exit(told ? 0 : 1);
   }
   int status = 0;
@@ -150,27 +157,27 @@ TEST(Journal, FailedWriteIsUndoneAtOnce) {
   EXPECT_FALSE(fs::exists(d.path("ZYRHIST/00000001.JNL")));
 }
 
-// A crash after every data write but before the retirement: rolled back,
-// and the one text tells what was undone.
-TEST(Journal, RecoveryRollsBackAFinishedButUncommittedChange) {
+// A journal of the earlier version (old bytes only) left after every data
+// write: rolled back by its own rule, and the one text tells what was undone.
+TEST(Journal, RecoveryRollsBackAnEarlierVersionsJournal) {
   ScratchDir d;
   TwoFiles files(d);
-  JournalRecord record{0, Change{"zyrte", "save", "ATL94"}, {}};
-  record.files.push_back(JournalFile{"A.BTR", 64000, {}});
+  JournalRecord record{0, Change{"zyrte", "save", "ATL94"}, {}, 1};
+  record.files.push_back(JournalFile{"ZYR_94.BTR", 64000, {}});
   record.files[0].ranges.push_back(
       JournalRange{20000, {files.old_a.begin() + 20000, files.old_a.begin() + 20100}});
   record.files[0].ranges.push_back(
       JournalRange{40000, {files.old_a.begin() + 40000, files.old_a.begin() + 43000}});
-  record.files.push_back(JournalFile{"B.MAP", 50000, {}});
+  record.files.push_back(JournalFile{"ZYR_94.MAP", 50000, {}});
   d.write("ZYRSAVE.JNL", encode_journal(record));
-  d.write("A.BTR", files.new_a);
-  d.write("B.MAP", files.new_b);
+  d.write("ZYR_94.BTR", files.new_a);
+  d.write("ZYR_94.MAP", files.new_b);
 
   Recovery found;
   ASSERT_TRUE(recover(d.dir.string(), found).ok());
   EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back);
   EXPECT_TRUE(files.is_old());
-  EXPECT_EQ(recovery_text(found), "An interrupted save of ATL94 to A.BTR and B.MAP was undone.");
+  EXPECT_EQ(recovery_text(found), "An interrupted save of ATL94 to ZYR_94.BTR and ZYR_94.MAP was undone.");
   EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
   ASSERT_TRUE(recover(d.dir.string(), found).ok());
   EXPECT_EQ(found.outcome, Recovery::Outcome::none);
@@ -189,20 +196,20 @@ TEST(Journal, UnfitJournalsAreNeverApplied) {
     Recovery::Outcome outcome;
   };
   const Row rows[] = {
-      {"checksum", "A.BTR", 100, 0, true, Recovery::Outcome::removed},
+      {"checksum", "ZYR_94.BTR", 100, 0, true, Recovery::Outcome::removed},
       {"outside", "../OUTSIDE.BTR", 100, 0, false, Recovery::Outcome::set_aside},
-      {"symlink", "LINK.BTR", 100, 0, false, Recovery::Outcome::set_aside},
-      {"missing", "GONE.BTR", 100, 0, false, Recovery::Outcome::set_aside},
-      {"past the old length", "A.BTR", 100, 95, false, Recovery::Outcome::set_aside},
-      {"past the file's end", "A.BTR", 5000, 0, false, Recovery::Outcome::set_aside},
+      {"symlink", "ZYR_94FS.BTR", 100, 0, false, Recovery::Outcome::set_aside},
+      {"missing", "ZYR_94FS.MAP", 100, 0, false, Recovery::Outcome::set_aside},
+      {"past the old length", "ZYR_94.BTR", 100, 95, false, Recovery::Outcome::set_aside},
+      {"past the file's end", "ZYR_94.BTR", 5000, 0, false, Recovery::Outcome::set_aside},
   };
   for (const Row& r : rows) {
     ScratchDir d;
     fs::create_directories(d.path("game"));
     const std::string game = d.path("game");
-    d.write("game/A.BTR", filled(100, 3));
+    d.write("game/ZYR_94.BTR", filled(100, 3));
     d.write("OUTSIDE.BTR", filled(100, 4));
-    fs::create_symlink(d.path("OUTSIDE.BTR"), d.path("game/LINK.BTR"));
+    fs::create_symlink(d.path("OUTSIDE.BTR"), d.path("game/ZYR_94FS.BTR"));
     JournalRecord record{0, Change{"zyrsk", "overwrite", "ATL94"}, {}};
     record.files.push_back(JournalFile{r.file, r.old_length, {}});
     record.files[0].ranges.push_back(JournalRange{r.offset, std::vector<uint8_t>(10, 0xEE)});
@@ -213,7 +220,7 @@ TEST(Journal, UnfitJournalsAreNeverApplied) {
     Recovery found;
     ASSERT_TRUE(recover(game, found).ok()) << r.name;
     EXPECT_EQ(found.outcome, r.outcome) << r.name;
-    EXPECT_EQ(d.read("game/A.BTR"), filled(100, 3)) << r.name;
+    EXPECT_EQ(d.read("game/ZYR_94.BTR"), filled(100, 3)) << r.name;
     EXPECT_EQ(d.read("OUTSIDE.BTR"), filled(100, 4)) << r.name;
     EXPECT_FALSE(fs::exists(d.path("game/ZYRSAVE.JNL"))) << r.name;
     if (r.outcome == Recovery::Outcome::set_aside) {
@@ -232,37 +239,45 @@ TEST(Journal, RefusesLockedAndSymlinkedFiles) {
   ScratchDir d;
   TwoFiles files(d);
   Lock reader;
-  ASSERT_TRUE(Lock::take(d.path("B.MAP"), Lock::Kind::shared, reader).ok());
+  ASSERT_TRUE(Lock::take(d.path("ZYR_94.MAP"), Lock::Kind::shared, reader).ok());
   Status s = files.run();
   EXPECT_EQ(s.error, Error::locked);
-  EXPECT_EQ(s.file, "B.MAP");
+  EXPECT_EQ(s.file, "ZYR_94.MAP");
   EXPECT_TRUE(files.is_old());
   reader.release();
 
-  fs::create_symlink(d.path("A.BTR"), d.path("L.BTR"));
+  fs::create_symlink(d.path("ZYR_94.BTR"), d.path("LEAGUE_A.BLR"));
   Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
   int index = 0;
-  s = t.open("L.BTR", index);
+  s = t.open("LEAGUE_A.BLR", index);
   EXPECT_EQ(s.error, Error::cannot_open);
-  EXPECT_EQ(s.file, "L.BTR");
+  EXPECT_EQ(s.file, "LEAGUE_A.BLR");
   EXPECT_EQ(t.open("../A.BTR", index).error, Error::invalid_data);
 }
 
-// The transaction holds back termination signals until it has ended.
-TEST(Journal, HoldsBackTerminationSignals) {
+// The transaction holds back termination signals from the journal's write
+// to the commit, and never while it opens a file or waits for a lock.
+TEST(Journal, HoldsBackTerminationSignalsOnlyWhileCommitting) {
   ScratchDir d;
-  d.write("A.BTR", filled(10, 1));
-  sigset_t now;
+  d.write("ZYR_94.BTR", filled(10, 1));
+  auto held = [] {
+    sigset_t now;
+    ::sigprocmask(SIG_BLOCK, nullptr, &now);
+    return sigismember(&now, SIGTERM) && sigismember(&now, SIGHUP) && sigismember(&now, SIGINT);
+  };
+  bool held_in_commit = false;
+  set_journal_observer([&](const std::string& event, const std::string&, long) {
+    if (event == "write") held_in_commit = held();
+  });
   {
     Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
     int a = 0;
-    ASSERT_TRUE(t.open("A.BTR", a).ok());
-    ::sigprocmask(SIG_BLOCK, nullptr, &now);
-    EXPECT_TRUE(sigismember(&now, SIGTERM) && sigismember(&now, SIGHUP) &&
-                sigismember(&now, SIGINT));
+    ASSERT_TRUE(t.open("ZYR_94.BTR", a).ok());
+    EXPECT_FALSE(held());
     t.write(a, 0, "xy", 2);
     ASSERT_TRUE(t.commit().ok());
-    ::sigprocmask(SIG_BLOCK, nullptr, &now);
-    EXPECT_FALSE(sigismember(&now, SIGTERM));
+    EXPECT_FALSE(held());
   }
+  set_journal_observer(nullptr);
+  EXPECT_TRUE(held_in_commit);
 }

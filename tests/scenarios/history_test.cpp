@@ -42,7 +42,8 @@ TEST(History, ThreeSavesRestoredInTurn) {
   }
   ASSERT_TRUE(io::list_history(dir, entries).ok());
   ASSERT_EQ(entries.size(), 6u);
-  EXPECT_EQ(entries[5].record.change.command, "restore");
+  EXPECT_EQ(entries[5].record.change.command, "undo");
+  EXPECT_EQ(entries[5].record.change.undoes, 1);
   // The last restore undone: the first save is back.
   int again = 0;
   ASSERT_TRUE(io::restore_change(dir, 6, "test", again).ok());
