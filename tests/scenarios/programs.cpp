@@ -31,6 +31,11 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
 const std::vector<std::string> kEditSaveQuit = {"key Enter", "type Zed", "key Enter", "key Esc",
                                                 "key F4",    "key Esc",  "key Enter"};
 
+// A new team (Atlanta, year 7) with a batter's name, F4, then out.
+const std::vector<std::string> kNewTeam = {"key Tab",  "key Enter", "key Enter", "type 7",
+                                           "key Enter", "key Enter", "type Someone", "key Esc",
+                                           "key F4",    "key Esc",   "key Enter"};
+
 }  // namespace
 
 const std::vector<Command>& commands() {
@@ -44,17 +49,16 @@ const std::vector<Command>& commands() {
        Program::team_editor,
        join(te::LoadTeam(0, 3), kEditSaveQuit),
        {"LEAGUE_A.BLR"}},
-      {"new_team",
-       Program::team_editor,
-       {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter", "type Someone",
-        "key Esc", "key F4", "key Esc", "key Enter"},
-       {"ZYR_94.BTR", "ZYR_94.MAP"}},
+      {"new_team", Program::team_editor, kNewTeam, {"ZYR_94.BTR", "ZYR_94.MAP"}},
       {"overwrite",
        Program::stats_keeper,
        lines_of(std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
                 "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit),
        {"LEAGUE_A.BLR"}},
-      {"restore", Program::tool, {}, {"ZYR_94.BTR"}, {"undo", "1"}},
+      {"restore", Program::tool, {}, {"ZYR_94.BTR"}, {"undo", "1"},
+       join(te::LoadTeam(0, 0), kEditSaveQuit)},
+      {"undo_new_team", Program::tool, {}, {"ZYR_94.BTR", "ZYR_94.MAP"}, {"undo", "1"},
+       kNewTeam},
   };
   return all;
 }
@@ -62,7 +66,7 @@ const std::vector<Command>& commands() {
 std::string prepare(const Command& c, const std::string& name) {
   if (c.program == Program::tool) {
     std::string dir = te::FixtureDir(name);
-    te::Run(dir, commands()[0].script);
+    te::Run(dir, c.setup);
     return dir;
   }
   if (c.program == Program::team_editor) return te::FixtureDir(name);

@@ -17,17 +17,20 @@ struct Command {
   std::vector<std::string> script;  // the command, then the way out
   std::vector<std::string> files;   // the data files it changes
   std::vector<std::string> args = {};
+  // For the tool: the team editor's script that makes the change it undoes.
+  std::vector<std::string> setup = {};
 };
 
 // Save in place of a major, farm and league team, a new team, an overwrite,
-// and the restore of a save from the history (zyrtool undo).
+// the undo of a save from the history and the undo of a new team (zyrtool
+// undo, which cuts both files back).
 const std::vector<Command>& commands();
 inline void PrintTo(const Command& c, std::ostream* os) {
   *os << c.name;
 }
 
 // A fresh game directory for the command (the overwrite's gets an extract
-// file of slot 2 unlike the slot; the restore's a saved major team).
+// file of slot 2 unlike the slot; the tool's the change it undoes).
 std::string prepare(const Command& c, const std::string& name);
 
 std::string bin(const Command& c);
