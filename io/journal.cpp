@@ -379,7 +379,8 @@ Status read_own_file(int dir_fd, const std::string& name, int64_t max,
   int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return system_failure(Error::not_found, base);
-    if (errno == ELOOP) return failure(Error::not_regular, base);
+    // A link (ELOOP) or a socket (ENXIO): not a file of ours.
+    if (errno == ELOOP || errno == ENXIO) return failure(Error::not_regular, base);
     return system_failure(Error::cannot_open, base);
   }
   struct stat st {};

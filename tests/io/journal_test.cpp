@@ -1,14 +1,22 @@
 #include "io/journal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "io/history.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace io;
@@ -280,4 +288,228 @@ TEST(Journal, HoldsBackTerminationSignalsOnlyWhileCommitting) {
   }
   set_journal_observer(nullptr);
   EXPECT_TRUE(held_in_commit);
+}
+
+namespace {
+
+// Runs a transaction in a child that dies after `writes` of its data writes
+// (0: right after the journal is written), as a crash would leave it.
+void crash_after(int writes, const std::function<Status()>& run) {
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int seen = 0;
+    set_journal_observer([&](const std::string& event, const std::string&, long) {
+      if (event == "write" && writes == 0) ::_exit(7);
+    });
+    set_write_observer([&](const std::string&, long, long) {
+      if (++seen == writes) ::_exit(7);
+    });
+    run();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+}
+
+std::map<std::string, std::vector<uint8_t>> files_of(const ScratchDir& d) {
+  std::map<std::string, std::vector<uint8_t>> out;
+  for (const auto& e : fs::directory_iterator(d.dir))
+    if (e.is_regular_file() && e.path().filename() != "ZYRSAVE.JNL")
+      out[e.path().filename().string()] = d.read(e.path().filename().string());
+  return out;
+}
+
+}  // namespace
+
+// Cut after the journal and after each data write: rolled back to the old
+// bytes every time.
+TEST(Journal, RecoveryRollsBackAChangeCutAtEachWrite) {
+  for (int writes = 0; writes <= 3; ++writes) {
+    ScratchDir d;
+    TwoFiles files(d);
+    crash_after(writes, [&] { return files.run(); });
+    ASSERT_TRUE(fs::exists(d.path("ZYRSAVE.JNL"))) << writes;
+    Recovery found;
+    ASSERT_TRUE(recover(d.dir.string(), found).ok()) << writes;
+    EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back) << writes;
+    EXPECT_TRUE(files.is_old()) << writes;
+    EXPECT_EQ(recovery_text(found),
+              "An interrupted save of ATL94 to ZYR_94.BTR and ZYR_94.MAP was undone.");
+  }
+}
+
+// A journal a crash left (its checksum repaired after each change to it),
+// or the files changed since: nothing the change could not have left is
+// ever applied. Each is set aside with a message naming the file, and no
+// file of the directory changes.
+TEST(Journal, CraftedOrOvertakenJournalsAreSetAsideUnapplied) {
+  struct Row {
+    const char* name;
+    int writes;  // where the crash came
+    std::function<void(JournalRecord&)> craft;
+    std::function<void(ScratchDir&)> since;  // what another program did after it
+    const char* why;
+  };
+  auto none = [](JournalRecord&) {};
+  auto nothing = [](ScratchDir&) {};
+  auto poke = [](const char* file, std::size_t at) {
+    return [=](ScratchDir& d) {
+      std::vector<uint8_t> b = d.read(file);
+      b[at] ^= 0x55;
+      d.write(file, b);
+    };
+  };
+  const Row rows[] = {
+      {"old length 10^12", 3, [](JournalRecord& r) { r.files[0].old_length = 1000000000000; },
+       nothing, "it gives ZYR_94.BTR a length beyond any game file"},
+      {"new length 10^12", 3, [](JournalRecord& r) { r.files[1].new_length = 1000000000000; },
+       nothing, "it gives ZYR_94.MAP a length beyond any game file"},
+      {"a foreign name", 3, [](JournalRecord& r) { r.files[0].name = "NOTES.TXT"; }, nothing,
+       "it names NOTES.TXT, which is not a data file of the game"},
+      {"LEGEND.SYS", 3, [](JournalRecord& r) { r.files[0].name = "LEGEND.SYS"; }, nothing,
+       "it names LEGEND.SYS, which is not a data file of the game"},
+      {"ZYRGM.EXE", 3, [](JournalRecord& r) { r.files[1].name = "zyrgm.exe"; }, nothing,
+       "it names zyrgm.exe, which is not a data file of the game"},
+      {"no name", 3, [](JournalRecord& r) { r.files[0].name = ""; }, nothing,
+       "it names a file without a name"},
+      {"INT64_MAX offset", 3,
+       [](JournalRecord& r) { r.files[0].ranges[0].offset = INT64_MAX; }, nothing,
+       "it holds a range of ZYR_94.BTR that no change could make"},
+      {"an offset that overflows with its bytes", 3,
+       [](JournalRecord& r) { r.files[0].ranges[1].offset = INT64_MAX - 10; }, nothing,
+       "it holds a range of ZYR_94.BTR that no change could make"},
+      {"old bytes past the old length", 3,
+       [](JournalRecord& r) { r.files[0].ranges[1].offset = 64000 - 100; }, nothing,
+       "it holds a range of ZYR_94.BTR that no change could make"},
+      {"digests missing", 3, [](JournalRecord& r) { r.files[0].ranges[1].new_digests.pop_back(); },
+       nothing, "it holds a range of ZYR_94.BTR that no change could make"},
+      {"bytes changed since, after the new ones", 3, none, poke("ZYR_94.BTR", 41000),
+       "the bytes of ZYR_94.BTR were changed since by another program"},
+      {"bytes changed since, over the old ones", 0, none, poke("ZYR_94.BTR", 41000),
+       "the bytes of ZYR_94.BTR were changed since by another program"},
+      {"bytes changed since, in the last range", 1, none, poke("ZYR_94.BTR", 42990),
+       "the bytes of ZYR_94.BTR were changed since by another program"},
+      {"grown since", 3, none,
+       [](ScratchDir& d) {
+         std::vector<uint8_t> b = d.read("ZYR_94.MAP");
+         b.resize(b.size() + 12, 1);
+         d.write("ZYR_94.MAP", b);
+       },
+       "ZYR_94.MAP is 55012 bytes long, a length the change could not have left"},
+      {"cut since", 3, none,
+       [](ScratchDir& d) {
+         std::vector<uint8_t> b = d.read("ZYR_94.BTR");
+         b.resize(30000);
+         d.write("ZYR_94.BTR", b);
+       },
+       "ZYR_94.BTR is 30000 bytes long, a length the change could not have left"},
+  };
+  for (const Row& r : rows) {
+    ScratchDir d;
+    TwoFiles files(d);
+    d.write("LEGEND.SYS", filled(300, 5));
+    d.write("ZYRGM.EXE", filled(300, 6));
+    crash_after(r.writes, [&] { return files.run(); });
+    JournalRecord record;
+    ASSERT_TRUE(decode_journal(d.read("ZYRSAVE.JNL"), record)) << r.name;
+    r.craft(record);
+    const std::vector<uint8_t> bytes = encode_journal(record);
+    d.write("ZYRSAVE.JNL", bytes);
+    r.since(d);
+    const auto before = files_of(d);
+
+    Recovery found;
+    ASSERT_TRUE(recover(d.dir.string(), found).ok()) << r.name;
+    EXPECT_EQ(found.outcome, Recovery::Outcome::set_aside) << r.name;
+    EXPECT_EQ(found.why, r.why) << r.name;
+    EXPECT_EQ(recovery_text(found), std::string("ZYRSAVE.JNL was not applied: ") + r.why +
+                                        ". It was set aside as ZYRHIST/ASIDE001.JNL.")
+        << r.name;
+    auto after = files_of(d);
+    EXPECT_EQ(after, before) << r.name;
+    EXPECT_EQ(d.read("ZYRHIST/ASIDE001.JNL"), bytes) << r.name;
+  }
+}
+
+// Whatever stands at ZYRSAVE.JNL that is not a journal file of ours is moved
+// aside at once, in bounded memory, and the next save goes ahead.
+TEST(Journal, SpecialFilesAsTheJournalAreSetAsideAtOnce) {
+  struct Row {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); },
+       "it is not a regular file"},
+      {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       "it is not a regular file"},
+      {"folder", [](const std::string& p) { fs::create_directory(p); },
+       "it is not a regular file"},
+      {"socket",
+       [](const std::string& p) {
+         const std::string tmp = "/tmp/zyr_sock_" + std::to_string(::getpid());
+         int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         std::snprintf(a.sun_path, sizeof a.sun_path, "%s", tmp.c_str());
+         ::unlink(tmp.c_str());
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+         ::close(s);
+         fs::rename(tmp, p);
+       },
+       "it is not a regular file"},
+      {"3 GB sparse",
+       [](const std::string& p) {
+         int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0666);
+         ASSERT_EQ(::ftruncate(fd, 3LL << 30), 0);
+         ::close(fd);
+       },
+       "it is larger than any change makes"},
+  };
+  for (const Row& r : rows) {
+    ScratchDir d;
+    d.write("ZYR_94.BTR", filled(100, 1));
+    r.make(d.path("ZYRSAVE.JNL"));
+    const int rc = memory_limit::run_capped(256u << 20, [&] {
+      Recovery found;
+      Status s = recover(d.dir.string(), found);
+      return s.ok() && found.outcome == Recovery::Outcome::set_aside && found.why == r.why ? 0
+                                                                                          : 1;
+    });
+    EXPECT_EQ(rc, 0) << r.name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d.path("ZYRSAVE.JNL")))) << r.name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(d.path("ZYRHIST/ASIDE001.JNL")))) << r.name;
+    Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
+    int a = 0;
+    ASSERT_TRUE(t.open("ZYR_94.BTR", a).ok()) << r.name;
+    t.write(a, 0, "xy", 2);
+    EXPECT_TRUE(t.commit().ok()) << r.name;
+  }
+}
+
+// A history folder that is a link to a folder elsewhere is never written
+// into: a bad journal goes aside as ZYRSAVE.BAD, a commit keeps no entry.
+TEST(Journal, NothingIsWrittenThroughASymlinkedHistoryFolder) {
+  ScratchDir d;
+  fs::create_directories(d.path("game"));
+  fs::create_directories(d.path("outside"));
+  fs::create_directory_symlink("../outside", d.path("game/ZYRHIST"));
+  d.write("game/ZYR_94.BTR", filled(100, 1));
+  JournalRecord record;
+  record.files.push_back(JournalFile{"LEGEND.SYS", 100, 100, {}});
+  d.write("game/ZYRSAVE.JNL", encode_journal(record));
+
+  Transaction t(d.path("game"), Change{"zyrte", "save", "ATL94"});
+  int a = 0;
+  ASSERT_TRUE(t.open("ZYR_94.BTR", a).ok());
+  EXPECT_EQ(t.recovered().outcome, Recovery::Outcome::set_aside);
+  EXPECT_EQ(t.recovered().aside_name, "ZYRSAVE.BAD");
+  t.write(a, 0, "xy", 2);
+  ASSERT_TRUE(t.commit().ok());
+  EXPECT_EQ(t.history_number(), 0);
+  EXPECT_TRUE(fs::is_empty(d.path("outside")));
+  EXPECT_FALSE(fs::exists(d.path("game/ZYRSAVE.JNL")));
 }
