@@ -70,10 +70,13 @@ std::vector<int> entry_numbers(int hist) {
   return numbers;
 }
 
-Status read_entry(int hist, int number, HistoryEntry& entry) {
+// Reads entry number of the history of dir, whose folder the caller found
+// to be a plain folder (open_history).
+Status read_entry(const std::string& dir, int number, HistoryEntry& entry) {
   const std::string name = history_file_name(number);
   std::vector<uint8_t> bytes;
-  if (Status s = read_own_file(hist, name, kMaxJournalSize, bytes); !s.ok()) return s;
+  if (Status s = read_own_file(history_path(dir) + "/" + name, kMaxJournalSize, bytes); !s.ok())
+    return s;
   entry = HistoryEntry{};
   entry.number = number;
   if (!decode_journal(bytes, entry.record)) return failure(Error::invalid_data, name);
@@ -249,7 +252,7 @@ Status read_history_entry(const std::string& dir, int number, HistoryEntry& entr
     return errno == ELOOP || errno == ENOTDIR ? failure(Error::not_regular, kHistoryDir)
                                               : system_failure(Error::cannot_open, kHistoryDir);
   }
-  return read_entry(hist.fd, number, entry);
+  return read_entry(dir, number, entry);
 }
 
 Status list_history(const std::string& dir, std::vector<HistoryEntry>& entries,
@@ -264,7 +267,7 @@ Status list_history(const std::string& dir, std::vector<HistoryEntry>& entries,
   }
   for (int n : entry_numbers(hist.fd)) {
     HistoryEntry entry;
-    if (read_entry(hist.fd, n, entry).ok())
+    if (read_entry(dir, n, entry).ok())
       entries.push_back(std::move(entry));
     else if (damaged)
       damaged->push_back(n);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "io/history.h"
+#include "io/read_whole.h"
 #include "io/replace.h"
 
 namespace io {
@@ -313,7 +314,7 @@ Status recover_locked(const std::string& dir, Recovery& found) {
   found = Recovery{};
   const std::string journal = in_dir(dir, kJournalName);
   std::vector<uint8_t> bytes;
-  Status read = read_own_file(AT_FDCWD, journal, kMaxJournalSize, bytes);
+  Status read = read_own_file(journal, kMaxJournalSize, bytes);
   if (read.error == Error::not_found) return {};
   if (read.error == Error::not_regular)
     return set_journal_aside(dir, "it is not a regular file", found);
@@ -371,40 +372,12 @@ bool plain_file_name(const std::string& name) {
   return true;
 }
 
-Status read_own_file(int dir_fd, const std::string& name, int64_t max,
-                     std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  const std::size_t slash = name.rfind('/');
-  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return system_failure(Error::not_found, base);
-    // A link (ELOOP) or a socket (ENXIO): not a file of ours.
-    if (errno == ELOOP || errno == ENXIO) return failure(Error::not_regular, base);
-    return system_failure(Error::cannot_open, base);
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    Status s = system_failure(Error::cannot_open, base);
-    ::close(fd);
-    return s;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return failure(Error::not_regular, base);
-  }
-  if (st.st_size > max) {
-    ::close(fd);
-    return failure(Error::too_large, base);
-  }
-  // Read no more than it said it holds, and one byte past to see growth.
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-  std::size_t got = 0;
-  bool ok = pread_some(fd, bytes.data(), bytes.size(), 0, got);
-  Status s = ok ? Status{} : system_failure(Error::short_read, base);
-  ::close(fd);
-  if (ok && got > static_cast<std::size_t>(st.st_size)) s = failure(Error::too_large, base);
-  bytes.resize(ok ? std::min(got, static_cast<std::size_t>(st.st_size)) : 0);
+Status read_own_file(const std::string& path, int64_t max, std::vector<uint8_t>& bytes) {
+  Status s = read_whole(path, static_cast<std::size_t>(max), bytes, Links::refuse);
+  if (s.error == Error::cannot_open && s.err == ENOENT) return failure(Error::not_found, s.file);
+  // A link or a socket in its place: not a file of ours.
+  if (s.error == Error::cannot_open && (s.err == ELOOP || s.err == ENXIO))
+    return failure(Error::not_regular, s.file);
   return s;
 }
 

@@ -109,9 +109,8 @@ bool plain_file_name(const std::string& name);
 // Reads a file of ours (a journal, a history entry) whole: opened without
 // following a link and without blocking, refused unless it is a regular file
 // of at most max bytes (not_regular, too_large; not_found when it is not
-// there). dir_fd is the folder it is in (AT_FDCWD for a path).
-Status read_own_file(int dir_fd, const std::string& name, int64_t max,
-                     std::vector<uint8_t>& bytes);
+// there), through read_whole.
+Status read_own_file(const std::string& path, int64_t max, std::vector<uint8_t>& bytes);
 
 // Why the names, offsets and lengths of a journal or history entry cannot
 // be a change of ours (naming the file); "" when they can.
