@@ -6,11 +6,19 @@
 //   io_probe beep HZ MS      sounds the speaker for MS milliseconds
 //   io_probe spin            polls the mouse for ever without waiting for
 //                            the user (an input loop without input::idle)
+//   io_probe due             changes the frame just after a present, a
+//                            tenth of a second past a whole second, and
+//                            prints how many ms one wait for the user took
+//                            until the changed frame was shown
+#include <time.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -61,6 +69,30 @@ int echo() {
   }
 }
 
+// A frame changed right after a present is due a frame's time later: the
+// wait for the user must wake for it, not sleep on to the next second.
+int frame_due() {
+  draw_test_picture();
+  while (platform::present_due_ms() >= 0) input::idle();
+  timespec now{};
+  do {
+    clock_gettime(CLOCK_REALTIME, &now);
+  } while (now.tv_nsec / 1000000 < 100 || now.tv_nsec / 1000000 > 150);
+  screen::pixels()[0] ^= 1;
+  screen::touch();
+  platform::present_if_changed();  // shown now: the next change must wait a frame
+  screen::pixels()[0] ^= 1;
+  screen::touch();
+  const auto start = std::chrono::steady_clock::now();
+  input::idle();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  std::printf("%lld %s\n", static_cast<long long>(ms),
+              platform::present_due_ms() < 0 ? "shown" : "not-shown");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +100,7 @@ int main(int argc, char** argv) {
   platform::init("io probe window");
   platform::set_mode(1);
   if (mode == "echo") return echo();
+  if (mode == "due") return frame_due();
   if (mode == "spin")
     for (;;) input::mouse_buttons();
   if (mode == "beep" && argc == 4) {
