@@ -10,9 +10,9 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/trace.h"
-#include "ui/boxes.h"
 #include "teamedit/save.h"
 #include "teamedit/state.h"
+#include "ui/boxes.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/terminal_notes.h"
@@ -25,10 +25,7 @@ void terminate() {
     vbuffer::destroy(bat_screen);
     if (useXMS) vbuffer::destroy(pit_screen);
   }
-  if (teamchanged && ShowAlert({"You have made changes to the", "currently loaded team file.",
-                                "Would you like to save these", "changes before exiting?"},
-                               "Leaving ...", "Save|Don't Save") == 0)
-    SaveTeam();
+  save_before_leaving();  // after a fatal error the program ends whatever it gives
   BUFTYPE = 0;
   if (mousepresent) resetmouse();
   library::close(gxlib);

@@ -2,10 +2,11 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "ui/boxes.h"
 #include "teamedit/mainloop.h"
+#include "teamedit/save.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
+#include "ui/boxes.h"
 #include "ui/command_line.h"
 #include "ui/game_directory.h"
 #include "ui/quit.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   const std::string undone = recover_game_directory();
   platform::init("Team Editor");
   exit_question_on_close();
+  check_before_leaving(save_before_leaving);
   program_init();
   if (!undone.empty()) ShowAlert({undone}, "ALERT", "OK");
   FirstQuestion();

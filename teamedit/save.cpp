@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "formats/field.h"
-#include "io/journal.h"
-#include "io/status.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
 #include "formats/textline.h"
+#include "io/journal.h"
+#include "io/status.h"
 #include "platform/dos.h"
-#include "ui/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/menus.h"
 #include "teamedit/rotation_data.h"
@@ -20,6 +19,7 @@
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
+#include "ui/boxes.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/textentry.h"
@@ -156,6 +156,25 @@ void SaveTeam() {
   }
   teamchanged = 0;
   newteam = 0;
+}
+
+namespace {
+bool leave_unsaved = false;  // "Don't Save" was the answer
+}  // namespace
+
+// mended: a save chosen on the way out that fails does not end the program;
+// the exit question goes back to the page with the edits and teamchanged
+// kept, to be saved once the file can be written.
+bool save_before_leaving() {
+  if (!teamchanged || leave_unsaved) return true;
+  if (ShowAlert({"You have made changes to the", "currently loaded team file.",
+                 "Would you like to save these", "changes before exiting?"},
+                "Leaving ...", "Save|Don't Save") != 0) {
+    leave_unsaved = true;
+    return true;
+  }
+  SaveTeam();
+  return teamchanged == 0;
 }
 
 void NewTeam() {

@@ -7,3 +7,7 @@ void SaveTeam();
 // Asks for a franchise and a two-digit year the major index does not hold
 // yet and makes an empty team of it in memory.
 void NewTeam();
+// The "Leaving ..." question on unsaved changes, asked once on the way out.
+// True when the program may end: nothing to save, saved, or "Don't Save";
+// false when the save failed (its box said so), to stay with the edits.
+bool save_before_leaving();

@@ -40,8 +40,9 @@ int memrpt() {
 
 namespace {
 
-// Set while the exit question is up, and for good once it was answered Yes.
+// Set while the exit question is up, and for good once the program leaves.
 bool asking_to_quit = false;
+bool (*leaving_check)() = nullptr;
 
 // A close request interrupts whatever the program was doing at its wait:
 // the question's box draws in its own state, and the interrupted drawing
@@ -69,9 +70,14 @@ void ask_on_close() {
 int WantToQuit() {
   const char* lines[] = {"Are you sure you want", "to exit this program?", ""};
   asking_to_quit = true;
-  if (alert(0, 0, lines, "Exit Program", "Yes|No") == 0) terminate();
+  if (alert(0, 0, lines, "Exit Program", "Yes|No") == 0 && (!leaving_check || leaving_check()))
+    terminate();
   asking_to_quit = false;
   return 1;
+}
+
+void check_before_leaving(bool (*may_leave)()) {
+  leaving_check = may_leave;
 }
 
 void exit_question_on_close() {

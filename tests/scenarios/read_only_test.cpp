@@ -12,6 +12,7 @@
 #include "tests/statskeep/league_bytes.h"
 #include "tests/statskeep/run.h"
 #include "tests/support/unprivileged.h"
+#include "tests/teamedit/bytes.h"
 #include "tests/teamedit/run.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,57 @@ TEST(ReadOnly, TheSaveIsRefusedAndTheChangesStay) {
   EXPECT_EQ(wf::box_lines(r, "ALERT"), "") << r.trace;
   EXPECT_NE(scenario::read_file(dir + "/ZYR_94.BTR"), before);
   EXPECT_NE(scenario::read_file(dir + "/ZYR_94.BTR").find("Zed"), std::string::npos);
+}
+
+// The save chosen in "Leaving ..." fails: the box, then the page again with
+// the deletion and the unsaved changes kept (the question comes once more on
+// the next Esc); once the file is writable (from the command shell) F4 saves.
+TEST(ReadOnly, AFailedSaveOnTheWayOutGoesBackToThePage) {
+  const std::string bin = scenario::env("ZYRTE_BIN");
+  ZYR_REQUIRE_UNPRIVILEGED(bin);
+  const std::string dir = te::FixtureDir("read-only-leaving");
+  const std::string btr = dir + "/ZYR_94.BTR";
+  if (geteuid() == 0) {  // the user the program runs as may make its own file writable
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(chown(btr.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  fs::permissions(btr, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  open_to_everyone(dir);
+  const std::string shell = dir + "/make-writable";
+  scenario::write_file(shell, "#!/bin/sh\nchmod u+w ZYR_94.BTR\n");
+  fs::permissions(shell, fs::perms::all);
+  const std::string before = scenario::read_file(btr);
+
+  std::vector<std::string> script = te::LoadTeam(0, 0);  // ATL94: 10 batters
+  for (const char* k :
+       {"key Del", "key Enter", "shot deleted.png", "key Esc", "key Enter", "key Enter",
+        "key Enter", "shot back.png", "key Esc", "key Enter", "key Enter", "key Enter",
+        "click 60 10", "click 60 129", "key F4", "key Esc", "key Enter"})
+    script.push_back(k);
+  scenario::Result r =
+      unprivileged::run(bin, dir, {"nogm"}, safe::script_text(script), {"COMSPEC=" + shell});
+  EXPECT_EQ(r.status, 0) << r.trace;
+  const std::string refused =
+      "lines=\"ZYR_94.BTR cannot be written: Permission denied. Nothing "
+      "was saved.\"";
+  const int first = scenario::find_line(r, refused);
+  ASSERT_GE(first, 0) << r.trace;
+  const int again = scenario::find_line(r, "title=\"Leaving ...\"", first);
+  ASSERT_GE(again, 0) << "the changes were not kept\n" << r.trace;
+  const int second = scenario::find_line(r, refused, again);
+  ASSERT_GE(second, 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "shell command=", second), 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "file-write name=\"ZYR_94.BTR\"", second), 0) << r.trace;
+  EXPECT_EQ(scenario::find_line(r, "title=\"Leaving ...\"", second), -1)
+      << "F4 saved: nothing left to ask about\n"
+      << r.trace;
+  EXPECT_EQ(scenario::load_png(dir + "/back.png").rgb,
+            scenario::load_png(dir + "/deleted.png").rgb);
+
+  const auto after = scenario::read_bytes(btr);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(bytes::Text(after, bytes::Batter(0, 0), 20), "Batter 1") << "the deletion was lost";
 }
 
 TEST(ReadOnly, StatsKeeperCommandsTellTheFileAndGoOn) {
