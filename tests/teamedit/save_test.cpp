@@ -140,11 +140,13 @@ TEST(Save, FailedAppendIsToldAndLeavesTheIndex) {
     bool regular =
         std::filesystem::is_regular_file(std::filesystem::symlink_status(dir + "/ZYR_94.BTR"));
     bytes::Bytes data = regular ? Read(dir, "ZYR_94.BTR") : bytes::Bytes();
-    // "New", Atlanta, year 7, a name for batter 0, F4, the box, then out
-    // through "Leaving ..." and its save, which is refused the same way.
-    auto r = te::Run(dir, {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
-                           "type Someone", "key Esc", "key F4", "key Enter", "key Esc", "key Enter",
-                           "key Enter", "key Enter"});
+    // "New", Atlanta, year 7, a name for batter 0, F4, the box, then
+    // "Leaving ..." and its save, which is refused the same way and goes
+    // back to the page; then out with "Don't Save".
+    auto r =
+        te::Run(dir, {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
+                      "type Someone", "key Esc", "key F4", "key Enter", "key Esc", "key Enter",
+                      "key Enter", "key Enter", "key Esc", "key Enter", "key Tab", "key Enter"});
     EXPECT_EQ(r.status, 0) << r.trace;
     EXPECT_FALSE(has_line(r, "fatal text=")) << c.name << r.trace;
     EXPECT_NE(te::BoxLine(r, "ALERT").find(std::string("lines=\"") + c.fatal + "\""),
