@@ -91,14 +91,13 @@ std::string NotSaved(const wf::Fault& f) {
 const std::vector<std::string> kQuitSaving = {"key Enter", "key Esc", "key Enter", "key Enter"};
 
 // A save that cannot be written is undone and told in a box naming the file
-// and the reason; the program goes on with the team and its changes, so the
-// way out still asks "Leaving ..." and its save (the disk has room again)
-// writes the edit. A save asked for on the way out ends after the box.
+// and the reason; the program goes on with the team and its changes (a save
+// asked for on the way out goes back to the page), so the way out still asks
+// "Leaving ..." and its save (the disk has room again) writes the edit.
 TEST_P(SaveFails, TellsTheFileAndKeepsTheChanges) {
   const Case& c = GetParam().c;
   std::string dir = te::FixtureDir(std::string("wf-save-") + c.name);
   wf::Snapshot before = wf::snapshot(dir);
-  const bool on_the_way_out = GetParam().save.size() > 1;
 
   // Edit batter 0's name, save, the box, then out through "Leaving ...".
   auto out = RunTe(
@@ -112,14 +111,8 @@ TEST_P(SaveFails, TellsTheFileAndKeepsTheChanges) {
   EXPECT_EQ(Fatal(out.run), "") << why;
   EXPECT_EQ(wf::box_lines(out.run, "ALERT"), NotSaved(c.fault)) << why;
   EXPECT_TRUE(has_line(out.run, "title=\"Leaving ...\"")) << why;
-  EXPECT_FALSE(has_line(out.run, "journal event=\"commit\"") && on_the_way_out) << why;
-  const std::vector<std::string> changed = wf::changed(before, wf::snapshot(dir));
-  if (on_the_way_out) {
-    EXPECT_EQ(changed, std::vector<std::string>{}) << why;
-  } else {
-    EXPECT_EQ(changed, std::vector<std::string>{c.fault.match}) << why;
-    EXPECT_NE(scenario::read_file(dir + "/" + c.fault.match).find("Zed"), std::string::npos);
-  }
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{c.fault.match}) << why;
+  EXPECT_NE(scenario::read_file(dir + "/" + c.fault.match).find("Zed"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,18 +136,20 @@ class AppendFails : public testing::TestWithParam<Case> {};
 // The record goes to the end of the data file, then the entry to the end of
 // the index, then the index header is counted up, all in one transaction. A
 // failure at any step is undone and told in a box; the new team stays in
-// memory, and the save on the way out adds it once the disk has room.
+// memory, and the save on the way out adds it once the disk has room (while
+// the disk stays full, the page comes back and "Don't Save" leaves).
 TEST_P(AppendFails, IsUndone) {
   const Case& c = GetParam();
   std::string dir = te::FixtureDir(std::string("wf-append-") + c.name);
   wf::Snapshot before = wf::snapshot(dir);
 
   // "New", Atlanta, year 7, a name for batter 0, F4, the box, then out saving.
-  auto out = RunTe(dir,
-                   Then({"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
-                         "type Someone", "key Esc", "key F4"},
-                        Then(kQuitSaving, {"key Enter"})),
-                   c.fault);
+  std::vector<std::string> script =
+      Then({"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter", "type Someone",
+            "key Esc", "key F4"},
+           Then(kQuitSaving, {"key Enter"}));
+  if (c.fault.sticky) script = Then(script, {"key Esc", "key Enter", "key Tab", "key Enter"});
+  auto out = RunTe(dir, script, c.fault);
   const std::string why = Describe(c, out);
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
