@@ -225,10 +225,14 @@ void handleMouseEvent() {
 }
 
 void FirstQuestion() {
-  int b = ShowAlert({"Do you want to load an existing", "team file or create a new one?"},
-                    "Team Data", "Load|New");
-  DoCommand(b == 1 ? te_command::kNewTeam : te_command::kLoadTeam);
-  if (!teamloaded && !newteam) {
+  for (;;) {
+    int b = ShowAlert({"Do you want to load an existing", "team file or create a new one?"},
+                      "Team Data", "Load|New");
+    DoCommand(b == 1 ? te_command::kNewTeam : te_command::kLoadTeam);
+    if (teamloaded || newteam) return;
+    // mended: a team file another program was writing is not fatal: its box
+    // said so, and the question comes again.
+    if (b != 1 && LoadFoundBusy()) continue;
     restartself = 1;
     errorexit("No team loaded.");
   }

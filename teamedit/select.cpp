@@ -114,8 +114,14 @@ void NotLoaded(const std::string& text) {
   errorexit("No team loaded.");
 }
 
-std::string BusyText(const std::string& file) {
-  return file + " is being changed by another program. It could not be read now.";
+bool found_busy = false;
+
+// mended: a file another program is writing is told with this text and is
+// never fatal, not even at the first load (the first question comes again).
+void Busy(const std::string& file) {
+  removemessage();
+  dialog((file + " is being changed by another program. It could not be read now.").c_str());
+  found_busy = true;
 }
 
 void WaitBox(const std::string& file) {
@@ -182,7 +188,12 @@ std::string SelectTeamYear() {
   }
 }
 
+bool LoadFoundBusy() {
+  return found_busy;
+}
+
 void LoadTeam(const std::string& key) {
+  found_busy = false;
   if (key.empty()) {
     if (teamloaded) return;
     restartself = 1;
@@ -197,7 +208,7 @@ void LoadTeam(const std::string& key) {
     BB_LEAGUE_HEADER header;
     BB_LEAGUE_DATA data;
     io::Error e = ReadLeagueFront(src.file.c_str(), 6000, header, data);
-    if (e == io::Error::locked) return NotLoaded(BusyText(src.file));
+    if (e == io::Error::locked) return Busy(src.file);
     // mended: a league whose sections do not lie back to back would have its
     // standings torn by the save of a block read where its header puts it.
     formats::LeagueSections sections;
@@ -225,8 +236,7 @@ void LoadTeam(const std::string& key) {
   BB_TFB record;
   const std::string data_path = CheckedPath(src.file.c_str(), "rb", 1);
   io::Lock reading;
-  if (!io::Lock::take(data_path, io::Lock::Kind::shared, reading).ok())
-    return NotLoaded(BusyText(src.file));
+  if (!io::Lock::take(data_path, io::Lock::Kind::shared, reading).ok()) return Busy(src.file);
   io::Error e = formats::read_team(data_path, src.offset, record);
   reading.release();
   if (e != io::Error::none) {

@@ -8,3 +8,6 @@ std::string SelectFranchise();
 std::string SelectTeamYear();
 // Loads the team named by key (a major, farm or league key).
 void LoadTeam(const std::string& key);
+// Whether the last LoadTeam left its team unread because another program
+// was writing the file (the box said so; nothing else changed).
+bool LoadFoundBusy();

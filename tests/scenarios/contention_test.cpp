@@ -41,17 +41,24 @@ TEST(Locks, AWriterFindingATransactionWritesNothing) {
 }
 
 // A load finding the data file locked by a writer says it could not be
-// read now.
+// read now; at the first load that is not fatal: the first question comes
+// again, and the user can start a new team instead.
 TEST(Locks, AReaderFindingAWriterIsTold) {
   const std::string dir = te::FixtureDir("locked-read");
   io::Lock writer;
-  ASSERT_TRUE(
-      io::Lock::take(dir + "/ZYR_94.BTR", io::Lock::Kind::exclusive, writer).ok());
-  scenario::Result r = te::Run(dir, te::LoadTeam(0, 0));
-  EXPECT_TRUE(has_line(r,
-                       "ZYR_94.BTR is being changed by another program. It could not be read "
-                       "now."))
-      << r.trace;
+  ASSERT_TRUE(io::Lock::take(dir + "/ZYR_94.BTR", io::Lock::Kind::exclusive, writer).ok());
+  std::vector<std::string> script = te::LoadTeam(0, 0);
+  script.push_back("key Enter");  // OK on the busy box
+  script.push_back("key Tab");    // the first question again: "New"
+  script.push_back("key Enter");
+  script.push_back("key Enter");  // the franchise of the new team
+  scenario::Result r = te::Run(dir, script);
+  const int busy = scenario::find_line(
+      r, "ZYR_94.BTR is being changed by another program. It could not be read now.");
+  ASSERT_GE(busy, 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "title=\"Team Data\"", busy), 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "listbox title=\"Select A Team\"", busy), 0) << r.trace;
+  EXPECT_FALSE(has_line(r, "fatal")) << r.trace;
 }
 
 // The names in dir that are temporaries of ours.
