@@ -1,5 +1,6 @@
 // Back-up: the current league copied section by section into
 // "LEAGUE_%c.BAK": header, league data and sections 0 to 3 back to back.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "io/file_io.h"
 #include "formats/league_file.h"
 #include "io/replace.h"
+#include "io/status.h"
 #include "platform/dos.h"
 #include "statskeep/rldata.h"
 #include "ui/boxes.h"
@@ -15,25 +17,32 @@
 
 namespace {
 
+// One copying step's failure, with the system's reason when a call gave one.
+io::Status step(io::Error e, const std::string& name) {
+  return e == io::Error::none ? io::Status{} : io::system_failure(e, name);
+}
+
 // Copies the front and the four sections into out, written under name.
-io::Error copy_sections(FILE* in, FILE* out, const std::string& name,
-                             const formats::LeagueSections& sections) {
+// mended: a failure keeps the system's reason ("No space left on device"),
+// not only the kind of step that failed.
+io::Status copy_sections(FILE* in, FILE* out, const std::string& name,
+                         const formats::LeagueSections& sections) {
   int64_t at = 0;
-  io::Error e = io::write_at(out, name, at, &lrhdr, sizeof lrhdr);
+  errno = 0;
+  io::Status s = step(io::write_at(out, name, at, &lrhdr, sizeof lrhdr), name);
   at += sizeof lrhdr;
-  if (e == io::Error::none)
-    e = io::write_at(out, name, at, &leaguedata, sizeof leaguedata);
+  if (s.ok()) s = step(io::write_at(out, name, at, &leaguedata, sizeof leaguedata), name);
   at += sizeof leaguedata;
   std::vector<unsigned char> section;
-  for (int s = 0; s < 4 && e == io::Error::none; ++s) {
-    if (sections.size[s] == 0) continue;
-    section.resize(static_cast<size_t>(sections.size[s]));
-    e = io::read_at(in, sections.start[s], section.data(), section.size());
-    if (e == io::Error::none)
-      e = io::write_at(out, name, at, section.data(), section.size());
-    at += sections.size[s];
+  for (int k = 0; k < 4 && s.ok(); ++k) {
+    if (sections.size[k] == 0) continue;
+    section.resize(static_cast<size_t>(sections.size[k]));
+    errno = 0;
+    s = step(io::read_at(in, sections.start[k], section.data(), section.size()), leagueresource);
+    if (s.ok()) s = step(io::write_at(out, name, at, section.data(), section.size()), name);
+    at += sections.size[k];
   }
-  return e;
+  return s;
 }
 
 void end_backup(const std::string& text) {
@@ -96,16 +105,11 @@ void BackUp(int league) {
     end_backup(cannot_write_text(out.status(), "No back-up was made."));
     return;
   }
-  e = copy_sections(source.get(), out.get(), bakname, sections);
-  std::string reason = io::error_text(e);
-  if (e == io::Error::none) {
-    io::Status s = out.commit();
-    e = s.error;
-    reason = s.reason();
-  }
-  if (e != io::Error::none) {
+  io::Status s = copy_sections(source.get(), out.get(), bakname, sections);
+  if (s.ok()) s = out.commit();
+  if (!s.ok()) {
     out.discard();
-    end_backup("Writing '" + bakname + "' failed (" + reason + ").\n" +
+    end_backup("Writing '" + bakname + "' failed (" + s.reason() + ").\n" +
                "The earlier back-up is unchanged.");
     return;
   }

@@ -178,7 +178,11 @@ TEST_P(BackUpFails, KeepsTheEarlierBackUp) {
   const std::string why = Describe(c, out);
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
-  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **").find("Writing 'LEAGUE_A.BAK' failed"),
+  // The system's own reason, as the shim gives it (a disk full, or an
+  // input/output error that only the sync reports).
+  const std::string reason = c.fault.op == "fsync" ? "Input/output error" : "No space left on device";
+  EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **")
+                .find("Writing 'LEAGUE_A.BAK' failed (" + reason + ")."),
             std::string::npos)
       << why;
   EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{}) << why;
