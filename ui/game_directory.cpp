@@ -11,6 +11,7 @@
 #include "io/replace.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "ui/out_of_memory.h"
 
 GameDirectory choose_game_directory(const std::string& option, const std::string& setting) {
   if (!option.empty()) return {GameDirectory::From::option, option};
@@ -47,6 +48,9 @@ void trace_file_writes() {
 }
 
 std::string recover_game_directory() {
+  // mended: a journal too big for memory ends in the fatal "Out of memory."
+  // like any later allocation, not in an abort.
+  exit_on_out_of_memory();
   io::Recovery found;
   io::Status s = io::recover(".", found);
   io::remove_stale_temporaries(".");

@@ -6,7 +6,10 @@
 #include <exception>
 #include <new>
 
+#include "platform/backend.h"
+#include "platform/trace.h"
 #include "ui/host.h"
+#include "ui/terminal_notes.h"
 
 namespace {
 
@@ -35,6 +38,14 @@ void on_terminate() {
     leaving = true;
     std::free(reserve);
     reserve = nullptr;
+    // Before the screen is up (the recovery of a journal at start-up) there
+    // is nothing to draw with and nothing to save: the words go to the
+    // terminal and the program ends as a fatal error does.
+    if (!platform::started()) {
+      trace::event("fatal", {{"text", "Out of memory."}});
+      note_fatal("Out of memory.");
+      _exit(1);
+    }
     try {
       errorexit("Out of memory.");
     } catch (...) {
