@@ -23,19 +23,37 @@ Pitch setup_pitch(std::string_view bytes) {
     if (c == DC2) condensed = false;
     if (c != ESC || i + 1 >= bytes.size()) continue;
     const char code = bytes[++i];
-    if (code == '@') base = 10, condensed = false, lpi = 6;
-    else if (code == SI) condensed = true;
-    else if (code == 'P') base = 10;
-    else if (code == 'M') base = 12;
-    else if (code == 'g') base = 15;
-    else if (code == '0') lpi = 8;
-    else if (code == '2') lpi = 6;
-    else if (code == '!' && i + 1 < bytes.size()) {
-      const auto mode = static_cast<unsigned char>(bytes[++i]);
-      base = (mode & 1) ? 12 : 10;
-      condensed = (mode & 4) != 0;
-    } else if (code != 0 && std::strchr(kOneArgument, code)) {
-      ++i;
+    switch (code) {
+      case '@':
+        base = 10, condensed = false, lpi = 6;
+        break;
+      case SI:
+        condensed = true;
+        break;
+      case 'P':
+        base = 10;
+        break;
+      case 'M':
+        base = 12;
+        break;
+      case 'g':
+        base = 15;
+        break;
+      case '0':
+        lpi = 8;
+        break;
+      case '2':
+        lpi = 6;
+        break;
+      case '!':
+        if (i + 1 < bytes.size()) {
+          const auto mode = static_cast<unsigned char>(bytes[++i]);
+          base = (mode & 1) ? 12 : 10;
+          condensed = (mode & 4) != 0;
+        }
+        break;
+      default:
+        if (code != 0 && std::strchr(kOneArgument, code)) ++i;
     }
   }
   Pitch p;

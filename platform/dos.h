@@ -61,9 +61,9 @@ struct PrintJob {
   int cpi = 10, lpi = 6;  // text mode only
 };
 struct Printer {
-  int fd = -1;         // lp's standard input
+  int fd = -1;  // lp's standard input
   int pid = -1;
-  int output = -1;     // lp's standard output and error, kept in a file
+  int output = -1;  // lp's standard output and error, kept in a file
   bool raw = false;
   bool failed = false;  // a write failed (lp stopped reading)
   size_t bytes = 0;     // written so far, as lp got them

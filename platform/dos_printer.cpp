@@ -62,8 +62,10 @@ std::string box_lines(const std::string& said) {
   std::string words;
   for (char c : said) {
     const bool blank = is_control(static_cast<unsigned char>(c)) || c == ' ';
-    if (!blank) words += c;
-    else if (!words.empty() && words.back() != ' ') words += ' ';
+    if (!blank)
+      words += c;
+    else if (!words.empty() && words.back() != ' ')
+      words += ' ';
   }
   while (!words.empty() && words.back() == ' ') words.pop_back();
   std::string out;
@@ -192,9 +194,9 @@ int printer_open(Printer& p, const PrintJob& job) {
   if (p.raw) {
     args.insert(args.end(), {"-o", "raw"});
   } else {
-    args.insert(args.end(), {"-o", "document-format=text/plain", "-o",
-                             "cpi=" + std::to_string(job.cpi), "-o",
-                             "lpi=" + std::to_string(job.lpi)});
+    args.insert(args.end(),
+                {"-o", "document-format=text/plain", "-o", "cpi=" + std::to_string(job.cpi), "-o",
+                 "lpi=" + std::to_string(job.lpi)});
   }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -11,13 +11,13 @@
 #include "formats/extract_file.h"
 #include "formats/field.h"
 #include "formats/print_setup.h"
+#include "formats/tables.h"
 #include "io/file_io.h"
 #include "io/replace.h"
-#include "formats/tables.h"
 #include "platform/dos.h"
-#include "ui/boxes.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
+#include "ui/boxes.h"
 #include "ui/message.h"
 
 namespace {
@@ -153,9 +153,8 @@ void ReportToPrinter() {
     return;
   }
   ShowMessage({"Printing Team File"}, "Print Status", "");
-  const std::string out = dos::printer_setup().raw
-                              ? setup + ReportText(true)
-                              : ReportText(false) + "\r\n" + kFooter + "\f";
+  const std::string out = dos::printer_setup().raw ? setup + ReportText(true)
+                                                   : ReportText(false) + "\r\n" + kFooter + "\f";
   bool printed = dos::printer_write(p, out.data(), out.size()) == 0;
   printed = dos::printer_close(p) == 0 && printed;
   if (printed) {

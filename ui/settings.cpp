@@ -87,8 +87,10 @@ int take_setting(void* user, const char*, const char* name, const char* value) {
     if (!parse_bool(value, r.settings.sound)) complain(r, "sound must be yes or no, not", value);
   } else if (key == "printer") {
     const std::string v = lower(value);
-    if (v == "text" || v == "raw") r.settings.printer_raw = v == "raw";
-    else complain(r, "printer must be text or raw, not", value);
+    if (v == "text" || v == "raw")
+      r.settings.printer_raw = v == "raw";
+    else
+      complain(r, "printer must be text or raw, not", value);
   } else if (key == "printer_queue") {
     // A bad name is kept, so that printing refuses it rather than print elsewhere.
     r.settings.printer_queue = value;

@@ -1,8 +1,8 @@
 // Files by DOS name, directory search, the shell, exec and the printer.
 #include "platform/dos.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,9 +121,8 @@ class PrinterTest : public DosTest {
     setenv("PATH", (dir_ + "/bin:/usr/bin:/bin").c_str(), 1);
     // The stand-in keeps its arguments (one a line) and its input, and
     // answers as lp does.
-    write_script("bin/lp", "for a in \"$@\"; do echo \"$a\"; done > '" + dir_ +
-                               "/args'\ncat > '" + dir_ +
-                               "/printed'\necho 'request id is Q-7 (0 file(s))'\n");
+    write_script("bin/lp", "for a in \"$@\"; do echo \"$a\"; done > '" + dir_ + "/args'\ncat > '" +
+                               dir_ + "/printed'\necho 'request id is Q-7 (0 file(s))'\n");
   }
   void TearDown() override {
     setenv("PATH", old_path_.c_str(), 1);
@@ -143,7 +142,7 @@ class PrinterTest : public DosTest {
 
 // The argument vector for each mode, and what lp gets on its input.
 TEST_F(PrinterTest, ModesQueueAndBody) {
-  const std::string bytes = std::string("\x1b@\x0fHI\x1b" "0\tX\x7f\r\n\f", 13);
+  const std::string bytes = "\033@\017HI\0330\tX\177\r\n\f";
   struct Case {
     dos::PrinterSetup setup;
     std::string args, printed;
@@ -182,8 +181,8 @@ TEST_F(PrinterTest, QueueNames) {
   for (const char* good : {"PDF", "office_2", "lab-3.floor", "hp@host", "PDF/duplex", "a+b"})
     EXPECT_TRUE(dos::valid_queue_name(good)) << good;
   for (const std::string& bad :
-       std::vector<std::string>{"", "-oraw", "-d", "two words", "a;b", "a\nb", "$(x)", "/PDF", "PDF/", "a/b/c", "a'b",
-        std::string(128, 'q')})
+       std::vector<std::string>{"", "-oraw", "-d", "two words", "a;b", "a\nb", "$(x)", "/PDF",
+                                "PDF/", "a/b/c", "a'b", std::string(128, 'q')})
     EXPECT_FALSE(dos::valid_queue_name(bad)) << bad;
 
   // A bad name from the settings is refused before lp is started.
@@ -217,8 +216,9 @@ TEST_F(PrinterTest, FailuresSayWhy) {
       << io_test::trace_text();
 
   // Long words are broken into two lines of a box and cut after them.
-  write_script("bin/lp", "cat > /dev/null\nfor i in 1 2 3 4 5 6 7 8 9; do echo \"lp: word$i "
-                         "more words here\"; done >&2\nexit 1\n");
+  write_script("bin/lp",
+               "cat > /dev/null\nfor i in 1 2 3 4 5 6 7 8 9; do echo \"lp: word$i "
+               "more words here\"; done >&2\nexit 1\n");
   ASSERT_EQ(dos::printer_open(p, {}), 0);
   EXPECT_NE(dos::printer_close(p), 0);
   EXPECT_EQ(p.reason.rfind("lp: word1 more words here lp: word2 ", 0), 0u) << p.reason;

@@ -366,17 +366,18 @@ bool EndsWithFooter(const std::string& rest) {
 // fails or is named wrongly: each says so in its box, lp's words go nowhere
 // else (standard error is not a terminal here), and the program goes on.
 TEST(TeamReport, Printer) {
-  const std::string kSample("\x1b@\x0f\x1b" "0", 5);  // reset, condensed, 8 lines an inch
-  const std::string kLost = "\\nThe team report was not printed.\\nChoose Disk, or set up a printer.";
+  const std::string kSample = "\033@\017\0330";  // reset, condensed, 8 lines an inch
+  const std::string kLost =
+      "\\nThe team report was not printed.\\nChoose Disk, or set up a printer.";
   enum Body { kNone, kText, kRaw };
   struct Case {
     const char* name;
-    std::string settings;  // zyr.ini
+    std::string settings;   // zyr.ini
     std::string print_sys;  // "": none
-    const char* lp;        // shell body; "" records; nullptr: no lp at all
+    const char* lp;         // shell body; "" records; nullptr: no lp at all
     Body body;
-    std::string args;      // lp's arguments, one a line
-    std::string box;       // the box that ends it
+    std::string args;  // lp's arguments, one a line
+    std::string box;   // the box that ends it
   } cases[] = {
       {"text", "", kSample, "", kText,
        "-t\nTeam report ATL94\n-o\ndocument-format=text/plain\n-o\ncpi=17\n-o\nlpi=8\n",
@@ -386,20 +387,22 @@ TEST(TeamReport, Printer) {
        "lines=\"Sent to PDF (request PDF-8)\""},
       {"raw", "printer = raw\nprinter_queue = Epson\n",
        std::string("\x1b@\x1bM", 4) + std::string(1, '\0') + "NOT SENT", "", kRaw,
-       "-d\nEpson\n-t\nTeam report ATL94\n-o\nraw\n",
-       "lines=\"Sent to Epson (request PDF-8)\""},
+       "-d\nEpson\n-t\nTeam report ATL94\n-o\nraw\n", "lines=\"Sent to Epson (request PDF-8)\""},
       {"lp-fails", "", kSample, "cat > /dev/null; echo 'lp: No default destination.' >&2; exit 1",
        kNone, "", "lines=\"The printer failed.\\nlp: No default destination." + kLost + "\""},
       {"no-lp", "", kSample, nullptr, kNone, "",
        "lines=\"Can't start the printer.\\nThere is no lp command on the PATH." + kLost + "\""},
       {"bad-queue", "printer_queue = -oraw\n", kSample, "", kNone, "",
        "lines=\"Can't start the printer.\\nThe settings' printer_queue \\\"-oraw\\\"\\nis not a "
-       "print queue name." + kLost + "\""},
+       "print queue name." +
+           kLost + "\""},
   };
   for (const Case& c : cases) {
     const std::string dir = ReportDir(std::string("report-") + c.name);
-    if (c.print_sys.empty()) fs::remove(dir + "/PRINT.SYS");
-    else scenario::write_file(dir + "/PRINT.SYS", c.print_sys);
+    if (c.print_sys.empty())
+      fs::remove(dir + "/PRINT.SYS");
+    else
+      scenario::write_file(dir + "/PRINT.SYS", c.print_sys);
     const std::string config = scenario::make_empty_dir(std::string("report-config-") + c.name);
     fs::create_directories(config + "/zyr");
     scenario::write_file(config + "/zyr/zyr.ini", c.settings);
@@ -413,8 +416,9 @@ TEST(TeamReport, Printer) {
     const std::string disk = scenario::read_file(dir + "/ATL94.TXT");
     fs::remove(dir + "/ATL94.TXT");
 
-    auto r = RunWithEnv(dir, Report(0, c.body == kNone ? std::vector<std::string>{"key Enter"}
-                                                       : std::vector<std::string>{}),
+    auto r = RunWithEnv(dir,
+                        Report(0, c.body == kNone ? std::vector<std::string>{"key Enter"}
+                                                  : std::vector<std::string>{}),
                         {path, "XDG_CONFIG_HOME=" + config});
     ASSERT_EQ(r.status, 0) << c.name << r.trace << r.err;
     EXPECT_GE(scenario::find_line(r, c.box), 0) << c.name << r.trace;
@@ -440,7 +444,8 @@ TEST(TeamReport, Printer) {
       EXPECT_EQ(printed.find_first_of(std::string("\x1b\x0f\x12", 3)), std::string::npos);
     } else {
       // Today's bytes: the set-up bytes up to the NUL, the margined page.
-      const std::string body = std::string("\x1b@\x1bM", 4) + ExpectedReport(RecordOnDisk(dir), true);
+      const std::string body =
+          std::string("\x1b@\x1bM", 4) + ExpectedReport(RecordOnDisk(dir), true);
       ASSERT_EQ(printed.substr(0, body.size()), body) << c.name;
       EXPECT_TRUE(EndsWithFooter(printed.substr(body.size()))) << c.name;
       auto lines = SplitCrLf(body);
