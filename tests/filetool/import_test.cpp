@@ -113,6 +113,48 @@ TEST(Import, ASpreadsheetsEditComesBackAtTheRightStatistics) {
   EXPECT_EQ(cell("Pitchers", "ERA", "Ramón Öster"), "3.45") << shown.out;
 }
 
+// The last column of each table travels too: the injury's games missed of a
+// batter and the last uninterpreted statistic of a pitcher, each edited in
+// the export, are written, and diff sees both against the history.
+TEST(Import, TheLastColumnOfEachTableIsImportedAndCompared) {
+  const std::string dir = scenario::make_game_dir("last-columns");
+  const std::string out = scenario::make_empty_dir("last-columns-exports");
+  ASSERT_EQ(tool::run(dir, {"export", "ATL94", "--format", "csv", "-o", out}).status, 0);
+  for (const auto& [table, name] : {std::pair<std::string, std::string>{"batters", "GAMES_MISSED"},
+                                    {"pitchers", "STAT_39"}}) {
+    const std::string file = out + "/ATL94-" + table + ".csv";
+    std::vector<std::string> lines = lines_of(scenario::read_file(file));
+    ASSERT_EQ(split(lines[0]).back(), table == "batters" ? name : "GAMES_MISSED");
+    std::vector<std::string> row = split(lines[1]);
+    row[column(lines[0], name)] = "9";
+    lines[1] = join(row);
+    scenario::write_file(file, spreadsheet(lines));
+  }
+  const tool::Result r = tool::run(dir, {"import", out + "/ATL94-batters.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("batters[0].second.injury_games_missed: 0 -> 9"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pitchers[0].stats.stat_39: "), std::string::npos) << r.out;
+  const tool::Result d = tool::run(dir, {"diff", "ATL94", "@1"});
+  EXPECT_NE(d.out.find("batters[0].second.injury_games_missed: 9 -> 0"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("pitchers[0].stats.stat_39: 9 -> "), std::string::npos) << d.out;
+
+  // The record's last field, the team's last pitching statistic, in JSON.
+  const std::string json = out + "/ATL94.json";
+  ASSERT_EQ(tool::run(dir, {"export", "ATL94", "-o", json}).status, 0);
+  std::string text = scenario::read_file(json);
+  const std::size_t close = text.find(']', text.find("\"pitstat\": ["));
+  ASSERT_NE(close, std::string::npos);
+  const std::size_t end = text.find_last_of("0123456789", close) + 1;
+  const std::size_t begin = text.find_last_not_of("0123456789", end - 1) + 1;
+  text.replace(begin, end - begin, "77");
+  scenario::write_file(json, text);
+  const tool::Result j = tool::run(dir, {"import", json});
+  ASSERT_EQ(j.status, 0) << j.err;
+  EXPECT_NE(j.out.find("pitstat[39]: "), std::string::npos) << j.out;
+  const tool::Result d2 = tool::run(dir, {"diff", "ATL94", "@2"});
+  EXPECT_NE(d2.out.find("pitstat[39]: 77 -> "), std::string::npos) << d2.out;
+}
+
 struct BadImport {
   const char* name;
   bool csv;
