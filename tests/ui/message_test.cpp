@@ -266,7 +266,9 @@ TEST_F(MessageBox, ReminderAndDeadline) {
 TEST_F(MessageBox, MessageDumpGoesToThePrinter) {
   const std::string bin = dir() + "/bin";
   std::filesystem::create_directories(bin);
-  scenario::write_file(bin + "/lp", "#!/bin/sh\ncat > \"$(dirname \"$0\")/printed\"\n");
+  scenario::write_file(bin + "/lp",
+                       "#!/bin/sh\necho \"$*\" > \"$(dirname \"$0\")/args\"\n"
+                       "cat > \"$(dirname \"$0\")/printed\"\n");
   std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
   const std::string path = "PATH=" + bin + ":" + std::getenv("PATH");
   const std::vector<std::string> a = {"alert", "12", "34", "Dump", "Yes|No", "first", "second"};
@@ -283,6 +285,18 @@ TEST_F(MessageBox, MessageDumpGoesToThePrinter) {
   EXPECT_EQ(printed.substr(0, 17), "\r\nMESSAGE DUMP  (");
   EXPECT_EQ(printed.substr(printed.size() - body.size()), body);
   EXPECT_EQ(printed.size() - body.size(), 17u + 24u + 1u);  // ctime's 24 characters and ")"
+  EXPECT_EQ(scenario::read_file(bin + "/args"),
+            "-t Message dump -o document-format=text/plain -o cpi=10 -o lpi=6\n");
+
+  // A failed dump says lp's reason.
+  scenario::write_file(bin + "/lp",
+                       "#!/bin/sh\ncat >/dev/null\necho 'lp: Not today.' >&2\nexit 1\n");
+  auto failed = host(dir(), a, "key C-A-F12\nkey Enter\nkey Enter\n", {path});
+  ASSERT_EQ(failed.status, 0) << failed.trace;
+  EXPECT_TRUE(scenario::has_line(failed,
+                                 "kind=\"dialog\" title=\"** MESSAGE **\" "
+                                 "lines=\"Can't print the message dump.\\nlp: Not today.\""))
+      << failed.trace;
 
   // The stats keeper's copy has no dump: nothing is printed.
   std::filesystem::remove(bin + "/printed");
