@@ -2,7 +2,6 @@
 #include "formats/ddm_format.h"
 
 #include <cstring>
-#include <stdexcept>
 
 namespace {
 
@@ -16,14 +15,22 @@ void put_magic(std::vector<uint8_t>& out) {
   out.push_back(0);                                                // the unchecked byte
 }
 
-void put_string(std::vector<uint8_t>& out, const std::string& s, size_t max_chars,
-                const char* what) {
-  if (s.size() > max_chars || s.find('\0') != std::string::npos)
-    throw std::invalid_argument(std::string("DDM: ") + what + " too long: \"" + s + "\"");
-  put16(out, static_cast<unsigned>(s.size() + 1));
-  out.insert(out.end(), s.begin(), s.end());
-  out.push_back(0);
-}
+// The first problem met is kept; the bytes are discarded when there is one.
+struct Encoder {
+  std::vector<uint8_t>& out;
+  std::string problem;
+
+  void refuse(const std::string& why) {
+    if (problem.empty()) problem = why;
+  }
+  void string(const std::string& s, size_t max_chars, const char* what) {
+    if (s.size() > max_chars || s.find('\0') != std::string::npos)
+      refuse(std::string(what) + " too long: \"" + s + "\"");
+    put16(out, static_cast<unsigned>(s.size() + 1));
+    out.insert(out.end(), s.begin(), s.end());
+    out.push_back(0);
+  }
+};
 
 struct Reader {
   const uint8_t* p;
@@ -71,26 +78,29 @@ struct Reader {
 
 }  // namespace
 
-std::vector<uint8_t> ddm_encode(const DdmMenus& set) {
-  if (set.menus.empty() || set.menus.size() > kDdmMaxMenus)
-    throw std::invalid_argument("DDM: 1 to 10 menus");
-  std::vector<uint8_t> out;
+io::Error ddm_encode(const DdmMenus& set, std::vector<uint8_t>& out, std::string* problem) {
+  out.clear();
+  Encoder e{out, {}};
+  if (set.menus.empty() || set.menus.size() > kDdmMaxMenus) e.refuse("1 to 10 menus");
   put_magic(out);
   put16(out, static_cast<unsigned>(set.menus.size()));
   put16(out, static_cast<unsigned>(set.hmenus));
-  for (const DdmMenu& m : set.menus) put_string(out, m.title, kDdmTitleSlot - 1, "title");
+  for (const DdmMenu& m : set.menus) e.string(m.title, kDdmTitleSlot - 1, "title");
   for (const DdmMenu& m : set.menus) {
-    if (m.items.size() > kDdmMaxItems) throw std::invalid_argument("DDM: at most 20 items");
+    if (m.items.size() > kDdmMaxItems) e.refuse("at most 20 items");
     put16(out, static_cast<unsigned>(m.items.size()));
     for (const DdmItem& it : m.items) {
-      put_string(out, it.text, kDdmItemSlot - 1, "item text");
+      e.string(it.text, kDdmItemSlot - 1, "item text");
       out.push_back(static_cast<uint8_t>(it.active));
       out.push_back(static_cast<uint8_t>(it.hid));
-      put_string(out, it.acc, 254, "accelerator");
+      e.string(it.acc, 254, "accelerator");
     }
   }
   put_magic(out);
-  return out;
+  if (e.problem.empty()) return io::Error::none;
+  out.clear();
+  if (problem) *problem = e.problem;
+  return io::Error::invalid_data;
 }
 
 DdmError ddm_decode(const uint8_t* data, size_t size, DdmMenus& out) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file_io.h"
+
 constexpr char kDdmMagic[] = "QUARNELBROOK, INC. DDM RESOURCE";
 constexpr int kDdmMagicBytes = 33;
 constexpr int kDdmMaxMenus = 10;
@@ -34,10 +36,12 @@ struct DdmMenus {
   std::vector<DdmMenu> menus;
 };
 
-// The file bytes. Throws std::invalid_argument when the set does not fit the
-// format: 1..10 menus, at most 20 items, a title of at most 15 characters, an
-// item text of at most 31, an accelerator of at most 254.
-std::vector<uint8_t> ddm_encode(const DdmMenus& menus);
+// The file bytes into out: Error::none, or Error::invalid_data (out empty)
+// when the set does not fit the format: 1..10 menus, at most 20 items, a
+// title of at most 15 characters, an item text of at most 31, an
+// accelerator of at most 254. problem, when given, then says which.
+io::Error ddm_encode(const DdmMenus& menus, std::vector<uint8_t>& out,
+                     std::string* problem = nullptr);
 
 enum class DdmError {
   ok,

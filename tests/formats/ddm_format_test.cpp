@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <string>
 
 namespace {
+
+std::vector<uint8_t> encoded(const DdmMenus& set) {
+  std::vector<uint8_t> out;
+  EXPECT_EQ(ddm_encode(set, out), io::Error::none);
+  return out;
+}
 
 DdmMenus full_set() {
   DdmMenus set;
@@ -24,7 +30,7 @@ DdmMenus full_set() {
 
 TEST(DdmFormat, RoundTripOfTheLargestSet) {
   const DdmMenus set = full_set();
-  const std::vector<uint8_t> bytes = ddm_encode(set);
+  const std::vector<uint8_t> bytes = encoded(set);
   DdmMenus back;
   ASSERT_EQ(ddm_decode(bytes.data(), bytes.size(), back), DdmError::ok);
   EXPECT_EQ(back.hmenus, 7);
@@ -45,7 +51,7 @@ TEST(DdmFormat, RoundTripOfTheLargestSet) {
 TEST(DdmFormat, ByteLayout) {
   DdmMenus set;
   set.menus.push_back({"~Go", {{"Run", 3, 1, "F5"}}});
-  const std::vector<uint8_t> b = ddm_encode(set);
+  const std::vector<uint8_t> b = encoded(set);
   std::vector<uint8_t> want(kDdmMagic, kDdmMagic + 32);
   want.push_back(0);                                                // unchecked 33rd byte
   const std::vector<uint8_t> body = {1, 0, 0,   0,                  // one menu, hmenus 0
@@ -70,7 +76,7 @@ struct Damage {
 TEST(DdmFormat, DamagedFiles) {
   DdmMenus set;
   set.menus.push_back({"~File", {{"Open", 1, 0, ""}, {"Exit", 1, 0, "Esc"}}});
-  const std::vector<uint8_t> good = ddm_encode(set);
+  const std::vector<uint8_t> good = encoded(set);
   const long n = static_cast<long>(good.size());
   const Damage cases[] = {
       {"leading magic", 0, 'q', DdmError::invalid},
@@ -104,7 +110,7 @@ TEST(DdmFormat, DamagedFiles) {
 TEST(DdmFormat, TextWithoutItsZeroStopsAtTheSlot) {
   DdmMenus set;
   set.menus.push_back({"Abc", {{"Open", 1, 0, ""}}});
-  std::vector<uint8_t> b = ddm_encode(set);
+  std::vector<uint8_t> b = encoded(set);
   b[37 + 2 + 3] = 'd';  // the title's zero becomes a letter: four characters, no zero
   DdmMenus out;
   ASSERT_EQ(ddm_decode(b.data(), b.size(), out), DdmError::ok);
@@ -114,7 +120,7 @@ TEST(DdmFormat, TextWithoutItsZeroStopsAtTheSlot) {
 TEST(DdmFormat, TextFillingItsWholeSlotWithoutAZeroIsCorrupt) {
   DdmMenus set;
   set.menus.push_back({std::string(15, 'T'), {{std::string(31, 'I'), 1, 0, ""}}});
-  const std::vector<uint8_t> good = ddm_encode(set);
+  const std::vector<uint8_t> good = encoded(set);
   DdmMenus out;
   ASSERT_EQ(ddm_decode(good.data(), good.size(), out), DdmError::ok);
   std::vector<uint8_t> title = good;
@@ -127,19 +133,30 @@ TEST(DdmFormat, TextFillingItsWholeSlotWithoutAZeroIsCorrupt) {
 
 TEST(DdmFormat, EncoderRefusesWhatTheFormatCannotHold) {
   DdmMenus none;
-  EXPECT_THROW(ddm_encode(none), std::invalid_argument);
   DdmMenus too_many = full_set();
   too_many.menus.push_back({"X", {}});
-  EXPECT_THROW(ddm_encode(too_many), std::invalid_argument);
   DdmMenus long_title;
   long_title.menus.push_back({std::string(16, 't'), {}});
-  EXPECT_THROW(ddm_encode(long_title), std::invalid_argument);
   DdmMenus long_item;
   long_item.menus.push_back({"T", {{std::string(32, 'i'), 1, 0, ""}}});
-  EXPECT_THROW(ddm_encode(long_item), std::invalid_argument);
   DdmMenus many_items = full_set();
   many_items.menus[0].items.push_back({"one more", 1, 0, ""});
-  EXPECT_THROW(ddm_encode(many_items), std::invalid_argument);
+  struct Row {
+    const char* name;
+    const DdmMenus& set;
+    const char* problem;
+  };
+  for (const Row& r : {Row{"none", none, "1 to 10 menus"},
+                       Row{"too many", too_many, "1 to 10 menus"},
+                       Row{"long title", long_title, "title too long"},
+                       Row{"long item", long_item, "item text too long"},
+                       Row{"many items", many_items, "at most 20 items"}}) {
+    std::vector<uint8_t> out{1};
+    std::string problem;
+    EXPECT_EQ(ddm_encode(r.set, out, &problem), io::Error::invalid_data) << r.name;
+    EXPECT_TRUE(out.empty()) << r.name;
+    EXPECT_EQ(problem.rfind(r.problem, 0), 0u) << r.name << ": " << problem;
+  }
 }
 
 }  // namespace

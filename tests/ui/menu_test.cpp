@@ -28,11 +28,17 @@ DdmMenus test_menus() {
   return set;
 }
 
+std::vector<uint8_t> encoded_test_menus() {
+  std::vector<uint8_t> out;
+  EXPECT_EQ(ddm_encode(test_menus(), out), io::Error::none);
+  return out;
+}
+
 class Menus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new std::string(game_dir("menus"));
-    scenario::write_bytes(*dir_ + "/TEST.DDM", ddm_encode(test_menus()));
+    scenario::write_bytes(*dir_ + "/TEST.DDM", encoded_test_menus());
   }
   static const std::string& dir() { return *dir_; }
   static std::string* dir_;
@@ -54,7 +60,7 @@ class Menus : public ::testing::Test {
 std::string* Menus::dir_ = nullptr;
 
 TEST_F(Menus, ResourceFailuresAreFatal) {
-  std::vector<uint8_t> good = ddm_encode(test_menus());
+  std::vector<uint8_t> good = encoded_test_menus();
   std::vector<uint8_t> bad_lead = good, bad_trail = good;
   bad_lead[0] = 'X';
   bad_trail[bad_trail.size() - 3] = 'F';  // "RESOURCF"

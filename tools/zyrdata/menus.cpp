@@ -1,5 +1,8 @@
 #include "tools/zyrdata/menus.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "formats/ddm_format.h"
@@ -7,6 +10,18 @@
 
 namespace zyrdata {
 namespace {
+
+// The menus are fixed: one that does not fit the format is a fault of this
+// program, reported as its other failures are.
+std::vector<uint8_t> encoded(const DdmMenus& m) {
+  std::vector<uint8_t> out;
+  std::string problem;
+  if (ddm_encode(m, out, &problem) != io::Error::none) {
+    std::fprintf(stderr, "zyrdata: menu resource: %s\n", problem.c_str());
+    std::exit(1);
+  }
+  return out;
+}
 
 DdmItem item(const char* text, const char* acc = "", int active = 1) {
   return {text, active, 0, acc};
@@ -53,7 +68,7 @@ std::vector<uint8_t> team_editor_menus() {
                      {kHelpScreen, item("Help", "F10")},
                      {kAbout, item("About", "F2")}}),
   };
-  return ddm_encode(m);
+  return encoded(m);
 }
 
 std::vector<uint8_t> stats_keeper_menus() {
@@ -67,7 +82,7 @@ std::vector<uint8_t> stats_keeper_menus() {
       menu("~Options", {{kExtract, item("Extract Team")}, {kOverwrite, item("Overwrite Team")}}),
       menu("~Help", {{kDescriptions, item("Descriptions")}}),
   };
-  return ddm_encode(m);
+  return encoded(m);
 }
 
 }  // namespace zyrdata
