@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "io/journal.h"
 #include "formats/team_database.h"
+#include "io/journal.h"
 
 namespace {
 
@@ -67,8 +67,7 @@ void SaveInPlace(benchmark::State& state) {
     BB_TFB old;
     if (!f || io::check_in_place(f.get(), db.offset(), sizeof old) != io::Error::none ||
         io::read_at(f.get(), db.offset(), &old, sizeof old) != io::Error::none ||
-        io::write_at(f.get(), path, db.offset(), &db.record, sizeof db.record) !=
-            io::Error::none)
+        io::write_at(f.get(), path, db.offset(), &db.record, sizeof db.record) != io::Error::none)
       state.SkipWithError("the save failed");
   }
 }

@@ -3,12 +3,12 @@
 // ink outside the cell is cut off. Anything that does not add up (sizes out of
 // range, bitmap rows missing or short, a glyph count that lies, a file cut
 // short) rejects the whole font: a damaged library never yields half a font.
+#include "codecs/bdf.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
-
-#include "codecs/bdf.h"
 
 namespace text {
 namespace {

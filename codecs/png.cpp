@@ -26,7 +26,8 @@ std::vector<uint8_t> encode_indexed(int width, int height, const std::vector<uin
   std::vector<uint8_t> rows(stride * height, 0);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      rows[y * stride + x / 2] |= (px[static_cast<size_t>(y) * width + x] & 0x0F) << (x & 1 ? 0 : 4);
+      rows[y * stride + x / 2] |= (px[static_cast<size_t>(y) * width + x] & 0x0F)
+                                  << (x & 1 ? 0 : 4);
 
   std::vector<uint8_t> out;
   png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -44,7 +45,8 @@ std::vector<uint8_t> encode_indexed(int width, int height, const std::vector<uin
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
   for (int i = 0; i < 16; ++i)
-    colours[i] = {palette::dac_to_8bit(pal6[3 * i] & 0x3F), palette::dac_to_8bit(pal6[3 * i + 1] & 0x3F),
+    colours[i] = {palette::dac_to_8bit(pal6[3 * i] & 0x3F),
+                  palette::dac_to_8bit(pal6[3 * i + 1] & 0x3F),
                   palette::dac_to_8bit(pal6[3 * i + 2] & 0x3F)};
   png_set_PLTE(p, info, colours, 16);
   png_write_info(p, info);

@@ -6,10 +6,10 @@
 #include "filetool/check.h"
 #include "formats/extract_file.h"
 #include "formats/field.h"
-#include "io/journal.h"
 #include "formats/league_file.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
+#include "io/journal.h"
 
 namespace filetool {
 
@@ -115,8 +115,7 @@ class DataCheck {
     const io::Error e =
         f ? formats::read_league_front(f.get(), header, data) : io::Error::cannot_open;
     if (e == io::Error::cannot_open || e == io::Error::short_read) {
-      add(name,
-          std::string("its header and league data cannot be read: ") + io::error_text(e));
+      add(name, std::string("its header and league data cannot be read: ") + io::error_text(e));
       return;
     }
     if (!formats::league_header_valid(header)) add(name, "the header is not a league header");
@@ -137,8 +136,7 @@ class DataCheck {
       key_problems(name, at, keys[k], terminated(data.teamdata[k].fname), false, seen, k);
       int index = 0;
       STANDINGS sd;
-      if (formats::find_standings(f.get(), header, data, keys[k], index, sd) !=
-          io::Error::none)
+      if (formats::find_standings(f.get(), header, data, keys[k], index, sd) != io::Error::none)
         add(name, at + ": no standings record");
       BB_TFB tfb;
       const io::Error re = formats::read_team_block(f.get(), header, static_cast<int>(k), tfb);

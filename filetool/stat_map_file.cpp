@@ -1,8 +1,8 @@
 #include "filetool/stat_map_file.h"
 
 #include "filetool/game_dir.h"
-#include "io/file_io.h"
 #include "formats/textline.h"
+#include "io/file_io.h"
 
 namespace filetool {
 

@@ -9,9 +9,9 @@
 namespace formats {
 
 using io::File;
-using io::system_failure;
 using io::ReplaceFile;
 using io::report_write;
+using io::system_failure;
 
 Error extract_file_name(std::string_view key, std::string& name) {
   name.clear();

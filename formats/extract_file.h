@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "io/file_io.h"
 #include "formats/league_file.h"
-#include "io/status.h"
 #include "formats/team_record.h"
+#include "io/file_io.h"
+#include "io/status.h"
 
 namespace formats {
 

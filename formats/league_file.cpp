@@ -6,11 +6,11 @@
 
 namespace formats {
 
+using io::check_in_place;
 using io::File;
+using io::file_length;
 using io::read_at;
 using io::write_at;
-using io::file_length;
-using io::check_in_place;
 
 std::string league_file_name(int league) {
   if (league < 0 || league >= kLeagues) return "";

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "io/file_io.h"
 #include "formats/team_record.h"
+#include "io/file_io.h"
 
 #pragma pack(push, 1)
 

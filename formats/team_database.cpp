@@ -8,10 +8,10 @@
 
 namespace formats {
 
-using io::File;
-using io::read_at;
-using io::file_length;
 using io::failure;
+using io::File;
+using io::file_length;
+using io::read_at;
 
 Error parse_index(const uint8_t* data, std::size_t size, BB_MAP_HEADER& header,
                   std::vector<BB_MAP_RECORD>& entries) {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/team_record.h"
 #include "io/file_io.h"
 #include "io/journal.h"
 #include "io/status.h"
-#include "formats/team_record.h"
 
 #pragma pack(push, 1)
 

@@ -84,8 +84,7 @@ Status read_entry(const std::string& dir, int number, HistoryEntry& entry) {
 }
 
 bool same_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) ==
                   std::toupper(static_cast<unsigned char>(y));
          });
@@ -106,8 +105,7 @@ int later_writer(const std::vector<HistoryEntry>& entries, int number, const std
       for (const JournalRange& r : f.ranges)
         if (r.offset < to && region_end(r) > from) return e.number;
       if (f.new_length >= 0 && f.new_length != f.old_length &&
-          std::min(f.old_length, f.new_length) < to &&
-          std::max(f.old_length, f.new_length) > from)
+          std::min(f.old_length, f.new_length) < to && std::max(f.old_length, f.new_length) > from)
         return e.number;
     }
   }
@@ -118,8 +116,7 @@ int later_writer(const std::vector<HistoryEntry>& entries, int number, const std
 // and bytes at an offset.
 struct Reader {
   std::function<Status(const std::string& name, int64_t& length)> length;
-  std::function<Status(const std::string& name, int64_t offset, uint8_t* buf, std::size_t n)>
-      read;
+  std::function<Status(const std::string& name, int64_t offset, uint8_t* buf, std::size_t n)> read;
 };
 
 Status make_plan(const std::vector<HistoryEntry>& entries, const HistoryEntry& entry,
@@ -170,7 +167,8 @@ Status make_plan(const std::vector<HistoryEntry>& entries, const HistoryEntry& e
     }
     if (v2) {
       if (f.new_length != f.old_length) {
-        if (len != f.new_length) conflict(std::min(len, f.new_length), std::max(len, f.new_length), true);
+        if (len != f.new_length)
+          conflict(std::min(len, f.new_length), std::max(len, f.new_length), true);
         plan.lengths.push_back(ByteRange{f.name, f.old_length, f.old_length});
       }
       continue;

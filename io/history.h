@@ -69,11 +69,11 @@ struct UndoConflict {
 // What undoing change N does (plan_undo) or did (undo_change).
 struct UndoPlan {
   int number = 0;
-  HistoryEntry entry;              // change N itself
-  std::vector<ByteRange> writes;   // the old bytes written back
-  std::vector<ByteRange> lengths;  // files set back to their old length (length = it)
+  HistoryEntry entry;                   // change N itself
+  std::vector<ByteRange> writes;        // the old bytes written back
+  std::vector<ByteRange> lengths;       // files set back to their old length (length = it)
   std::vector<UndoConflict> conflicts;  // empty: nothing since has touched N's bytes
-  int undone_by = 0;  // N was already undone by this change (the undo is refused)
+  int undone_by = 0;                    // N was already undone by this change (the undo is refused)
 };
 
 // The dry run: reads change N and the files and says what an undo would

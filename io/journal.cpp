@@ -140,8 +140,8 @@ bool classify(const JournalRecord& record, const std::vector<int>& fds,
         wsize = std::min(kWindow - (s + w) % kDigestBlock, size - w);
         now.resize(static_cast<std::size_t>(wsize));
         std::size_t got = 0;
-        if (s + w < len && !pread_some(fds[i], now.data(), static_cast<std::size_t>(wsize),
-                                        s + w, got))
+        if (s + w < len &&
+            !pread_some(fds[i], now.data(), static_cast<std::size_t>(wsize), s + w, got))
           return false;
         for_each_piece(s + w, wsize, [&](int64_t at, int64_t n) {
           const int64_t x = s + w + at, y = x + n;  // the piece, in the file
@@ -157,8 +157,7 @@ bool classify(const JournalRecord& record, const std::vector<int>& fds,
             if (x < new_end(r)) {
               const int64_t want = std::min(y, new_end(r)) - x;
               is_new = there == want && digest < r.new_digests.size() &&
-                       piece_digest(cur, static_cast<std::size_t>(there)) ==
-                           r.new_digests[digest];
+                       piece_digest(cur, static_cast<std::size_t>(there)) == r.new_digests[digest];
             }
             // A piece that holds neither can only be where a write of new
             // bytes was cut short.
@@ -200,16 +199,17 @@ std::string state_reason(const JournalRecord& record, const std::vector<int>& fd
       return "the bytes of " + record.files[owner[k]].name +
              " were changed since by another program";
     if (held[k] != Held::torn) continue;
-    if (torn != held.size()) return "the bytes of " + record.files[owner[k]].name +
-                                    " were changed since by another program";
+    if (torn != held.size())
+      return "the bytes of " + record.files[owner[k]].name +
+             " were changed since by another program";
     torn = k;
   }
   if (torn == held.size()) return "";
   for (std::size_t k = 0; k < held.size(); ++k) {
-    const bool before_ok = held[k] == Held::new_bytes || held[k] == Held::both ||
-                           held[k] == Held::absent;
-    const bool after_ok = held[k] == Held::old_bytes || held[k] == Held::both ||
-                          held[k] == Held::absent;
+    const bool before_ok =
+        held[k] == Held::new_bytes || held[k] == Held::both || held[k] == Held::absent;
+    const bool after_ok =
+        held[k] == Held::old_bytes || held[k] == Held::both || held[k] == Held::absent;
     if ((k < torn && !before_ok) || (k > torn && !after_ok))
       return "the bytes of " + record.files[owner[torn]].name +
              " were changed since by another program";
@@ -276,8 +276,8 @@ std::string set_aside(const std::string& dir, const std::string& journal) {
     ::close(hist);
   }
   const std::string to = "ZYRSAVE.BAD";
-  if (::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, in_dir(dir, to).c_str(),
-                  RENAME_NOREPLACE) != 0)
+  if (::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, in_dir(dir, to).c_str(), RENAME_NOREPLACE) !=
+      0)
     return "";
   sync_directory(dir);
   return to;
@@ -340,18 +340,22 @@ Status recover_locked(const std::string& dir, Recovery& found) {
     if (fd < 0) {
       if (errno != 0 && errno != ENOENT && errno != ELOOP && errno != EISDIR)
         return system_failure(Error::cannot_open, f.name);
-      return set_journal_aside(dir, "it names " + f.name + ", which is not a file of the game "
-                                    "directory", found);
+      return set_journal_aside(dir,
+                               "it names " + f.name +
+                                   ", which is not a file of the game "
+                                   "directory",
+                               found);
     }
     open.fds.push_back(fd);
     if (Status s = Lock::take_fd(fd, f.name, Lock::Kind::exclusive); !s.ok()) return s;
     lengths.push_back(file_size(fd));
   }
-  std::string why = record.version >= 2 ? state_reason(record, open.fds, lengths)
-                                        : v1_reason(record, lengths);
+  std::string why =
+      record.version >= 2 ? state_reason(record, open.fds, lengths) : v1_reason(record, lengths);
   if (why == "?") return system_failure(Error::short_read, joined_names(record));
   if (!why.empty()) return set_journal_aside(dir, why, found);
-  if (!roll_back(record, open.fds)) return system_failure(Error::write_failed, joined_names(record));
+  if (!roll_back(record, open.fds))
+    return system_failure(Error::write_failed, joined_names(record));
   if (::unlink(journal.c_str()) != 0) return system_failure(Error::write_failed, kJournalName);
   sync_directory(dir);
   found.outcome = Recovery::Outcome::rolled_back;
@@ -463,8 +467,9 @@ Status Transaction::open(const std::string& name, int& index) {
     if (Status s = begin(name); !s.ok()) return s;
   }
   int fd = open_data_file(dir_, name);
-  if (fd < 0) return errno != 0 ? system_failure(Error::cannot_open, name)
-                                : failure(Error::cannot_open, name);
+  if (fd < 0)
+    return errno != 0 ? system_failure(Error::cannot_open, name)
+                      : failure(Error::cannot_open, name);
   // Back to blocking writes now that it is known to be a regular file.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (Status s = Lock::take_fd(fd, name, Lock::Kind::exclusive); !s.ok()) {
@@ -552,8 +557,8 @@ Status Transaction::plan(JournalRecord& record) {
       const std::size_t n = static_cast<std::size_t>(b - a);
       std::vector<uint8_t> old(n, 0), fin;
       std::size_t got = 0;
-      if (a < len && !pread_some(fd, old.data(), static_cast<std::size_t>(std::min(b, len) - a),
-                                 a, got))
+      if (a < len &&
+          !pread_some(fd, old.data(), static_cast<std::size_t>(std::min(b, len) - a), a, got))
         return system_failure(Error::short_read, f.name);
       fin = old;
       int64_t flen = len;
@@ -586,7 +591,8 @@ Status Transaction::plan(JournalRecord& record) {
         e = last + 1;
         JournalRange r;
         r.offset = p;
-        if (p < len) r.old_bytes.assign(old.begin() + (p - a), old.begin() + (std::min(e, len) - a));
+        if (p < len)
+          r.old_bytes.assign(old.begin() + (p - a), old.begin() + (std::min(e, len) - a));
         r.new_size = std::max<int64_t>(0, std::min(e, now) - p);
         r.new_digests =
             piece_digests(p, fin.data() + (p - a), static_cast<std::size_t>(r.new_size));
@@ -603,8 +609,8 @@ Status Transaction::write_journal(const std::vector<uint8_t>& bytes) {
   const std::string path = in_dir(dir_, kJournalName);
   if (static_cast<int64_t>(bytes.size()) > kMaxJournalSize)
     return failure(Error::too_large, kJournalName);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                  0666);
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return system_failure(Error::cannot_open, kJournalName);
   FILE* fp = ::fdopen(fd, "wb");
   if (!fp) {

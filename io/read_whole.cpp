@@ -62,8 +62,7 @@ Status read_whole(const std::string& path, std::size_t max_bytes, std::vector<ui
   return read_into(path, max_bytes, out, links);
 }
 
-Status read_whole(const std::string& path, std::size_t max_bytes, std::string& out,
-                  Links links) {
+Status read_whole(const std::string& path, std::size_t max_bytes, std::string& out, Links links) {
   return read_into(path, max_bytes, out, links);
 }
 

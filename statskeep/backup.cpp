@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
 #include "formats/league_file.h"
+#include "io/file_io.h"
 #include "io/replace.h"
 #include "io/status.h"
 #include "platform/dos.h"
@@ -90,7 +90,7 @@ void BackUp(int league) {
   if (e != io::Error::none) {
     end_backup(std::string("'") + leagueresource + "' " +
                (e == io::Error::short_read ? "is shorter than its header says."
-                                                : "does not hold its sections back to back.") +
+                                           : "does not hold its sections back to back.") +
                "\nNo back-up was made.");
     return;
   }

@@ -47,8 +47,7 @@ void Extract() {
   }
   BB_TFB block;
   // kept: when several slots carry the key, the last one is extracted.
-  if (e == io::Error::none)
-    e = formats::read_team_block(league.get(), lrhdr, slots.back(), block);
+  if (e == io::Error::none) e = formats::read_team_block(league.get(), lrhdr, slots.back(), block);
   if (e != io::Error::none) {
     notice(std::string("'") + leagueresource + "' is shorter than its header says.\n" +
            "No file was written.");

@@ -5,10 +5,10 @@
 #include "statskeep/rldata.h"
 #include "ui/command_line.h"
 #include "ui/game_directory.h"
+#include "ui/menudriver.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
 #include "ui/quit.h"
-#include "ui/menudriver.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "io/file_io.h"
 #include "formats/league_file.h"
-#include "io/status.h"
 #include "formats/team_record.h"
+#include "io/file_io.h"
+#include "io/status.h"
 #include "platform/text.h"
 #include "ui/host.h"
 
@@ -25,12 +25,12 @@ extern STANDINGS sd;  // one standings record
 extern BB_TFB tfb;    // one team record
 extern char tnames[kTeamNames][kNameSize];
 extern char rldnames[kRldNames][kNameSize];
-extern int norecs;                // 11-byte records in section 0 (back-up)
-extern char ebuf[128];            // text of the current error message
-extern unsigned char pal[48];     // palette being set
-extern int useXMS;                // "noxms" clears it
-extern int rungm;                 // "nogm" clears it
-extern text::Font tfont, efont;   // PIOFNT.SYS, EFONT.SYS (alertfont is the toolkit's)
+extern int norecs;               // 11-byte records in section 0 (back-up)
+extern char ebuf[128];           // text of the current error message
+extern unsigned char pal[48];    // palette being set
+extern int useXMS;               // "noxms" clears it
+extern int rungm;                // "nogm" clears it
+extern text::Font tfont, efont;  // PIOFNT.SYS, EFONT.SYS (alertfont is the toolkit's)
 
 // Start-up (startup.cpp).
 void program_init();

@@ -17,9 +17,9 @@
 #include "ui/mouse.h"
 #include "ui/out_of_memory.h"
 #include "ui/pulldown.h"
+#include "ui/quit.h"
 #include "ui/terminal_notes.h"
 #include "ui/window_icon.h"
-#include "ui/quit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/vbuffer.h"
-#include "ui/boxes.h"
 #include "teamedit/state.h"
+#include "ui/boxes.h"
 #include "ui/message.h"
 
 namespace {

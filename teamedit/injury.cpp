@@ -7,9 +7,9 @@
 
 #include "formats/field.h"
 #include "formats/tables.h"
-#include "ui/boxes.h"
 #include "teamedit/report.h"
 #include "teamedit/state.h"
+#include "ui/boxes.h"
 #include "ui/host.h"
 #include "ui/message.h"
 

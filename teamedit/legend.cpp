@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/boxes.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/startup.h"
+#include "ui/boxes.h"
 #include "ui/host.h"
 
 namespace {

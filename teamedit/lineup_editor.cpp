@@ -10,16 +10,16 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "ui/boxes.h"
 #include "teamedit/lineup_rules.h"
 #include "teamedit/roster.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
+#include "ui/alert.h"
+#include "ui/boxes.h"
 #include "ui/host.h"
 #include "ui/mouse.h"
-#include "ui/screenstore.h"
 #include "ui/quit.h"
-#include "ui/alert.h"
+#include "ui/screenstore.h"
 
 namespace {
 

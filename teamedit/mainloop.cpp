@@ -3,7 +3,6 @@
 #include "formats/menu_codes.h"
 #include "platform/input.h"
 #include "platform/keys.h"
-#include "ui/boxes.h"
 #include "teamedit/edit.h"
 #include "teamedit/fieldmap.h"
 #include "teamedit/info.h"
@@ -19,13 +18,14 @@
 #include "teamedit/save.h"
 #include "teamedit/select.h"
 #include "teamedit/state.h"
+#include "ui/boxes.h"
+#include "ui/dosshell.h"
 #include "ui/host.h"
+#include "ui/menudriver.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/pulldown.h"
-#include "ui/dosshell.h"
 #include "ui/quit.h"
-#include "ui/menudriver.h"
 
 namespace {
 

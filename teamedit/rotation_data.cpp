@@ -1,9 +1,9 @@
 #include "teamedit/rotation_data.h"
 
 #include "formats/team_record.h"
-#include "ui/boxes.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
+#include "ui/boxes.h"
 
 void CreateRotationData() {
   for (int i = 0; i < formats::kRotationEntries; ++i) {

@@ -6,15 +6,15 @@
 
 #include "formats/field.h"
 #include "formats/league_file.h"
-#include "io/lock.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
+#include "io/lock.h"
 #include "platform/dos.h"
-#include "ui/boxes.h"
 #include "teamedit/menus.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
+#include "ui/boxes.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/pulldown.h"
@@ -38,12 +38,12 @@ struct YearList {
 // A league file's header and league data, the file opened with OpenFile's
 // fatal check (code).
 io::Error ReadLeagueFront(const char* name, int code, BB_LEAGUE_HEADER& header,
-                               BB_LEAGUE_DATA& data) {
+                          BB_LEAGUE_DATA& data) {
   FILE* f = OpenFile(name, "rb", code);
   // Read under the league's shared lock: never while a save writes it.
   io::Error e = io::Lock::take_fd(fileno(f), name, io::Lock::Kind::shared).ok()
-                         ? formats::read_league_front(f, header, data)
-                         : io::Error::locked;
+                    ? formats::read_league_front(f, header, data)
+                    : io::Error::locked;
   std::fclose(f);
   return e;
 }

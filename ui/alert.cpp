@@ -11,8 +11,8 @@
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
-#include "ui/mouse.h"
 #include "ui/message_dump.h"
+#include "ui/mouse.h"
 
 namespace {
 

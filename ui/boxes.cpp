@@ -1,8 +1,8 @@
 #include "ui/boxes.h"
 
-#include "ui/message.h"
-#include "ui/listbox.h"
 #include "ui/alert.h"
+#include "ui/listbox.h"
+#include "ui/message.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 
-
 #include "platform/library.h"
 #include "platform/text.h"
 
@@ -25,7 +24,7 @@ extern int noisy;             // the toolkit's error beeps are wanted
 extern int mw[4];             // current mouse window x1, y1, x2, y2 (start 0, 0, 639, 479)
 extern int BUFTYPE;           // memory type of virtual buffers: vbuffer::kConventional or kExtended
 extern text::Font alertfont;  // the default text font (menus, boxes)
-extern library::Library gxlib;  // the open RESOURCE.M01, fonts are loaded from it
+extern library::Library gxlib;    // the open RESOURCE.M01, fonts are loaded from it
 constexpr int kLineBytes = 1024;  // size of the line buffer buf and of workbuf
 extern char* buf;                 // the program's line buffer
 extern char* workbuf;             // the program's work buffer

@@ -17,8 +17,8 @@
 #include "ui/host.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
-#include "ui/scrollbar.h"
 #include "ui/quit.h"
+#include "ui/scrollbar.h"
 
 namespace {
 

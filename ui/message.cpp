@@ -14,11 +14,11 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/trace.h"
+#include "ui/alert.h"
 #include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/message_box.h"
 #include "ui/mouse.h"
-#include "ui/alert.h"
 
 MESSAGE_DATA* _msg = nullptr;
 int _currentmessage = 0;

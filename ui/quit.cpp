@@ -8,10 +8,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/vbuffer.h"
+#include "ui/alert.h"
 #include "ui/host.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
-#include "ui/alert.h"
 
 int memrpt() {
   char conventional[41], extended[41];

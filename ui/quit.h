@@ -2,7 +2,7 @@
 // button asks for it.
 #pragma once
 
-int memrpt();      // the memory report alert; 0
+int memrpt();  // the memory report alert; 0
 // "Exit Program": Yes calls terminate, No returns 1. Yes returns 1 too when
 // the program's check before leaving says to stay.
 int WantToQuit();

@@ -7,10 +7,10 @@
 #include "platform/dos.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "ui/alert.h"
 #include "ui/draw.h"
 #include "ui/host.h"
 #include "ui/mouse.h"
-#include "ui/alert.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/team_record.h"
 #include "io/journal.h"
 #include "io/lock.h"
-#include "formats/team_record.h"
 #include "tests/filetool/tool_run.h"
 #include "tests/support/scenario.h"
 

@@ -120,8 +120,8 @@ TEST(Import, TheLastColumnOfEachTableIsImportedAndCompared) {
   const std::string dir = scenario::make_game_dir("last-columns");
   const std::string out = scenario::make_empty_dir("last-columns-exports");
   ASSERT_EQ(tool::run(dir, {"export", "ATL94", "--format", "csv", "-o", out}).status, 0);
-  for (const auto& [table, name] : {std::pair<std::string, std::string>{"batters", "GAMES_MISSED"},
-                                    {"pitchers", "STAT_39"}}) {
+  for (const auto& [table, name] :
+       {std::pair<std::string, std::string>{"batters", "GAMES_MISSED"}, {"pitchers", "STAT_39"}}) {
     const std::string file = out + "/ATL94-" + table + ".csv";
     std::vector<std::string> lines = lines_of(scenario::read_file(file));
     ASSERT_EQ(split(lines[0]).back(), table == "batters" ? name : "GAMES_MISSED");
@@ -132,10 +132,12 @@ TEST(Import, TheLastColumnOfEachTableIsImportedAndCompared) {
   }
   const tool::Result r = tool::run(dir, {"import", out + "/ATL94-batters.csv"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("batters[0].second.injury_games_missed: 0 -> 9"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("batters[0].second.injury_games_missed: 0 -> 9"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("pitchers[0].stats.stat_39: "), std::string::npos) << r.out;
   const tool::Result d = tool::run(dir, {"diff", "ATL94", "@1"});
-  EXPECT_NE(d.out.find("batters[0].second.injury_games_missed: 9 -> 0"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("batters[0].second.injury_games_missed: 9 -> 0"), std::string::npos)
+      << d.out;
   EXPECT_NE(d.out.find("pitchers[0].stats.stat_39: 9 -> "), std::string::npos) << d.out;
 
   // The record's last field, the team's last pitching statistic, in JSON.

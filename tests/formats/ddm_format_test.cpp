@@ -146,11 +146,11 @@ TEST(DdmFormat, EncoderRefusesWhatTheFormatCannotHold) {
     const DdmMenus& set;
     const char* problem;
   };
-  for (const Row& r : {Row{"none", none, "1 to 10 menus"},
-                       Row{"too many", too_many, "1 to 10 menus"},
-                       Row{"long title", long_title, "title too long"},
-                       Row{"long item", long_item, "item text too long"},
-                       Row{"many items", many_items, "at most 20 items"}}) {
+  for (const Row& r :
+       {Row{"none", none, "1 to 10 menus"}, Row{"too many", too_many, "1 to 10 menus"},
+        Row{"long title", long_title, "title too long"},
+        Row{"long item", long_item, "item text too long"},
+        Row{"many items", many_items, "at most 20 items"}}) {
     std::vector<uint8_t> out{1};
     std::string problem;
     EXPECT_EQ(ddm_encode(r.set, out, &problem), io::Error::invalid_data) << r.name;

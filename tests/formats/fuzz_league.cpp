@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int slot = 0; slot < formats::team_count(leaguedata); ++slot) {
     STANDINGS sd;
     int index = -1;
-    if (formats::find_standings(fp, header, leaguedata, keys[slot], index, sd) ==
-        io::Error::none)
+    if (formats::find_standings(fp, header, leaguedata, keys[slot], index, sd) == io::Error::none)
       formats::write_standings(fp, "LEAGUE_A.BLR", header, index, sd);
     BB_TFB tfb;
     if (formats::read_team_block(fp, header, slot, tfb) == io::Error::none)

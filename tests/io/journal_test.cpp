@@ -83,8 +83,8 @@ TEST(Journal, CommitWritesAndKeepsTheChange) {
   TwoFiles files(d);
   ASSERT_TRUE(files.run().ok());
   EXPECT_TRUE(files.is_new());
-  EXPECT_EQ(d.writes,
-            (std::vector<std::string>{"ZYR_94.BTR 20000 100", "ZYR_94.BTR 40000 3000", "ZYR_94.MAP 50000 5000"}));
+  EXPECT_EQ(d.writes, (std::vector<std::string>{"ZYR_94.BTR 20000 100", "ZYR_94.BTR 40000 3000",
+                                                "ZYR_94.MAP 50000 5000"}));
   EXPECT_EQ(events.seen,
             (std::vector<std::string>{"write ZYRSAVE.JNL", "commit ZYRHIST/00000001.JNL"}));
   EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
@@ -185,7 +185,8 @@ TEST(Journal, RecoveryRollsBackAnEarlierVersionsJournal) {
   ASSERT_TRUE(recover(d.dir.string(), found).ok());
   EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back);
   EXPECT_TRUE(files.is_old());
-  EXPECT_EQ(recovery_text(found), "An interrupted save of ATL94 to ZYR_94.BTR and ZYR_94.MAP was undone.");
+  EXPECT_EQ(recovery_text(found),
+            "An interrupted save of ATL94 to ZYR_94.BTR and ZYR_94.MAP was undone.");
   EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
   ASSERT_TRUE(recover(d.dir.string(), found).ok());
   EXPECT_EQ(found.outcome, Recovery::Outcome::none);
@@ -374,9 +375,8 @@ TEST(Journal, CraftedOrOvertakenJournalsAreSetAsideUnapplied) {
        "it names zyrgm.exe, which is not a data file of the game"},
       {"no name", 3, [](JournalRecord& r) { r.files[0].name = ""; }, nothing,
        "it names a file without a name"},
-      {"INT64_MAX offset", 3,
-       [](JournalRecord& r) { r.files[0].ranges[0].offset = INT64_MAX; }, nothing,
-       "it holds a range of ZYR_94.BTR that no change could make"},
+      {"INT64_MAX offset", 3, [](JournalRecord& r) { r.files[0].ranges[0].offset = INT64_MAX; },
+       nothing, "it holds a range of ZYR_94.BTR that no change could make"},
       {"an offset that overflows with its bytes", 3,
        [](JournalRecord& r) { r.files[0].ranges[1].offset = INT64_MAX - 10; }, nothing,
        "it holds a range of ZYR_94.BTR that no change could make"},
@@ -446,8 +446,7 @@ TEST(Journal, SpecialFilesAsTheJournalAreSetAsideAtOnce) {
        "it is not a regular file"},
       {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
        "it is not a regular file"},
-      {"folder", [](const std::string& p) { fs::create_directory(p); },
-       "it is not a regular file"},
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, "it is not a regular file"},
       {"socket",
        [](const std::string& p) {
          const std::string tmp = "/tmp/zyr_sock_" + std::to_string(::getpid());
@@ -476,8 +475,7 @@ TEST(Journal, SpecialFilesAsTheJournalAreSetAsideAtOnce) {
     const int rc = memory_limit::run_capped(256u << 20, [&] {
       Recovery found;
       Status s = recover(d.dir.string(), found);
-      return s.ok() && found.outcome == Recovery::Outcome::set_aside && found.why == r.why ? 0
-                                                                                          : 1;
+      return s.ok() && found.outcome == Recovery::Outcome::set_aside && found.why == r.why ? 0 : 1;
     });
     EXPECT_EQ(rc, 0) << r.name;
     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path("ZYRSAVE.JNL")))) << r.name;

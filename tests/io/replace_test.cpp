@@ -127,9 +127,9 @@ TEST(ReplaceFile, StaleTemporariesAreRemoved) {
   const std::string live_name = fs::path(live.temp_path()).filename().string();
 
   EXPECT_EQ(remove_stale_temporaries(d.dir.string()), 1);
-  EXPECT_EQ(names(d), (std::vector<std::string>{"A.BAK", "A.BAK.tmp", "B.~zyr12",
-                                                "C.RLD.~zyrxyzXYZ", live_name,
-                                                "N.BAK.~zyrNew123"}));
+  EXPECT_EQ(names(d),
+            (std::vector<std::string>{"A.BAK", "A.BAK.tmp", "B.~zyr12", "C.RLD.~zyrxyzXYZ",
+                                      live_name, "N.BAK.~zyrNew123"}));
   std::fputs("live", live.get());
   EXPECT_TRUE(live.commit().ok());
   EXPECT_EQ(d.read("L.TXT"), bytes("live"));

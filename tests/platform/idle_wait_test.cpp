@@ -27,9 +27,10 @@ TEST(IdleWait, AFrameThatIsDueIsShownWithoutWaitingForTheNextSecond) {
   for (char c : probe) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   quoted += "'";
   for (int run = 0; run < 3; ++run) {
-    const std::string out = output_of("env -u ZYR_SCRIPT -u ZYR_TRACE SDL_VIDEODRIVER=dummy "
-                                      "ASAN_OPTIONS=detect_leaks=0 " +
-                                      quoted + " due 2>&1");
+    const std::string out = output_of(
+        "env -u ZYR_SCRIPT -u ZYR_TRACE SDL_VIDEODRIVER=dummy "
+        "ASAN_OPTIONS=detect_leaks=0 " +
+        quoted + " due 2>&1");
     long ms = -1;
     char shown[32] = "";
     ASSERT_EQ(std::sscanf(out.c_str(), "%ld %31s", &ms, shown), 2) << out;

@@ -22,8 +22,8 @@ std::string quoted(const std::string& word) {
 int run_beep(const std::string& audio_env, int hz, int ms) {
   std::string command =
       "env -u ZYR_SCRIPT -u ZYR_TRACE SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-      audio_env + " " + quoted(IO_PROBE_BIN) + " beep " + std::to_string(hz) + " " + std::to_string(ms) +
-      " > /dev/null 2>&1";
+      audio_env + " " + quoted(IO_PROBE_BIN) + " beep " + std::to_string(hz) + " " +
+      std::to_string(ms) + " > /dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -19,7 +19,8 @@ std::vector<std::string> fault_env(const Fault& fault, const std::string& log) {
   // through LD_LIBRARY_PATH, which splits only at colons.
   const fs::path lib(ZYR_FAIL_WRITES_LIB);
   std::string library_path = "LD_LIBRARY_PATH=" + lib.parent_path().string();
-  if (const char* old = std::getenv("LD_LIBRARY_PATH"); old && *old) library_path += ":" + std::string(old);
+  if (const char* old = std::getenv("LD_LIBRARY_PATH"); old && *old)
+    library_path += ":" + std::string(old);
   return {"LD_PRELOAD=" + lib.filename().string(),
           library_path,
           asan,

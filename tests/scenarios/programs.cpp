@@ -32,7 +32,7 @@ const std::vector<std::string> kEditSaveQuit = {"key Enter", "type Zed", "key En
                                                 "key F4",    "key Esc",  "key Enter"};
 
 // A new team (Atlanta, year 7) with a batter's name, F4, then out.
-const std::vector<std::string> kNewTeam = {"key Tab",  "key Enter", "key Enter", "type 7",
+const std::vector<std::string> kNewTeam = {"key Tab",   "key Enter", "key Enter",    "type 7",
                                            "key Enter", "key Enter", "type Someone", "key Esc",
                                            "key F4",    "key Esc",   "key Enter"};
 
@@ -55,10 +55,13 @@ const std::vector<Command>& commands() {
        lines_of(std::string(sk::kPickA) + sk::kOverwrite + sk::downs(kSlot) +
                 "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + sk::kQuit),
        {"LEAGUE_A.BLR"}},
-      {"restore", Program::tool, {}, {"ZYR_94.BTR"}, {"undo", "1"},
+      {"restore",
+       Program::tool,
+       {},
+       {"ZYR_94.BTR"},
+       {"undo", "1"},
        join(te::LoadTeam(0, 0), kEditSaveQuit)},
-      {"undo_new_team", Program::tool, {}, {"ZYR_94.BTR", "ZYR_94.MAP"}, {"undo", "1"},
-       kNewTeam},
+      {"undo_new_team", Program::tool, {}, {"ZYR_94.BTR", "ZYR_94.MAP"}, {"undo", "1"}, kNewTeam},
   };
   return all;
 }

@@ -180,7 +180,8 @@ TEST_P(BackUpFails, KeepsTheEarlierBackUp) {
   EXPECT_EQ(out.run.status, 0) << why;
   // The system's own reason, as the shim gives it (a disk full, or an
   // input/output error that only the sync reports).
-  const std::string reason = c.fault.op == "fsync" ? "Input/output error" : "No space left on device";
+  const std::string reason =
+      c.fault.op == "fsync" ? "Input/output error" : "No space left on device";
   EXPECT_NE(wf::box_lines(out.run, "** MESSAGE **")
                 .find("Writing 'LEAGUE_A.BAK' failed (" + reason + ")."),
             std::string::npos)

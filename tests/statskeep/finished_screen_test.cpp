@@ -1,10 +1,11 @@
 // A shot right after a step of a script shows the screen that the step led
 // to, finished: the same picture as after many more passes of the program's
 // input loop, and not the picture from before the step.
+#include "tests/support/finished_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/statskeep/run.h"
-#include "tests/support/finished_screen.h"
 
 namespace {
 
