@@ -27,6 +27,7 @@ void terminate() {
     note_gm_failure(errno);
     exit_status = 1;
     platform::set_mode(1);
+    screen::clear(0);  // the return to graphics mode leaves a cleared screen
     showmouse();
     dialog("Can't execute 'ZYRGM.EXE'");
     hidemouse();

@@ -48,7 +48,7 @@ TEST(StatsKeeperStartup, EveryGameFileReadOnlyStartsAndLoadsTheLeague) {
 
 TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds) {
   std::string dir = scenario::make_game_dir("no-manager");  // no ZYRGM.EXE here
-  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kQuit + "key Enter\n");
+  auto r = sk::run(dir, std::string(sk::kPickA) + sk::kQuit + "shot box.png\nkey Enter\n");
   EXPECT_EQ(r.status, 1) << r.trace;
   EXPECT_EQ(r.err, "zyrsk: cannot start the General Manager " + dir +
                        "/ZYRGM.EXE: No such file or directory\n"
@@ -60,6 +60,13 @@ TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds)
                       "box-open kind=\"dialog\" title=\"** MESSAGE **\" "
                       "lines=\"Can't execute 'ZYRGM.EXE'\""),
             failed);
+  // The box stands on a cleared screen: nothing of the menu bar, the
+  // background or the exit question above or below it.
+  auto shot = scenario::load_png(dir + "/box.png");
+  int lit = 0;
+  for (int y : {0, 20, 60, 260, 330, 400, 479})
+    for (int x = 0; x < 640; ++x) lit += shot.at(x, y) != 0;
+  EXPECT_EQ(lit, 0);
 }
 
 // A "HATS.PCX" whose palette cannot be read: a message on the start-up
