@@ -14,7 +14,7 @@ struct Pool {
   long size;
   long used = 0;
 };
-Pool g_conventional{400L * 1024};
+Pool g_conventional{640L * 1024};
 Pool g_extended{8L * 1024 * 1024};
 
 Pool* pool(int memtype) {

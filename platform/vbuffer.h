@@ -33,7 +33,9 @@ int from_screen(int x1, int y1, int x2, int y2, Buffer& b);
 int to_screen(const Buffer& b, int sx, int sy, int x1, int y1, int x2, int y2);
 
 long free_bytes(int memtype);
-// Pool sizes; defaults 400 KB conventional, 8 MB extended. Tests shrink them.
+// Pool sizes; defaults 640 KB conventional (with noxms the team editor's pages
+// and the deepest stack of boxes of any command fit in it), 8 MB extended.
+// Tests shrink them.
 void set_pool_size(int memtype, long bytes);
 
 }  // namespace vbuffer

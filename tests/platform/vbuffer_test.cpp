@@ -16,7 +16,7 @@ int pattern(int x, int y) {
 class VbufferTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    vbuffer::set_pool_size(vbuffer::kConventional, 400L * 1024);
+    vbuffer::set_pool_size(vbuffer::kConventional, 640L * 1024);
     vbuffer::set_pool_size(vbuffer::kExtended, 8L * 1024 * 1024);
   }
   static void paint() {

@@ -66,19 +66,19 @@ TEST_F(Services, ShellKeepsTheScreenAndRemindsTheUser) {
 }
 
 TEST_F(Services, MemoryReportInBothForms) {
-  // The platform's default pools: 400 KB conventional, 8 MB extended.
+  // The platform's default pools: 640 KB conventional, 8 MB extended.
   struct Case {
     bool keeper, conventional;
     const char* line;
   };
   const Case cases[] = {
       {false, false, "title=\"Available Memory\" lines=\"Extended : 8388608\" buttons=\"OK\""},
-      {false, true, "title=\"Available Memory\" lines=\"Conventional :  409600\" buttons=\"OK\""},
+      {false, true, "title=\"Available Memory\" lines=\"Conventional :  655360\" buttons=\"OK\""},
       {true, false,
        "title=\"Virtual Buffer Memory Report\" lines=\"Storage Memory: Extended\\nConventional:  "
-       "409600\\n"
+       "655360\\n"
        "Extended    : 8388608\" buttons=\"OK\""},
-      {true, true, "lines=\"Storage Memory: Conventional\\nConventional:  409600\\n"},
+      {true, true, "lines=\"Storage Memory: Conventional\\nConventional:  655360\\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> env;
