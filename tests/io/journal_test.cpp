@@ -511,3 +511,35 @@ TEST(Journal, NothingIsWrittenThroughASymlinkedHistoryFolder) {
   EXPECT_TRUE(fs::is_empty(d.path("outside")));
   EXPECT_FALSE(fs::exists(d.path("game/ZYRSAVE.JNL")));
 }
+
+// A whole journal with one of its old bytes damaged fails its checksum and
+// is never applied: the data keeps what the change wrote.
+TEST(Journal, ADamagedOldByteFailsTheChecksum) {
+  ScratchDir d;
+  TwoFiles files(d);
+  crash_after(3, [&] { return files.run(); });
+  std::vector<uint8_t> journal = d.read("ZYRSAVE.JNL");
+  const std::vector<uint8_t> old(files.old_a.begin() + 40000, files.old_a.begin() + 40010);
+  auto at = std::search(journal.begin(), journal.end(), old.begin(), old.end());
+  ASSERT_NE(at, journal.end());
+  at[5] ^= 0x10;
+  d.write("ZYRSAVE.JNL", journal);
+  Recovery found;
+  ASSERT_TRUE(recover(d.dir.string(), found).ok());
+  EXPECT_EQ(found.outcome, Recovery::Outcome::removed);
+  EXPECT_TRUE(files.is_new());
+}
+
+// The directory's lock is exclusive: while one transaction is open there, a
+// second one, even over another file, waits and is refused naming its file.
+TEST(Journal, OneTransactionAtATimeInADirectory) {
+  ScratchDir d;
+  TwoFiles files(d);
+  Transaction first(d.dir.string(), Change{"zyrte", "save", "ATL94"});
+  int a = 0, b = 0;
+  ASSERT_TRUE(first.open("ZYR_94.BTR", a).ok());
+  Transaction second(d.dir.string(), Change{"zyrtool", "import", "ATL94"});
+  Status s = second.open("ZYR_94.MAP", b);
+  EXPECT_EQ(s.error, Error::locked);
+  EXPECT_EQ(s.file, "ZYR_94.MAP");
+}

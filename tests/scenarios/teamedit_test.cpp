@@ -72,6 +72,7 @@ struct SaveCase {
   int year;  // the ATL94 year button: 0 major, 2 farm, 3 league A
   // How the save is asked for: F4, or "Save" in the question on the way out.
   std::vector<std::string> save = {"key F4"};
+  std::string box = "";  // the box, when it names another file than the fault's
 };
 
 void PrintTo(const SaveCase& s, std::ostream* os) {
@@ -109,7 +110,9 @@ TEST_P(SaveFails, TellsTheFileAndKeepsTheChanges) {
   ASSERT_NE(out.injected, "") << why;
   EXPECT_EQ(out.run.status, 0) << why;
   EXPECT_EQ(Fatal(out.run), "") << why;
-  EXPECT_EQ(wf::box_lines(out.run, "ALERT"), NotSaved(c.fault)) << why;
+  EXPECT_EQ(wf::box_lines(out.run, "ALERT"),
+            GetParam().box.empty() ? NotSaved(c.fault) : GetParam().box)
+      << why;
   EXPECT_TRUE(has_line(out.run, "title=\"Leaving ...\"")) << why;
   EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{c.fault.match}) << why;
   EXPECT_NE(scenario::read_file(dir + "/" + c.fault.match).find("Zed"), std::string::npos);
@@ -126,7 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{{"league_torn", {"LEAGUE_A.BLR", "fwrite", 1, 100}}, 3},
                     SaveCase{{"leaving", {"ZYR_94.BTR", "fwrite", 1, 4000}},
                              0,
-                             {"key Esc", "key Enter", "key Enter"}}),
+                             {"key Esc", "key Enter", "key Enter"}},
+                    // The journal's own fsync, and the directory's after the
+                    // journal is made: without either a crash could find
+                    // torn data and no journal, so each must stop the save.
+                    SaveCase{{"journal_sync", {"ZYRSAVE.JNL", "fsync", 1}},
+                             0,
+                             {"key Esc", "key Enter", "key Enter"}},
+                    SaveCase{{"directory_sync", {"wf-save-directory_sync", "fsync", 1}},
+                             0,
+                             {"key Esc", "key Enter", "key Enter"},
+                             "ZYRSAVE.JNL cannot be written: Input/output error. Nothing was "
+                             "saved."}),
     [](const auto& info) { return std::string(info.param.c.name); });
 
 // ---- new team --------------------------------------------------------------
