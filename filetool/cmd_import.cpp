@@ -118,8 +118,12 @@ int run_import(const Context& c, const std::string& path, const std::string& as,
     return 1;
   }
   c.out << changes.size() << (changes.size() == 1 ? " change" : " changes") << " written to "
-        << file_name(place) << " (" << where(place) << "); change " << number
-        << " of the history ('zyrtool undo " << number << "' takes it back)\n";
+        << file_name(place) << " (" << where(place) << ")";
+  if (number > 0)
+    c.out << "; change " << number << " of the history ('zyrtool undo " << number
+          << "' takes it back)\n";
+  else
+    c.out << "; no history entry could be kept, so it cannot be undone\n";
   return 0;
 }
 

@@ -103,7 +103,8 @@ Status ReplaceFile::commit() {
     return status_;
   }
   release_hold();
-  if (!sync_directory(dir_of(target_))) status_ = system_failure(Error::write_failed, name);
+  // The new file is in place; only its rename may not last a crash yet.
+  if (!sync_directory(dir_of(target_))) status_ = system_failure(Error::not_durable, name);
   return status_;
 }
 

@@ -40,7 +40,9 @@ class ReplaceFile {
   FILE* get() const { return fp_; }
   // Flushes and fsyncs the temporary, closes it, renames it over the target
   // and fsyncs the directory. On failure the temporary is removed and the
-  // target left as it was (the returned status names the target).
+  // target left as it was (the returned status names the target), except
+  // Error::not_durable: the new file has replaced the target, but the
+  // directory's fsync failed, so a crash may still bring the old one back.
   Status commit();
   // Closes and removes the temporary (the destructor does it too).
   void discard();

@@ -107,6 +107,10 @@ void BackUp(int league) {
   }
   io::Status s = copy_sections(source.get(), out.get(), bakname, sections);
   if (s.ok()) s = out.commit();
+  if (s.error == io::Error::not_durable) {
+    end_backup(not_durable_text(s));
+    return;
+  }
   if (!s.ok()) {
     out.discard();
     end_backup("Writing '" + bakname + "' failed (" + s.reason() + ").\n" +

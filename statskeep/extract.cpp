@@ -63,6 +63,10 @@ void Extract() {
   // mended: a target or directory that cannot be written is told in a box
   // naming the file and the reason, and the program goes on at its menu.
   io::Status written = formats::write_extract(dos::resolve(rldname), sd, tfb);
+  if (written.error == io::Error::not_durable) {
+    notice(not_durable_text(written));
+    return;
+  }
   if (!written.ok()) {
     cannot_write(written, "No file was written.");
     return;

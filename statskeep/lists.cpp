@@ -29,6 +29,11 @@ std::string cannot_write_text(const io::Status& s, const std::string& nothing_do
   return s.file + " cannot be written: " + s.reason() + ". " + nothing_done;
 }
 
+std::string not_durable_text(const io::Status& s) {
+  return s.file + " was written, but the disk did not confirm it: " + s.reason() +
+         ".\nA crash now could still bring back the file it replaced.";
+}
+
 void cannot_write(const io::Status& s, const std::string& nothing_done) {
   notice(cannot_write_text(s, nothing_done));
 }

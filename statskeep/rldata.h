@@ -82,6 +82,10 @@ void notice(const std::string& text);
 // "ATL94.RLD cannot be written: Permission denied. No file was written."
 void cannot_write(const io::Status& s, const std::string& nothing_done);
 std::string cannot_write_text(const io::Status& s, const std::string& nothing_done);
+// The notice for a file that replaced its old one although the directory's
+// fsync failed (io::Error::not_durable): "ATL94.RLD was written, but the
+// disk did not confirm it: Input/output error.\nA crash now could ..."
+std::string not_durable_text(const io::Status& s);
 // "LEAGUE_A.BLR is being changed by another program. It could not be read now."
 std::string busy_text(const char* name);
 // Takes the shared lock of a file opened for reading, waiting up to two

@@ -111,3 +111,17 @@ TEST(CheckCommand, AFreshGameDirectoryIsSound) {
 }
 
 }  // namespace
+
+// With ZYRHIST a plain file no entry can be kept: the import is written and
+// says that it cannot be undone, never "change 0".
+TEST(Undo, NoChangeIsNamedWhenNoEntryWasKept) {
+  const std::string dir = scenario::make_game_dir("no-history-kept");
+  const std::string json = edited_export(dir, "ATL94", "55");
+  scenario::write_file(dir + "/ZYRHIST", "a plain file");
+  const tool::Result r = tool::run(dir, {"import", json});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("no history entry could be kept, so it cannot be undone"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("change 0"), std::string::npos) << r.out;
+}

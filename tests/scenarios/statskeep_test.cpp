@@ -201,6 +201,44 @@ INSTANTIATE_TEST_SUITE_P(Steps, BackUpFails,
                                          Case{"rename", {"*.BAK", "rename", 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Only the directory's fsync after the rename fails: the new file has
+// replaced the old one, and the box says so instead of "nothing written".
+TEST(DirectorySyncFails, ExtractAndBackUpSayTheFileWasWritten) {
+  struct Row {
+    const char* name;
+    std::string script;
+    std::string file;
+    std::string not_said;
+  };
+  const std::string extract = std::string(sk::kExtract) + sk::downs(kSlot) +
+                              "key Enter\nkey Enter\nkey Enter\n";
+  const Row rows[] = {
+      {"extract", extract, "", "No file was written."},
+      {"backup", std::string(sk::kBackUp) + "key Enter\nkey Enter\n", "LEAGUE_A.BAK",
+       "The earlier back-up is unchanged."},
+  };
+  for (const Row& r : rows) {
+    const std::string name = std::string("wf-dirsync-") + r.name;
+    std::string dir = sk::game_dir(name);
+    std::string file = r.file;
+    if (file.empty()) {
+      const std::string key = sk::read_league(dir + "/LEAGUE_A.BLR").keys[kSlot];
+      file = key.substr(0, key.find(' ')) + ".RLD";
+    }
+    scenario::write_file(dir + "/" + file, "an earlier file");
+    wf::Snapshot before = wf::snapshot(dir);
+    auto out = RunSk(dir, std::string(sk::kPickA) + r.script + sk::kQuit, {name, "fsync", 1});
+    ASSERT_NE(out.injected, "") << r.name;
+    EXPECT_EQ(out.run.status, 0) << r.name;
+    const std::string box = wf::box_lines(out.run, "** MESSAGE **");
+    EXPECT_NE(box.find(file + " was written, but the disk did not confirm it: Input/output error."),
+              std::string::npos)
+        << r.name << box;
+    EXPECT_EQ(box.find(r.not_said), std::string::npos) << r.name << box;
+    EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{file}) << r.name;
+  }
+}
+
 }  // namespace
 
 namespace {
