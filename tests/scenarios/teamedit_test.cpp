@@ -72,7 +72,8 @@ struct SaveCase {
   int year;  // the ATL94 year button: 0 major, 2 farm, 3 league A
   // How the save is asked for: F4, or "Save" in the question on the way out.
   std::vector<std::string> save = {"key F4"};
-  std::string box = "";  // the box, when it names another file than the fault's
+  std::string box = "";   // the box, when it names another file than the fault's
+  std::string file = "";  // the data file, when the fault is not in it
 };
 
 void PrintTo(const SaveCase& s, std::ostream* os) {
@@ -114,8 +115,9 @@ TEST_P(SaveFails, TellsTheFileAndKeepsTheChanges) {
             GetParam().box.empty() ? NotSaved(c.fault) : GetParam().box)
       << why;
   EXPECT_TRUE(has_line(out.run, "title=\"Leaving ...\"")) << why;
-  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{c.fault.match}) << why;
-  EXPECT_NE(scenario::read_file(dir + "/" + c.fault.match).find("Zed"), std::string::npos);
+  const std::string data = GetParam().file.empty() ? c.fault.match : GetParam().file;
+  EXPECT_EQ(wf::changed(before, wf::snapshot(dir)), std::vector<std::string>{data}) << why;
+  EXPECT_NE(scenario::read_file(dir + "/" + data).find("Zed"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,12 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
                     // torn data and no journal, so each must stop the save.
                     SaveCase{{"journal_sync", {"ZYRSAVE.JNL", "fsync", 1}},
                              0,
-                             {"key Esc", "key Enter", "key Enter"}},
+                             {"key Esc", "key Enter", "key Enter"},
+                             "",
+                             "ZYR_94.BTR"},
                     SaveCase{{"directory_sync", {"wf-save-directory_sync", "fsync", 1}},
                              0,
                              {"key Esc", "key Enter", "key Enter"},
                              "ZYRSAVE.JNL cannot be written: Input/output error. Nothing was "
-                             "saved."}),
+                             "saved.",
+                             "ZYR_94.BTR"}),
     [](const auto& info) { return std::string(info.param.c.name); });
 
 // ---- new team --------------------------------------------------------------
