@@ -32,6 +32,7 @@ int run_export(const Context& c, const std::string& key, const std::string& form
   Teams teams;
   Place place;
   BB_TFB tfb;
+  note_pending_journal(c);
   if (!open_teams(c, teams) || !load_team(c, teams, key, place, tfb)) return 1;
   if (format == "json") {
     const std::string text = export_json(tfb, place.key);

@@ -10,6 +10,7 @@ namespace filetool {
 
 int run_list(const Context& c, bool json) {
   Teams teams;
+  note_pending_journal(c);
   if (!open_teams(c, teams)) return 1;
   int status = teams.problems.empty() ? 0 : 1;
   nlohmann::ordered_json all = nlohmann::ordered_json::array();

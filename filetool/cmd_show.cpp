@@ -124,6 +124,7 @@ int run_show(const Context& c, const std::string& key) {
   Teams teams;
   Place place;
   BB_TFB tfb;
+  note_pending_journal(c);
   if (!open_teams(c, teams) || !load_team(c, teams, key, place, tfb)) return 1;
   int status = 0;
   statorder::StatMap map;

@@ -30,5 +30,9 @@ int run_undo(const Context& c, int number);
 bool open_teams(const Context& c, Teams& teams);
 bool load_team(const Context& c, const Teams& teams, const std::string& key, Place& place,
                BB_TFB& tfb);
+// For the commands that only read: one line on err when a journal is in the
+// directory (a change a crash interrupted, or one being written now), whose
+// files may then be read half changed until it is rolled back.
+void note_pending_journal(const Context& c);
 
 }  // namespace filetool

@@ -1,10 +1,22 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "filetool/commands.h"
 #include "filetool/store.h"
+#include "io/journal.h"
 #include "io/lock.h"
 
 namespace filetool {
+
+void note_pending_journal(const Context& c) {
+  struct stat st;
+  if (::lstat((c.dir + "/" + io::kJournalName).c_str(), &st) != 0) return;
+  c.err << "zyrtool: note: " << io::kJournalName
+        << " holds an unfinished change (interrupted, or being written now); what is read "
+           "may be half changed until it is undone (at the next start of either program, "
+           "or by the next import)\n";
+}
 
 bool open_teams(const Context& c, Teams& teams) {
   teams = list_teams(c.dir);
