@@ -33,6 +33,7 @@ constexpr uint64_t kFrameMs = 16;
 bool close_pending = false;
 bool in_close_handler = false;
 void (*close_handler)() = nullptr;
+void (*forced_end_handler)() = nullptr;
 
 // Runs the close handler for a pending request; true when it ran.
 bool answer_close_request() {
@@ -169,6 +170,16 @@ void idle() {
 
 void request_close() {
   if (!in_close_handler) close_pending = true;
+}
+
+void set_forced_end_handler(void (*handler)()) {
+  forced_end_handler = handler;
+}
+
+void run_forced_end_handler() {
+  void (*handler)() = forced_end_handler;
+  forced_end_handler = nullptr;
+  if (handler) handler();
 }
 
 void set_close_handler(void (*handler)()) {

@@ -38,5 +38,11 @@ void idle();
 void request_close();
 // What a close request does; run from idle(), never inside itself.
 void set_close_handler(void (*handler)());
+// The program's last word before it is ended from outside at a wait for the
+// user (an end signal, or its window destroyed by another program): it may
+// write a file of its own, but must neither draw nor wait for input. Run at
+// most once, before the window closes.
+void set_forced_end_handler(void (*handler)());
+void run_forced_end_handler();
 
 }  // namespace platform

@@ -51,6 +51,7 @@ void end_if_asked() {
   if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, sig)) return;
   const char* name = sigabbrev_np(sig);
   trace::event("signal", {{"name", std::string("SIG") + (name ? name : "?")}});
+  platform::run_forced_end_handler();
   platform::shutdown();
   set(sig, SIG_DFL);
   raise(sig);

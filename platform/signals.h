@@ -1,7 +1,8 @@
 // Signals. SIGTERM, SIGHUP and SIGINT ask the program to end: the request is
 // taken at the next poll of keyboard or mouse, where the program waits
-// between steps of its work, never in the middle of one. The window closes,
-// a "signal" line goes to the trace, and the program ends by the same signal,
+// between steps of its work, never in the middle of one. A "signal" line
+// goes to the trace, the program's forced-end handler runs (platform.h), the
+// window closes, and the program ends by the same signal,
 // so whoever started it sees the usual status. A request that comes while
 // the signal is blocked (a write held together that way) waits until it is
 // unblocked and the next poll. SIGXFSZ is ignored: a write past the file-size

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "teamedit/kept.h"
 #include "teamedit/mainloop.h"
 #include "teamedit/save.h"
 #include "teamedit/startup.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   check_before_leaving(save_before_leaving);
   program_init();
   if (!undone.empty()) ShowAlert({undone}, "ALERT", "OK");
-  FirstQuestion();
+  platform::set_forced_end_handler(KeepUnsavedEdits);
+  if (!OfferKeptEdits()) FirstQuestion();
   MainLoop();
 }

@@ -116,6 +116,7 @@ Status AppendNewTeam() {
   if (!s.ok()) return s;
   teamoffset = offset;
   loaded_record = record;
+  loaded_key = teamfile;  // the new team's key
   return s;
 }
 
@@ -211,6 +212,7 @@ void NewTeam() {
   curbatter = curpitcher = 0;
   teamchanged = 0;
   newteam = 1;
+  loaded_key.clear();
   teamloaded = 1;
   leagueteam = 0;
   farmteam = 0;

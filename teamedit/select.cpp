@@ -249,6 +249,7 @@ void LoadTeam(const std::string& key) {
                      src.file + "'. The team was not loaded.");
   std::memcpy(&tfb, &record, sizeof tfb);
   loaded_record = record;
+  loaded_key = key;
   teamoffset = static_cast<int32_t>(src.offset);
   leagueteam = src.kind == formats::KeyKind::league;
   farmteam = src.kind == formats::KeyKind::farm;

@@ -28,6 +28,7 @@ uint8_t pal[48];
 
 BB_TFB tfb;
 BB_TFB loaded_record;
+std::string loaded_key;
 
 library::Library photolib;
 text::Font mfont, efont, tfont;

@@ -3,6 +3,7 @@
 // gxlib, buf, graphics, defpal, ...) are declared and defined in ui/host.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "formats/team_record.h"
 #include "platform/library.h"
@@ -40,6 +41,9 @@ extern BB_TFB tfb;  // the one team the editor works on (statistics in working o
 // The record as it was read from its file (or last saved there), to tell
 // whether another program changed it since.
 extern BB_TFB loaded_record;
+// The key the team in memory is known by in its file (ATL94, ATL94_F,
+// ATL94_A); "" for a new team not yet saved.
+extern std::string loaded_key;
 
 extern library::Library photolib;       // RESOURCE.M04
 extern text::Font mfont, efont, tfont;  // lineup editor, field texts, large titles

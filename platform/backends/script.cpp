@@ -26,6 +26,7 @@
 // a line from a word starting with '#' (but "key #" is the key '#', and
 // "type" takes its text to the end of the line).
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,8 +46,8 @@ namespace platform {
 namespace {
 
 struct Step {
-  enum Kind { Key, Extended, Move, Press, Release, Wait, Shot, Close } kind = Key;
-  int a = 0;  // key code / scan code / x / button / ms
+  enum Kind { Key, Extended, Move, Press, Release, Wait, Shot, Close, Signal } kind = Key;
+  int a = 0;  // key code / scan code / x / button / ms / signal number
   int b = 0;  // y
   int shift = 0;
   std::string file;
@@ -215,6 +216,15 @@ void parse_line(const std::string& path, int lineno, std::string line, std::vect
   } else if (cmd == "close") {
     if (!w.empty()) script_error(path, lineno, "close takes nothing");
     steps.push_back(step_of(Step::Close, 0));
+  } else if (cmd == "signal") {
+    // The end signals only: what a terminal closed, a kill or Ctrl+C sends.
+    const int sig = w.size() != 1    ? 0
+                    : w[0] == "TERM" ? SIGTERM
+                    : w[0] == "HUP"  ? SIGHUP
+                    : w[0] == "INT"  ? SIGINT
+                                     : 0;
+    if (sig == 0) script_error(path, lineno, "signal needs TERM, HUP or INT");
+    steps.push_back(step_of(Step::Signal, sig));
   } else if (cmd == "shot") {
     if (w.size() != 1) script_error(path, lineno, "shot needs FILE.png");
     s.kind = Step::Shot;
@@ -306,6 +316,9 @@ class ScriptBackend : public Backend {
         break;
       case Step::Close:
         platform::request_close();
+        break;
+      case Step::Signal:
+        ::raise(s.a);  // taken by the program's handler, as one sent from outside
         break;
       case Step::Shot: {
         std::string error;

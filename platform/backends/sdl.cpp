@@ -41,6 +41,7 @@ int clamp_y(int y) {
 // of the backend (gone with shutdown) is touched after it.
 [[noreturn]] void end_for_gone_window() {
   trace::event("window-gone");
+  run_forced_end_handler();
   shutdown();
   std::exit(0);
 }

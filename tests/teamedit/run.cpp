@@ -30,8 +30,8 @@ std::string FixtureDir(const std::string& name) {
 }
 
 scenario::Result Run(const std::string& dir, const std::vector<std::string>& script,
-                     const std::vector<std::string>& args) {
-  return scenario::run(scenario::env("ZYRTE_BIN"), dir, args, fixture::Script(script));
+                     const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return scenario::run(scenario::env("ZYRTE_BIN"), dir, args, fixture::Script(script), env);
 }
 
 std::vector<std::string> LoadTeam(int franchise, int year) {

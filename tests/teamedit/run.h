@@ -15,8 +15,10 @@ namespace te {
 // with stand-ins for ZYRGM.EXE and ZYRTE.EXE that record their arguments.
 std::string FixtureDir(const std::string& name);
 
+// env: extra "NAME=value" entries.
 scenario::Result Run(const std::string& dir, const std::vector<std::string>& script,
-                     const std::vector<std::string>& args = {});
+                     const std::vector<std::string>& args = {},
+                     const std::vector<std::string>& env = {});
 
 // Script lines that answer "Load", pick list row `franchise` and year button `year`.
 std::vector<std::string> LoadTeam(int franchise, int year);
