@@ -23,6 +23,10 @@ int run_check(const Context& c, bool json);
 int run_diff(const Context& c, const std::string& a, const std::string& b);
 int run_history(const Context& c, const std::string& key);
 int run_undo(const Context& c, int number);
+// Without key: the kept unsaved edits of the team editor, one a line. With
+// key: that team's kept edits as a JSON export, to output ("" or "-":
+// standard output).
+int run_unsaved(const Context& c, const std::string& key, const std::string& output);
 
 // Shared by the commands: the directory's teams (false, told on err, when it
 // is not a game directory) and one team's place and record (false, told on

@@ -79,6 +79,13 @@ int main(int argc, char** argv) {
                                   "the newest); the undo is a change of its own");
   undo->add_option("N", number, "The change's number (see history)")->check(CLI::PositiveNumber);
 
+  auto* unsaved = app.add_subcommand(
+      "unsaved",
+      "The unsaved changes the team editor kept when it was ended from outside; with KEY, "
+      "that team's as a JSON export (which import takes back)");
+  unsaved->add_option("KEY", key, "Only this team's, exported");
+  unsaved->add_option("-o", output, "The file (default: standard output)")->option_text("PATH");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -95,5 +102,6 @@ int main(int argc, char** argv) {
   if (*diff) return filetool::run_diff(c, key, other);
   if (*history) return filetool::run_history(c, key);
   if (*undo) return filetool::run_undo(c, number);
+  if (*unsaved) return filetool::run_unsaved(c, key, output);
   return 2;
 }

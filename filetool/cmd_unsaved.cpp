@@ -1,0 +1,71 @@
+// zyrtool unsaved: the edits the team editor kept when it was ended from
+// outside with changes not saved (ZYRHIST/KEY.UNS): listed, or one of them
+// exported as JSON, which import takes back.
+#include <ctime>
+#include <fstream>
+
+#include "filetool/commands.h"
+#include "filetool/record_fields.h"
+#include "filetool/team_json.h"
+#include "formats/field.h"
+#include "formats/kept_edits.h"
+#include "io/replace.h"
+
+namespace filetool {
+
+namespace {
+
+std::string time_text(int64_t when) {
+  const std::time_t t = static_cast<std::time_t>(when);
+  std::tm tm{};
+  char s[32] = "";
+  if (localtime_r(&t, &tm)) std::strftime(s, sizeof s, "%Y-%m-%d %H:%M:%S", &tm);
+  return s;
+}
+
+}  // namespace
+
+int run_unsaved(const Context& c, const std::string& key, const std::string& output) {
+  const std::vector<formats::KeptFile> kept = formats::list_kept(c.dir);
+  if (key.empty()) {
+    int status = 0;
+    for (const formats::KeptFile& k : kept) {
+      if (!k.problem.empty()) {
+        c.err << "zyrtool: " << k.name << ": " << k.problem << "\n";
+        status = 1;
+        continue;
+      }
+      const std::size_t changes = compare(k.edits.loaded, k.edits.edited).size();
+      c.out << k.edits.key << "  kept " << time_text(k.edits.when) << "  " << k.name << "  ("
+            << changes << (changes == 1 ? " field" : " fields") << " changed since the load from "
+            << k.edits.file << " at " << k.edits.offset << ")\n";
+    }
+    if (kept.empty()) c.out << "no unsaved changes are kept\n";
+    return status;
+  }
+  for (const formats::KeptFile& k : kept) {
+    if (!k.problem.empty() || !formats::equal_nocase(k.edits.key, key)) continue;
+    const std::string text = export_json(k.edits.edited, k.edits.key);
+    if (output.empty() || output == "-") {
+      c.out << text;
+      return c.out ? 0 : 1;
+    }
+    io::ReplaceFile f(output);
+    io::Status s = f.status();
+    if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
+      s = io::system_failure(io::Error::write_failed, output);
+    else if (f)
+      s = f.commit();
+    if (!s.ok()) {
+      c.err << "zyrtool: cannot write " << output << ": " << s.reason() << "\n";
+      return 1;
+    }
+    c.out << "wrote " << output << "\n";
+    return 0;
+  }
+  c.err << "zyrtool: no unsaved changes to '" << key << "' are kept in " << c.dir
+        << " ('zyrtool unsaved' lists them)\n";
+  return 1;
+}
+
+}  // namespace filetool
