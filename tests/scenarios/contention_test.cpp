@@ -9,6 +9,7 @@
 #include "io/lock.h"
 #include "tests/scenarios/programs.h"
 #include "tests/statskeep/run.h"
+#include "tests/support/temporaries.h"
 #include "tests/teamedit/run.h"
 
 using scenario::has_line;
@@ -61,15 +62,6 @@ TEST(Locks, AReaderFindingAWriterIsTold) {
   EXPECT_FALSE(has_line(r, "fatal")) << r.trace;
 }
 
-// The names in dir that are temporaries of ours.
-std::vector<std::string> temporaries(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.path().filename().string().find(".~zyr") != std::string::npos)
-      out.push_back(e.path().filename().string());
-  return out;
-}
-
 // Two back-ups, and two extracts, of one league at the same moment: each
 // writes its own temporary, both finish without a failure reported, and the
 // file left is whole (the same bytes as one made alone).
@@ -105,7 +97,7 @@ TEST(Races, TwoBackUpsAndTwoExtractsAtOnce) {
         EXPECT_FALSE(has_line(r, "cannot be written")) << row.name << r.trace;
       }
       EXPECT_EQ(scenario::read_file(dir + "/" + file), expected) << row.name << round;
-      EXPECT_EQ(temporaries(dir), std::vector<std::string>{}) << row.name << round;
+      EXPECT_TRUE(scenario::no_temporaries(dir)) << row.name << round;
     }
   }
 }

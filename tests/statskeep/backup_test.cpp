@@ -8,6 +8,7 @@
 #include "formats/field.h"
 #include "tests/statskeep/league_bytes.h"
 #include "tests/statskeep/run.h"
+#include "tests/support/temporaries.h"
 
 using scenario::find_line;
 using scenario::has_line;
@@ -38,7 +39,7 @@ TEST(StatsKeeperBackUp, CopiesTheSectionsBackToBackOverAnEarlierBackUp) {
       sk::run(dir, std::string(sk::kPickA) + sk::kBackUp + kYes + sk::kBackUp + kYes + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(sk::files_with_extension(dir, ".BAK"), std::vector<std::string>{"league_a.bak"});
-  EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
+  EXPECT_TRUE(scenario::no_temporaries(dir));
   EXPECT_EQ(scenario::read_bytes(dir + "/league_a.bak"), backed_up(l));
   EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), l.bytes);
 
@@ -118,7 +119,7 @@ TEST_P(StatsKeeperBackUpRefused, KeepsTheEarlierBackUp) {
   auto r = sk::run(dir, std::string(sk::kPickA) + sk::kBackUp + kYes + "key Enter\n" + sk::kQuit);
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_EQ(scenario::read_file(dir + "/LEAGUE_A.BAK"), "an earlier back-up");
-  EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
+  EXPECT_TRUE(scenario::no_temporaries(dir));
   int box =
       find_line(r, "box-open kind=\"dialog\" title=\"** MESSAGE **\" lines=\"'LEAGUE_A.BLR' ");
   EXPECT_GE(box, 0) << r.trace;
@@ -168,7 +169,7 @@ TEST(StatsKeeperBackUp, AFailedBackUpIsReported) {
                        "lines=\"Writing 'LEAGUE_A.BAK' failed"))
       << r.trace;
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/LEAGUE_A.BAK"));
-  EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
+  EXPECT_TRUE(scenario::no_temporaries(dir));
 }
 
 }  // namespace

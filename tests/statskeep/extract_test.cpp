@@ -7,6 +7,7 @@
 #include "formats/field.h"
 #include "tests/statskeep/league_bytes.h"
 #include "tests/statskeep/run.h"
+#include "tests/support/temporaries.h"
 
 using scenario::find_line;
 using scenario::has_line;
@@ -55,7 +56,7 @@ TEST(StatsKeeperExtract, WritesTheStandingsRecordAndTheBlockByteForByte) {
   EXPECT_EQ(scenario::read_bytes(dir + "/" + file), want);
   EXPECT_EQ(scenario::read_bytes(league_path), l.bytes);
   EXPECT_EQ(sk::files_with_extension(dir, ".RLD"), std::vector<std::string>{file});
-  EXPECT_EQ(sk::files_with_extension(dir, ".tmp"), std::vector<std::string>{});
+  EXPECT_TRUE(scenario::no_temporaries(dir));
 
   int list = find_line(r, "listbox title=\"Choose a Team to Extract Data\" items=\"" +
                               std::to_string(l.data.teamcnt) + "\" answer=\"3\"");
@@ -115,7 +116,7 @@ TEST_P(StatsKeeperExtractNoFile, LeavesNoFileAndTheLeagueUnchanged) {
   auto r = sk::run(dir, script);
   EXPECT_EQ(r.status, 0) << r.trace;
   EXPECT_TRUE(sk::files_with_extension(dir, ".RLD").empty());
-  EXPECT_TRUE(sk::files_with_extension(dir, ".tmp").empty());
+  EXPECT_TRUE(scenario::no_temporaries(dir));
   EXPECT_EQ(scenario::read_bytes(dir + "/LEAGUE_A.BLR"), before);
   EXPECT_FALSE(has_line(r, "file-write")) << r.trace;
   if (*c.box) {
