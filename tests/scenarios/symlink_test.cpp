@@ -1,7 +1,8 @@
 // A symlink at any name a command writes: the target's link is replaced by
-// the new file, a temporary never opens an existing name, and a data file,
-// the journal or the history reached through a link is refused. Nothing
-// outside the game directory changes and no league is cut.
+// the new file, and a data file, the journal or the history reached through
+// a link is refused. Nothing outside the game directory changes, no league
+// is cut and no temporary is left. (A temporary never opens an existing
+// name: mkstemp's O_EXCL, io/replace.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "tests/scenarios/programs.h"
 #include "tests/statskeep/league_bytes.h"
 #include "tests/statskeep/run.h"
+#include "tests/support/temporaries.h"
 #include "tests/teamedit/run.h"
 
 namespace fs = std::filesystem;
@@ -40,9 +42,7 @@ TEST(Symlinks, NothingOutsideChanges) {
                              "key F3\nkey Tab\nkey Enter\nkey Enter\nkey Esc\nkey Enter\n";
   const Row rows[] = {
       {"extract_target", true, extract, "RLD", "../outside/victim", true},
-      {"extract_old_temporary", true, extract, "RLD.tmp", "LEAGUE_B.BLR", false},
       {"backup_target", true, backup, "LEAGUE_A.BAK", "../outside/victim", true},
-      {"backup_old_temporary", true, backup, "LEAGUE_A.BAK.tmp", "../outside/victim", false},
       {"overwrite_league", true, overwrite, "LEAGUE_A.BLR", "../outside/victim", false},
       // A linked journal is never read: the start-up says so in a box first.
       {"overwrite_journal", true, "key Enter\n" + overwrite, "ZYRSAVE.JNL", "../outside/victim",
@@ -84,6 +84,7 @@ TEST(Symlinks, NothingOutsideChanges) {
         << row.name;
     EXPECT_EQ(scenario::read_file(dir + "/LEAGUE_B.BLR"), league_b) << row.name;
     EXPECT_FALSE(has_line(r, "fatal text=")) << row.name << r.trace;
+    EXPECT_TRUE(scenario::no_temporaries(dir)) << row.name;
     if (row.link_is_target) {
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/" + link))) << row.name << r.trace;
     }
