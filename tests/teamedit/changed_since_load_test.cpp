@@ -17,6 +17,7 @@
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
 #include "tests/support/scenario.h"
+#include "tests/teamedit/in_process.h"
 #include "tests/teamedit/run.h"
 
 namespace {
@@ -27,14 +28,7 @@ namespace {
 void SaveAfterAnotherProgram(const std::string& dir, const std::string& key,
                              const std::string& file,
                              const std::function<void(const std::string& dir)>& other) {
-  scenario::write_file(dir + ".script", "key Tab\nkey Enter\nkey Enter\n");
-  setenv("ZYR_SCRIPT", (dir + ".script").c_str(), 1);
-  setenv("ZYR_TRACE", (dir + ".trace").c_str(), 1);
-  const auto home = std::filesystem::current_path();
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  rungm = 0;
-  platform::init("Team Editor");
-  program_init();
+  te::InProcessEditor editor(dir, "key Tab\nkey Enter\nkey Enter\n");
   LoadTeam(key);
   ASSERT_TRUE(teamloaded);
   const std::size_t at = static_cast<std::size_t>(teamoffset);
@@ -57,8 +51,7 @@ void SaveAfterAnotherProgram(const std::string& dir, const std::string& key,
   std::memcpy(&there, saved.data() + at, sizeof there);
   EXPECT_EQ(formats::field_string(there.bd[1].name), "Edited Here");
   EXPECT_EQ(saved.size(), changed.size());
-  ASSERT_EQ(chdir(home.c_str()), 0);
-  const std::string trace = scenario::read_file(dir + ".trace");
+  const std::string trace = editor.trace();
   std::size_t asked = 0;
   for (std::size_t p = 0; (p = trace.find("title=\"Team Changed\"", p)) != std::string::npos; ++p)
     ++asked;

@@ -23,6 +23,7 @@
 #include "teamedit/state.h"
 #include "teamedit/statmap.h"
 #include "tests/support/scenario.h"
+#include "tests/teamedit/in_process.h"
 
 namespace {
 
@@ -55,14 +56,7 @@ void Age(const std::string& path) {
 
 TEST(PageCaches, APhotoChangedInThePhotoFolderShowsOnTheNextRedraw) {
   const std::string dir = scenario::make_game_dir("page-cache");
-  scenario::write_file(dir + ".script", "");
-  setenv("ZYR_SCRIPT", (dir + ".script").c_str(), 1);
-  setenv("ZYR_TRACE", (dir + ".trace").c_str(), 1);
-  const auto home = fs::current_path();
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  rungm = 0;
-  platform::init("Team Editor");
-  program_init();
+  te::InProcessEditor editor(dir, "");
   LoadTeam("ATL94_A");
   // A batter whose photo comes from the folder, and another photo of it.
   int row = -1;
@@ -101,19 +95,10 @@ TEST(PageCaches, APhotoChangedInThePhotoFolderShowsOnTheNextRedraw) {
   fs::copy_file(other, "PHOTOS/" + std::string("pp") + mine.substr(2));
   ShowBatter(row);
   EXPECT_EQ(PhotoBox(), replaced);
-  ASSERT_EQ(chdir(home.c_str()), 0);
 }
 
 TEST(PageCaches, ACaptionChangedShowsOnTheNextRedraw) {
-  const std::string dir = scenario::make_game_dir("caption-cache");
-  scenario::write_file(dir + ".script", "");
-  setenv("ZYR_SCRIPT", (dir + ".script").c_str(), 1);
-  setenv("ZYR_TRACE", (dir + ".trace").c_str(), 1);
-  const auto home = fs::current_path();
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  rungm = 0;
-  platform::init("Team Editor");
-  program_init();
+  te::InProcessEditor editor(scenario::make_game_dir("caption-cache"), "");
   LoadTeam("ATL94");
   // The caption of the first stat field, above its box.
   const FIELDRECT& r = fieldrect[5];
@@ -128,7 +113,6 @@ TEST(PageCaches, ACaptionChangedShowsOnTheNextRedraw) {
   std::memcpy(statmap.batlabel[0], saved, sizeof saved);
   ShowBatter(0);
   EXPECT_EQ(Rows(top, bottom), first);
-  ASSERT_EQ(chdir(home.c_str()), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
 #include "tests/support/scenario.h"
+#include "tests/teamedit/in_process.h"
 
 namespace {
 
@@ -39,17 +40,9 @@ TEST(EditorsInProcess, ThePointerComesBack) {
        "key F1\nkey PgDn\nkey F3\nkey Esc\n"},
       {"lineup", [] { EditLineup(); }, "key Enter\nkey Tab\nkey Esc\n"},
   };
-  const std::string dir = scenario::make_game_dir("pointer");
   std::string script;
   for (const Case& c : cases) script += c.keys;
-  scenario::write_file(dir + ".script", script);
-  setenv("ZYR_SCRIPT", (dir + ".script").c_str(), 1);
-  setenv("ZYR_TRACE", (dir + ".trace").c_str(), 1);
-  const auto home = std::filesystem::current_path();
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  rungm = 0;
-  platform::init("Team Editor");
-  program_init();
+  te::InProcessEditor editor(scenario::make_game_dir("pointer"), script);
   LoadTeam("ATL91");
   ASSERT_TRUE(input::mouse_visible());
   for (const Case& c : cases) {
@@ -58,11 +51,9 @@ TEST(EditorsInProcess, ThePointerComesBack) {
     while (!input::mouse_visible()) input::mouse_show();  // each case on its own
   }
   // The keys met the editors meant: the last of them chose lineup 1.
-  EXPECT_NE(scenario::read_file(dir + ".trace")
-                .find("title=\"Edit Lineup\" lines=\"Select a lineup to edit.\" "
-                      "buttons=\"1|2|3|4|5|6|Cancel\"\nbox-close answer=\"0\""),
+  EXPECT_NE(editor.trace().find("title=\"Edit Lineup\" lines=\"Select a lineup to edit.\" "
+                                "buttons=\"1|2|3|4|5|6|Cancel\"\nbox-close answer=\"0\""),
             std::string::npos);
-  ASSERT_EQ(chdir(home.c_str()), 0);
 }
 
 }  // namespace
