@@ -132,9 +132,11 @@ int AskYear() {
   for (;;) {
     char year[6] = {};
     prompt(lines, "Enter Year", year, 5);
-    // mended: Esc or an empty entry leaves the prompt (the original asked
-    // again until a new year was given, and that replaced the team in memory).
-    if (_escflag || year[0] == '\0') return -1;
+    // mended: Esc leaves the prompt (the original asked again until a new
+    // year was given, and that replaced the team in memory). An empty entry
+    // asks again, as it always did.
+    if (_escflag) return -1;
+    if (year[0] == '\0') continue;
     int value = textline::LeadingNumber(year);
     if (value >= 0 && value <= 99) return value;
   }

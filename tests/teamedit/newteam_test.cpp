@@ -57,40 +57,39 @@ TEST(NewTeam, FirstSaveAppendsLaterSavesWriteInPlace) {
     EXPECT_EQ(bytes::Int16(data, kMajorBytes + 8921 + 6 * i), i + 1) << i;
 }
 
-// Out of range asks again; a year the major index holds asks "Retry"; a
-// text without digits is year 00.
+// An empty entry and one out of range ask again; a year the major index
+// holds asks "Retry"; a text without digits is year 00.
 TEST(NewTeam, YearEntries) {
   std::string dir = te::FixtureDir("new-years");
-  auto r =
-      te::Run(dir, Keys(kNewAtlanta, {"type 123", "key Enter", "type 94", "key Enter", "key Enter",
-                                      "type ab", "key Enter", "key F4", "key Esc", "key Enter"}));
+  auto r = te::Run(dir, Keys(kNewAtlanta, {"key Enter", "type 123", "key Enter", "type 94",
+                                           "key Enter", "key Enter", "type ab", "key Enter",
+                                           "key F4", "key Esc", "key Enter"}));
   ASSERT_EQ(r.status, 0) << r.trace;
-  EXPECT_EQ(Count(r, "box-open kind=\"prompt\" title=\"Enter Year\""), 3) << r.trace;
+  EXPECT_EQ(Count(r, "box-open kind=\"prompt\" title=\"Enter Year\""), 4) << r.trace;
   EXPECT_TRUE(has_line(r, "title=\"ALERT\" lines=\"Team file already exists.\" buttons=\"Retry\""));
   bytes::Bytes map = scenario::read_bytes(dir + "/ZYR_94.MAP");
   ASSERT_EQ(map.size(), 32u + 12 * (kMajorRecords + 1));
   EXPECT_EQ(bytes::Text(map, 32 + 12 * kMajorRecords, 8), "ATL00");
 }
 
-// mended: Esc or an empty entry at the year prompt cancels the new team; the
-// team in memory, with its unsaved edit, is the one F4 then saves in place.
+// mended: Esc at the year prompt cancels the new team (an empty entry first
+// only asks again); the team in memory, with its unsaved edit, is the one F4
+// then saves in place.
 TEST(NewTeam, YearPromptCanBeLeft) {
-  for (const char* leave : {"key Esc", "key Enter"}) {
-    std::string dir = te::FixtureDir(std::string("new-leave-") + (leave + 4));
-    bytes::Bytes map_before = scenario::read_bytes(dir + "/ZYR_94.MAP");
-    auto r = te::Run(
-        dir, Keys(te::LoadTeam(0, 0), {"key Enter", "type Q", "key Enter", "key Esc", "key F1",
-                                       "key Enter", leave, "key F4", "key Esc", "key Enter"}));
-    ASSERT_EQ(r.status, 0) << leave << r.trace;
-    EXPECT_EQ(Count(r, "box-open kind=\"prompt\" title=\"Enter Year\""), 1) << leave;
-    EXPECT_TRUE(has_line(r, "file-write name=\"ZYR_94.BTR\" offset=\"0\" length=\"9263\""))
-        << leave << r.trace;
-    EXPECT_FALSE(has_line(r, "file-write name=\"ZYR_94.MAP\"")) << leave;
-    EXPECT_EQ(scenario::read_bytes(dir + "/ZYR_94.MAP"), map_before) << leave;
-    bytes::Bytes data = scenario::read_bytes(dir + "/ZYR_94.BTR");
-    EXPECT_EQ(data.size(), kMajorBytes) << leave;
-    EXPECT_EQ(bytes::Text(data, bytes::Batter(0, 0), 20), "Qatter 0") << leave;
-  }
+  std::string dir = te::FixtureDir("new-leave");
+  bytes::Bytes map_before = scenario::read_bytes(dir + "/ZYR_94.MAP");
+  auto r = te::Run(dir, Keys(te::LoadTeam(0, 0),
+                             {"key Enter", "type Q", "key Enter", "key Esc", "key F1", "key Enter",
+                              "key Enter", "key Esc", "key F4", "key Esc", "key Enter"}));
+  ASSERT_EQ(r.status, 0) << r.trace;
+  EXPECT_EQ(Count(r, "box-open kind=\"prompt\" title=\"Enter Year\""), 2) << r.trace;
+  EXPECT_TRUE(has_line(r, "file-write name=\"ZYR_94.BTR\" offset=\"0\" length=\"9263\""))
+      << r.trace;
+  EXPECT_FALSE(has_line(r, "file-write name=\"ZYR_94.MAP\""));
+  EXPECT_EQ(scenario::read_bytes(dir + "/ZYR_94.MAP"), map_before);
+  bytes::Bytes data = scenario::read_bytes(dir + "/ZYR_94.BTR");
+  EXPECT_EQ(data.size(), kMajorBytes);
+  EXPECT_EQ(bytes::Text(data, bytes::Batter(0, 0), 20), "Qatter 0");
 }
 
 // Made while a league team is loaded, the new team still goes to the major
