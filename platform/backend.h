@@ -29,6 +29,11 @@ class Backend {
   // The window's icon: width * height colour indices through palette (16
   // colours of 6-bit values). A backend without a window ignores it.
   virtual void set_icon(int, int, const uint8_t*, const uint8_t*) {}
+  // Around a replacement of the process by another program (dos::exec):
+  // what the next program of the same backend needs to go on where this one
+  // stops, and undoing that when the replacement failed.
+  virtual void before_exec() {}
+  virtual void after_exec_failed() {}
 };
 
 std::unique_ptr<Backend> make_script_backend(const char* script_path);

@@ -26,9 +26,17 @@ int remove(const std::string& dosname);
 std::vector<std::string> find(const std::string& pattern);
 
 // Replaces the process by a program of the working directory (execv) with
-// args (argv[1..]). Returns -1 only when that fails. Trace: `exec program=..
-// args=..` (arguments joined by blanks) before, `exec-failed` after a failure.
+// args (argv[1..]), or by the command the name is mapped to. Returns -1 only
+// when that fails. Trace: `exec program=.. args=..` (the DOS name, the
+// arguments joined by blanks) before, `exec-failed` after a failure.
 int exec(const std::string& dosprogram, const std::vector<std::string>& args);
+// Where a DOS program's name (any letter case) leads on this system: command
+// (a program and its first arguments, never through a shell) is run in its
+// place with exec's arguments after them; a program named without a '/' is
+// looked up on PATH. An empty command takes the mapping away.
+void map_program(const std::string& dosprogram, const std::vector<std::string>& command);
+// The command a DOS program's name is mapped to, empty when none.
+std::vector<std::string> mapped_program(const std::string& dosprogram);
 // Runs a command through the shell ($COMSPEC, else $SHELL, else /bin/sh) as
 // `shell -c command` on the program's terminal; empty = an interactive shell.
 // Returns its exit status, -1 when not started. Trace: `shell command=".."`.

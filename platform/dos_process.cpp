@@ -3,12 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
+#include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/platform.h"
 #include "platform/signals.h"
 #include "platform/trace.h"
 
@@ -21,6 +25,16 @@ std::string joined(const std::vector<std::string>& args) {
     if (!s.empty()) s += ' ';
     s += a;
   }
+  return s;
+}
+
+std::map<std::string, std::vector<std::string>>& program_map() {
+  static std::map<std::string, std::vector<std::string>> map;
+  return map;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -75,19 +89,40 @@ int run_and_wait(std::vector<std::string> words) {
 
 }  // namespace
 
+void map_program(const std::string& dosprogram, const std::vector<std::string>& command) {
+  if (command.empty())
+    program_map().erase(upper(dosprogram));
+  else
+    program_map()[upper(dosprogram)] = command;
+}
+
+std::vector<std::string> mapped_program(const std::string& dosprogram) {
+  const auto found = program_map().find(upper(dosprogram));
+  return found == program_map().end() ? std::vector<std::string>{} : found->second;
+}
+
 int exec(const std::string& dosprogram, const std::vector<std::string>& args) {
   trace::event("exec", {{"program", dosprogram}, {"args", joined(args)}});
-  std::string path = resolve(dosprogram);
-  // Only a program of the working directory (or a path the caller gave), never
-  // one found on $PATH.
-  if (path.find('/') == std::string::npos) path = "./" + path;
-  std::vector<std::string> words{path};
+  std::vector<std::string> words = mapped_program(dosprogram);
+  const bool mapped = !words.empty();
+  if (!mapped) {
+    // Only a program of the working directory (or a path the caller gave),
+    // never one found on $PATH.
+    std::string path = resolve(dosprogram);
+    if (path.find('/') == std::string::npos) path = "./" + path;
+    words.push_back(path);
+  }
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = argv_of(words);
   std::fflush(nullptr);
   platform::signals::before_exec();
-  ::execv(path.c_str(), argv.data());
+  if (platform::started()) platform::backend().before_exec();
+  if (mapped)
+    ::execvp(argv[0], argv.data());
+  else
+    ::execv(argv[0], argv.data());
   const int why = errno;
+  if (platform::started()) platform::backend().after_exec_failed();
   platform::signals::after_exec_failed();
   trace::event("exec-failed", {{"program", dosprogram}, {"reason", std::strerror(why)}});
   errno = why;  // for the caller's message

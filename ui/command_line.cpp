@@ -44,6 +44,28 @@ void enter_directory(const std::string& dir) {
   std::exit(1);
 }
 
+// The running program's own file, "" when it cannot be told.
+std::string own_program() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+std::vector<std::string> words_of(const std::string& command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : command) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 }  // namespace
 
 GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
@@ -101,5 +123,21 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
     if (word == "nogm") game.nogm = true;
     if (word == "noxms") game.noxms = true;
   }
+
+  // The program's own DOS name (a restart) is the running program again,
+  // in the same game directory, with the same options and words.
+  std::vector<std::string> again{own_program()};
+  char here[4096];
+  if (::getcwd(here, sizeof here)) again.insert(again.end(), {"-C", here});
+  if (scale_option->count()) again.insert(again.end(), {"--scale", std::to_string(scale)});
+  if (fullscreen_flag->count() && fullscreen) again.push_back("--fullscreen");
+  again.insert(again.end(), words.begin(), words.end());
+  if (!again.front().empty()) dos::map_program(std::string(program.command) + ".EXE", again);
+  // The hand-over on quitting: none, the game's ZYRGM.EXE, or the command
+  // the settings name in its place.
+  if (lower(settings.handover) == "none")
+    game.nogm = true;
+  else if (!words_of(settings.handover).empty())
+    dos::map_program("ZYRGM.EXE", words_of(settings.handover));
   return game;
 }

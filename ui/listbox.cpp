@@ -144,20 +144,24 @@ int ListBox::run() {
   for (;;) {
     highlight();
     // The wheel scrolls as the scroll bar's arrows do, a row a notch. Every
-    // notch counts: those still to go are taken before any wait and before
-    // a key that came after them.
-    while (wheel != 0 || !input::key_waiting()) {
-      if (wheel == 0) {
-        input::idle();
-        const int turned = input::mouse_wheel();
-        if (n > 0) wheel = turned;
-      }
+    // notch counts: those still to go (some may come in with the key check's
+    // poll) are taken before any wait and before a key that came after them.
+    for (;;) {
+      if (pending != kNone) break;  // a 0 is queued for what the mouse did
+      const bool key = input::key_waiting();
+      const int turned = input::mouse_wheel();
+      if (n > 0) wheel += turned;
       if (wheel != 0) {
         pending = wheel > 0 ? kUp : kDown;
         wheel += wheel > 0 ? -1 : 1;
         input::push_key(0);
         break;
       }
+      if (key) break;
+      input::idle();
+      const int more = input::mouse_wheel();
+      if (n > 0) wheel += more;
+      if (wheel != 0) continue;
       if (!buttondown()) continue;
       const int mx = getmousex(), my = getmousey();
       highlight();

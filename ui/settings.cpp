@@ -96,8 +96,12 @@ int take_setting(void* user, const char*, const char* name, const char* value) {
     r.settings.printer_queue = value;
     if (*value && !dos::valid_queue_name(value))
       complain(r, "printer_queue must be a print queue name (letters, digits, _.-@+), not", value);
+  } else if (key == "handover") {
+    r.settings.handover = value;
   } else {
-    complain(r, "unknown setting (directory, scale, fullscreen, sound, printer or printer_queue)",
+    complain(r,
+             "unknown setting (directory, scale, fullscreen, sound, printer, printer_queue or "
+             "handover)",
              name);
   }
   return 1;  // go on: the other lines still count

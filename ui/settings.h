@@ -14,6 +14,10 @@ struct Settings {
   bool sound = true;
   bool printer_raw = false;   // printer = raw: the printer takes its own control codes
   std::string printer_queue;  // "" = the system's default destination
+  // What quitting hands over to in place of the game's ZYRGM.EXE: "" = that
+  // program of the game directory, "none" = nothing (as nogm), else a
+  // command (words split at blanks, no shell) given its argument RELOAD.
+  std::string handover;
 };
 
 constexpr int kMaxScale = 8;

@@ -16,7 +16,9 @@
 // A command is applied only where the program waits for the user
 // (input::idle: a pass of one of its input loops) with no key waiting, never
 // at a poll on the way through its work, so a shot shows the finished screen.
-// A bad line ends the program at start-up with status 2 and a message.
+// A bad line ends the program at start-up with status 2 and a message. A
+// program that replaces itself by another of the same kind (a restart) hands
+// the rest of the script on to it.
 // A script used up when the program waits ends it with status 3; a program
 // that polls on and on without ever waiting for the user ends with status 4.
 // With ZYR_TRACE_FRAMES=1 each frame the program presents is traced as
@@ -25,6 +27,7 @@
 // A line whose first word starts with '#' is a comment, and so is the rest of
 // a line from a word starting with '#' (but "key #" is the key '#', and
 // "type" takes its text to the end of the line).
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -235,6 +238,9 @@ void parse_line(const std::string& path, int lineno, std::string line, std::vect
   }
 }
 
+// The number of commands applied, for the program that replaces this one.
+constexpr const char* kDoneVariable = "ZYR_SCRIPT_DONE";
+
 class ScriptBackend : public Backend {
  public:
   explicit ScriptBackend(const std::string& path) {
@@ -247,7 +253,16 @@ class ScriptBackend : public Backend {
     for (std::string line; std::getline(in, line);) parse_line(path, ++lineno, line, steps_);
     const char* frames = std::getenv("ZYR_TRACE_FRAMES");
     trace_frames_ = frames && std::string(frames) == "1";
+    // A program that replaced itself by another (a restart) goes on with
+    // the commands the one before it left.
+    if (const char* done = std::getenv(kDoneVariable)) {
+      next_ = std::min<size_t>(std::strtoull(done, nullptr, 10), steps_.size());
+      unsetenv(kDoneVariable);
+    }
   }
+
+  void before_exec() override { setenv(kDoneVariable, std::to_string(next_).c_str(), 1); }
+  void after_exec_failed() override { unsetenv(kDoneVariable); }
 
   void poll_tick() override {
     ++clock_;

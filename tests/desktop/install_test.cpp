@@ -74,7 +74,8 @@ TEST(Install, ProgramsManualPagesDesktopEntriesAndIcon) {
   for (const char* program : {"zyrte", "zyrsk"}) {
     const std::string entry = prefix + "/share/applications/" + program + ".desktop";
     const std::string text = scenario::read_file(entry);
-    EXPECT_NE(text.find(std::string("\nExec=") + program + "\n"), std::string::npos) << text;
+    // Started from the menu there is no game to go back to: no hand-over.
+    EXPECT_NE(text.find(std::string("\nExec=") + program + " nogm\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=zyr\n"), std::string::npos) << text;
   }
   const scenario::Png icon =

@@ -242,8 +242,8 @@ TEST(Terminal, TheSettingsFile) {
     auto r = scenario::run(bin(program), elsewhere, {"nogm"}, "", {"XDG_CONFIG_HOME=" + config});
     const std::string at = program + ": " + config + "/zyr/zyr.ini:";
     EXPECT_EQ(r.err, at + "3: scale must be a whole number from 1 to 8, not: big\n" + at +
-                         "5: unknown setting (directory, scale, fullscreen, sound, printer or "
-                         "printer_queue): colour\n" +
+                         "5: unknown setting (directory, scale, fullscreen, sound, printer, "
+                         "printer_queue or handover): colour\n" +
                          at + "6: fullscreen must be yes or no, not: perhaps\n" + at +
                          "7: not a NAME = VALUE line: just some words\n" + at +
                          "10: printer must be text or raw, not: loud\n" + at +
@@ -261,6 +261,43 @@ TEST(Terminal, TheSettingsFile) {
 // A settings file that is a folder is said so; without HOME the settings
 // are looked for in the home the password database gives, never below the
 // current directory.
+// The settings' handover: none ends as nogm does; a command runs in place of
+// the game directory's ZYRGM.EXE, with the argument RELOAD after its own.
+TEST(Terminal, TheHandoverSetting) {
+  const std::string dir = scenario::make_game_dir("handover");
+  scenario::write_stub_program(dir, "ZYRGM.EXE");
+  const std::string tools = scenario::make_empty_dir("handover-tools");
+  scenario::write_stub_program(tools, "emulator");
+  const std::string config = scenario::make_empty_dir("handover-config");
+  fs::create_directories(config + "/zyr");
+  struct Case {
+    std::string setting;  // the handover line, "" for none
+    bool game_program;    // the game directory's ZYRGM.EXE ran
+    std::string command;  // what the emulator stand-in was given, "" = not run
+  } cases[] = {
+      {"", true, ""},
+      {"handover = none\n", false, ""},
+      {"handover = NONE # nothing after quitting\n", false, ""},
+      {"handover = " + tools + "/emulator  -c  ZYRGM.EXE\n", false, "-c ZYRGM.EXE RELOAD\n"},
+  };
+  for (const std::string program : kPrograms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(program + ": " + c.setting);
+      fs::remove(dir + "/ZYRGM.EXE.args");
+      fs::remove(tools + "/emulator.args");
+      scenario::write_file(config + "/zyr/zyr.ini", c.setting);
+      auto r = scenario::run(bin(program), dir, {}, load_and_quit(program),
+                             {"XDG_CONFIG_HOME=" + config});
+      EXPECT_EQ(r.status, 0) << r.err << r.trace;
+      EXPECT_EQ(scenario::file_exists(dir + "/ZYRGM.EXE.args"), c.game_program);
+      if (c.command.empty())
+        EXPECT_FALSE(scenario::file_exists(tools + "/emulator.args"));
+      else
+        EXPECT_EQ(scenario::read_file(tools + "/emulator.args"), c.command);
+    }
+  }
+}
+
 TEST(Terminal, WhereTheSettingsFileIs) {
   const std::string config = scenario::make_empty_dir("settings-folder");
   fs::create_directories(config + "/zyr/zyr.ini");

@@ -46,6 +46,8 @@ std::vector<std::string> Beside(const std::string& dir) {
   return names;
 }
 
+std::string Fatal(const std::string& text);
+
 // Runs every row in its own directory: the expected texts appear in order,
 // the program ends normally, and only the allowed files are new.
 void RunRows(const char* bin, const std::vector<Row>& rows) {
@@ -58,7 +60,13 @@ void RunRows(const char* bin, const std::vector<Row>& rows) {
     EXPECT_EQ(check.status, std::string(row.name) == "sound" ? 0 : 1) << check.out << check.err;
     damage::Snapshot before = damage::Take(dir);
     const std::vector<std::string> beside = Beside(dir);
-    auto r = scenario::run(scenario::env(bin), dir, {}, Script(row.script));
+    // "No team loaded." starts the editor again, at its first question: the
+    // window's close button and Yes end that one.
+    const bool restarts = std::find(row.expect.begin(), row.expect.end(),
+                                    Fatal("No team loaded.")) != row.expect.end();
+    std::vector<std::string> script = row.script;
+    if (restarts) script.insert(script.end(), {"close", "key Enter"});
+    auto r = scenario::run(scenario::env(bin), dir, {}, Script(script));
     EXPECT_EQ(Beside(dir), beside) << "a file was written outside the game directory";
     EXPECT_EQ(r.status, 0) << r.trace;
     int at = 0;
@@ -66,6 +74,11 @@ void RunRows(const char* bin, const std::vector<Row>& rows) {
       int found = scenario::find_line(r, e, at);
       EXPECT_GE(found, 0) << "missing: " << e << "\n" << r.trace;
       if (found >= 0) at = found + 1;
+    }
+    if (restarts) {
+      const int exec = scenario::find_line(r, "exec program=\"ZYRTE.EXE\"");
+      EXPECT_GE(exec, 0) << r.trace;
+      EXPECT_GE(scenario::find_line(r, "title=\"Team Data\"", exec + 1), 0) << r.trace;
     }
     EXPECT_FALSE(scenario::has_line(r, "script-exhausted")) << r.trace;
     EXPECT_EQ(damage::Compare(before, damage::Take(dir), row.created), "");

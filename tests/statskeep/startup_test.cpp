@@ -53,7 +53,8 @@ TEST(StatsKeeperStartup, AManagerThatCannotBeStartedIsReportedAndTheProgramEnds)
   EXPECT_EQ(r.err, "zyrsk: cannot start the General Manager " + dir +
                        "/ZYRGM.EXE: No such file or directory\n"
                        "zyrsk: put the game's ZYRGM.EXE (or a script that starts the game) "
-                       "there, or start with nogm to just exit\n");
+                       "there, name a command with 'handover = COMMAND' in the settings, or "
+                       "start with nogm (or 'handover = none') to just exit\n");
   int failed = find_line(r, "exec-failed program=\"ZYRGM.EXE\"");
   EXPECT_GE(failed, 0) << r.trace;
   EXPECT_GT(find_line(r,

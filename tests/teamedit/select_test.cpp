@@ -68,7 +68,7 @@ TEST(Select, AtMostTwentyThreeSeasons) {
 TEST(Select, NoYearsGoesBackToTheListAndCancelRestarts) {
   std::string dir = te::FixtureDir("select-none");
   auto r = te::Run(dir, {"key Enter", "key Down", "key Down", "key Down", "key Enter", "key Enter",
-                         "key Esc", "key Enter"});
+                         "key Esc", "key Enter", "close", "key Enter"});
   EXPECT_EQ(r.status, 0) << r.trace;
   int none = scenario::find_line(r, "lines=\"No years for that team.\"");
   ASSERT_GE(none, 0) << r.trace;  // even though league B holds BON90
@@ -80,8 +80,40 @@ TEST(Select, NoYearsGoesBackToTheListAndCancelRestarts) {
                                 "buttons=\"General Manager\"",
                                 fatal),
             0);
-  EXPECT_GE(scenario::find_line(r, "exec program=\"ZYRTE.EXE\"", fatal), 0);
-  EXPECT_TRUE(scenario::file_exists(dir + "/ZYRTE.EXE.args"));
+  // The editor itself starts again (not a ZYRTE.EXE of the game directory),
+  // at its first question; the close button and Yes end it, with the
+  // hand-over.
+  const int restart = scenario::find_line(r, "exec program=\"ZYRTE.EXE\"", fatal);
+  ASSERT_GE(restart, 0) << r.trace;
+  EXPECT_GE(scenario::find_line(r, "title=\"Team Data\"", restart), 0) << r.trace;
+  EXPECT_FALSE(scenario::file_exists(dir + "/ZYRTE.EXE.args"));
+  EXPECT_TRUE(scenario::file_exists(dir + "/ZYRGM.EXE.args"));
+}
+
+// Cancel at the first team choice: "No team loaded.", then the editor
+// starts again with its first question, in the same directory and with the
+// same words (nogm: no hand-over at the end), and goes on from there.
+TEST(Select, CancelAtTheFirstChoiceStartsTheEditorAgain) {
+  std::string dir = te::FixtureDir("select-cancel-restart");
+  auto r = te::Run(dir,
+                   {"key Enter", "key Esc", "key Enter",  // Load, Cancel, General Manager
+                    "key Enter", "key Enter", "key Enter", "key Esc", "key Enter"},
+                   {"nogm"});
+  EXPECT_EQ(r.status, 0) << r.err << r.trace;
+  const std::string first = "box-open kind=\"alert\" title=\"Team Data\"";
+  const int once = scenario::find_line(r, first);
+  const int fatal = scenario::find_line(r, "fatal text=\"No team loaded.\"", once);
+  const int restart = scenario::find_line(r, "exec program=\"ZYRTE.EXE\" args=\"\"", fatal);
+  const int again = scenario::find_line(r, first, restart);
+  ASSERT_GE(once, 0) << r.trace;
+  ASSERT_GE(fatal, 0) << r.trace;
+  ASSERT_GE(restart, 0) << r.trace;
+  ASSERT_GE(again, 0) << r.trace;
+  EXPECT_GE(
+      scenario::find_line(r, "listbox title=\"Select A Team\" items=\"38\" answer=\"0\"", again), 0)
+      << r.trace;
+  EXPECT_FALSE(has_line(r, "exec-failed")) << r.trace;
+  EXPECT_FALSE(scenario::file_exists(dir + "/ZYRTE.EXE.args"));
   EXPECT_FALSE(scenario::file_exists(dir + "/ZYRGM.EXE.args"));
 }
 

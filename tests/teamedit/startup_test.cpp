@@ -145,7 +145,8 @@ TEST(Startup, MissingGeneralManagerIsReported) {
                        "/ZYRGM.EXE: No such file or directory\n"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("start with nogm to just exit"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("start with nogm (or 'handover = none') to just exit"), std::string::npos)
+      << r.err;
   EXPECT_TRUE(scenario::has_line(r, "exec-failed program=\"ZYRGM.EXE\""));
   EXPECT_TRUE(scenario::has_line(r, "lines=\"Can't execute ZYRGM.EXE.\""));
   // The box stands on a cleared screen: nothing of the page above or below it.
