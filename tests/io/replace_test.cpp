@@ -125,6 +125,8 @@ TEST(ReplaceFile, StaleTemporariesAreRemoved) {
   ReplaceFile live(d.path("L.TXT"));
   ASSERT_TRUE(live);
   const std::string live_name = fs::path(live.temp_path()).filename().string();
+  // A writer stalled for minutes still holds its temporary's lock.
+  fs::last_write_time(live.temp_path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
 
   EXPECT_EQ(remove_stale_temporaries(d.dir.string()), 1);
   EXPECT_EQ(names(d),
