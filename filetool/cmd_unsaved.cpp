@@ -35,9 +35,13 @@ int run_unsaved(const Context& c, const std::string& key, const std::string& out
         status = 1;
         continue;
       }
+      c.out << k.edits.key << "  kept " << time_text(k.edits.when) << "  " << k.name << "  (";
+      if (k.edits.offset < 0) {
+        c.out << "a new team, not yet saved)\n";
+        continue;
+      }
       const std::size_t changes = compare(k.edits.loaded, k.edits.edited).size();
-      c.out << k.edits.key << "  kept " << time_text(k.edits.when) << "  " << k.name << "  ("
-            << changes << (changes == 1 ? " field" : " fields") << " changed since the load from "
+      c.out << changes << (changes == 1 ? " field" : " fields") << " changed since the load from "
             << k.edits.file << " at " << k.edits.offset << ")\n";
     }
     if (kept.empty()) c.out << "no unsaved changes are kept\n";

@@ -32,8 +32,8 @@ inline constexpr const char* kKeptSuffix = ".UNS";
 
 struct KeptEdits {
   std::string key;     // ATL94, ATL94_F or ATL94_A: as the team was loaded
-  std::string file;    // the data file it was loaded from (ZYR_94.BTR)
-  int64_t offset = 0;  // its record's place there
+  std::string file;    // the data file it was loaded from (ZYR_94.BTR); "" for a new team
+  int64_t offset = 0;  // its record's place there; -1 for a new team, not yet saved
   int64_t when = 0;    // when the edits were kept, seconds since the epoch
   BB_TFB loaded{};     // the record as it was loaded (or last saved)
   BB_TFB edited{};     // the edited record, in file order

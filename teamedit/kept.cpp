@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "teamedit/save.h"
 #include "teamedit/select.h"
 #include "teamedit/startup.h"
 #include "teamedit/state.h"
@@ -36,11 +37,12 @@ std::string TimeText(int64_t when) {
 }  // namespace
 
 void KeepUnsavedEdits() {
-  if (!teamloaded || !teamchanged || newteam || loaded_key.empty()) return;
+  if (!teamloaded || !teamchanged) return;
   formats::KeptEdits k;
-  k.key = loaded_key;
-  k.file = DataFileOfTeam();
-  k.offset = teamoffset;
+  k.key = newteam ? std::string(teamfile) : loaded_key;
+  if (!formats::kept_key_ok(k.key)) return;
+  k.file = newteam ? "" : DataFileOfTeam();
+  k.offset = newteam ? -1 : teamoffset;
   k.when = static_cast<int64_t>(dos::wall_seconds());
   k.loaded = loaded_record;
   ToFileOrder();
@@ -65,6 +67,25 @@ bool OfferKeptEdits() {
           {"Unsaved changes to " + k.key + " from " + TimeText(k.when), "were kept.", "Load them?"},
           "Unsaved Changes", "Yes|No") != 0)
     return false;
+  if (k.offset < 0) {
+    // A new team, not yet saved: it comes back as a new team, unless its
+    // season has been made meanwhile.
+    int32_t offset = 0;
+    if (formats::find_key(CheckedPath(formats::kMajorIndex, "rb", 0), k.key, offset) ==
+        io::Error::none) {
+      dialog(("'" + k.key + "' is in " + formats::kMajorIndex + " now. The changes stay in " +
+              kept.front().name + ".")
+                 .c_str());
+      return false;
+    }
+    std::snprintf(teamfile, sizeof teamfile, "%s", k.key.c_str());
+    SetUpNewTeam();
+    tfb = k.edited;
+    ToWorkingOrder();
+    teamchanged = 1;
+    formats::remove_kept(".", k.key);
+    return true;
+  }
   const formats::KeyKind kind = formats::key_kind(k.key);
   if (kind != formats::KeyKind::league) {
     const char* index = kind == formats::KeyKind::farm ? formats::kFarmIndex : formats::kMajorIndex;

@@ -4,7 +4,8 @@
 #pragma once
 
 // The forced-end handler: the team's unsaved edits (a loaded team with
-// changes) written to ZYRHIST/KEY.UNS, and a line on the terminal saying so.
+// changes, or a new team with some) written to ZYRHIST/KEY.UNS, and a line on
+// the terminal saying so.
 void KeepUnsavedEdits();
 // At start-up, with kept edits present: asks once about the newest; on
 // "Yes" loads their team with them as unsaved edits (the file then goes) and

@@ -193,6 +193,11 @@ void NewTeam() {
       break;
     ShowAlert({"Team file already exists."}, "ALERT", "Retry");
   }
+  SetUpNewTeam();
+}
+
+void SetUpNewTeam() {
+  const std::string abc(teamfile, 3);
   colorindex = formats::team_code_of_key(abc);
   std::snprintf(teamtitle, sizeof teamtitle, "%s '%s", formats::teamcity_of(colorindex),
                 teamfile + 3);

@@ -7,6 +7,9 @@ void SaveTeam();
 // Asks for a franchise and a two-digit year the major index does not hold
 // yet and makes an empty team of it in memory.
 void NewTeam();
+// The empty new team of the key in teamfile (one the major index does not
+// hold) in memory, as the new-team command leaves it.
+void SetUpNewTeam();
 // The "Leaving ..." question on unsaved changes, asked once on the way out.
 // True when the program may end: nothing to save, saved, or "Don't Save";
 // false when the save failed (its box said so), to stay with the edits.

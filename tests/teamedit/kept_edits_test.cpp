@@ -82,4 +82,27 @@ TEST(KeptEdits, DeclinedTheyStayForLater) {
   EXPECT_TRUE(DataFiles(dir) == before) << "a data file changed";
 }
 
+// A new team not yet saved comes back as a new team: its first save
+// appends it.
+TEST(KeptEdits, ANewTeamComesBackNew) {
+  const std::string dir = te::FixtureDir("kept-new");
+  const std::size_t major = scenario::read_file(dir + "/ZYR_94.BTR").size();
+  // "New", Atlanta, season 07; a name for batter 0; the signal.
+  const scenario::Result first =
+      te::Run(dir, {"key Tab", "key Enter", "key Enter", "type 7", "key Enter", "key Enter",
+                    "type Zed", "key Enter", "key Esc", "signal TERM"});
+  EXPECT_TRUE(has_line(first, "unsaved-kept key=\"ATL07\" name=\"ZYRHIST/ATL07.UNS\""))
+      << first.trace;
+  EXPECT_EQ(scenario::read_file(dir + "/ZYR_94.BTR").size(), major);
+  // "Yes", save, leave.
+  const scenario::Result r = te::Run(dir, {"key Enter", "key F4", "key Esc", "key Enter"});
+  EXPECT_TRUE(has_line(r, "lines=\"Unsaved changes to ATL07 from ")) << r.trace;
+  EXPECT_TRUE(has_line(r, "file-write name=\"ZYR_94.MAP\"")) << r.trace;
+  const bytes::Bytes data = scenario::read_bytes(dir + "/ZYR_94.BTR");
+  ASSERT_EQ(data.size(), major + 9263);
+  EXPECT_EQ(bytes::Text(data, major + 32, 8), "ATL07");
+  EXPECT_EQ(bytes::Text(data, bytes::Batter(major, 0), 20), "Zed");
+  EXPECT_FALSE(fs::exists(dir + "/ZYRHIST/ATL07.UNS"));
+}
+
 }  // namespace
