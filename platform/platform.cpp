@@ -65,6 +65,7 @@ void say(const char* format, ...) {
 }
 
 void init(const char* window_title) {
+  if (current) return;  // opened already, for a box before the program's start-up
   // The window library would turn SIGINT and SIGTERM into a close request;
   // ours end the program instead (platform/signals.h).
   setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);

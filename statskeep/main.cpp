@@ -2,8 +2,10 @@
 #include "formats/menu_codes.h"
 #include "platform/input.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "statskeep/rldata.h"
 #include "ui/command_line.h"
+#include "ui/first_run.h"
 #include "ui/game_directory.h"
 #include "ui/menudriver.h"
 #include "ui/mouse.h"
@@ -82,6 +84,13 @@ int main(int argc, char** argv) {
   if (words.nogm) rungm = 0;
   trace_file_writes();
   const std::string undone = recover_game_directory();
+  if (words.no_game_directory) {
+    platform::init("ZYRSK - League Stats Keeper");
+    if (!first_run("zyrsk", words.settings_file)) {
+      platform::shutdown();
+      return 1;
+    }
+  }
   program_init();
   if (!undone.empty()) notice(undone);
   choose_league();

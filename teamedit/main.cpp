@@ -9,6 +9,7 @@
 #include "teamedit/state.h"
 #include "ui/boxes.h"
 #include "ui/command_line.h"
+#include "ui/first_run.h"
 #include "ui/game_directory.h"
 #include "ui/quit.h"
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   trace_file_writes();
   const std::string undone = recover_game_directory();
   platform::init("Team Editor");
+  if (words.no_game_directory && !first_run("zyrte", words.settings_file)) {
+    platform::shutdown();
+    return 1;
+  }
   exit_question_on_close();
   check_before_leaving(save_before_leaving);
   program_init();

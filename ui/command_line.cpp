@@ -114,10 +114,14 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
   dos::set_printer({settings.printer_raw, settings.printer_queue});
   platform::configure(window);
   const GameDirectory game_dir = choose_game_directory(dir, settings.directory);
-  if (game_dir.from == GameDirectory::From::none) no_game_directory(program.command, settings_file);
+  GameWords game;
+  game.settings_file = settings_file;
+  if (game_dir.from == GameDirectory::From::none) {
+    no_game_directory(program.command, settings_file);
+    game.no_game_directory = true;
+  }
   enter_directory(game_dir.path);
 
-  GameWords game;
   for (const std::string& w : words) {
     const std::string word = lower(w);
     if (word == "nogm") game.nogm = true;

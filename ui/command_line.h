@@ -3,10 +3,15 @@
 // options of a Linux program. Reads the settings file too, applies the game
 // directory and configures the window; the command line wins over the file.
 #pragma once
+#include <string>
 
 struct GameWords {
   bool nogm = false;
   bool noxms = false;
+  // No game directory was named and the current one holds no game file:
+  // the first-run box comes before the start-up (ui/first_run.h).
+  bool no_game_directory = false;
+  std::string settings_file;
 };
 
 struct ProgramName {

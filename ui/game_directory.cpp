@@ -31,7 +31,6 @@ void no_game_directory(const char* program, const std::string& settings_file) {
       "start %s in the game's directory, name it with -C DIR, or set "
       "'directory = DIR' in %s (zyrdata DIR makes a sample game directory)",
       program, settings_file.empty() ? "$XDG_CONFIG_HOME/zyr/zyr.ini" : settings_file.c_str());
-  std::exit(1);
 }
 
 void trace_file_writes() {

@@ -16,8 +16,8 @@ struct GameDirectory {
 GameDirectory choose_game_directory(const std::string& option, const std::string& setting);
 
 // No game directory was found: says on stderr how to point the program at
-// one and ends the process with status 1.
-[[noreturn]] void no_game_directory(const char* program, const std::string& settings_file);
+// one (the first-run box says it in the window).
+void no_game_directory(const char* program, const std::string& settings_file);
 
 // Sets the write and journal observers to the trace ("file-write" and
 // "journal" lines).

@@ -178,8 +178,10 @@ TEST(Terminal, TheGameDirectoryChosen) {
                              std::string("directory = ") + c.directory_setting + "\n");
       std::vector<std::string> args;
       if (c.with_option) args = {"-C", option};
-      auto r = scenario::run(bin(program), c.cwd, args, load_and_quit(program),
-                             {"XDG_CONFIG_HOME=" + config});
+      // With none, the first-run box offers a sample: Quit.
+      auto r = scenario::run(bin(program), c.cwd, args,
+                             c.used ? load_and_quit(program) : "key Tab\nkey Enter\n",
+                             {"XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + empty});
       for (const std::string& d : {option, current, setting, empty})
         EXPECT_EQ(scenario::file_exists(d + "/ZYRGM.EXE.args"), c.used && d == *c.used) << d;
       if (c.used) {
@@ -187,7 +189,9 @@ TEST(Terminal, TheGameDirectoryChosen) {
         EXPECT_EQ(r.err, "");
       } else {
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.trace, "") << "the program started without a game directory";
+        EXPECT_TRUE(scenario::has_line(r, "box-open kind=\"alert\" title=\"No Game Directory\""))
+            << r.trace;
+        EXPECT_FALSE(scenario::has_line(r, first_box(program))) << r.trace;
         EXPECT_EQ(r.err, program + ": no game directory: " + empty +
                              " holds none of the game's files (RESOURCE.M01, ZYR_94.MAP, "
                              "LEAGUE_A.BLR, ...)\n" +
@@ -261,6 +265,57 @@ TEST(Terminal, TheSettingsFile) {
 // A settings file that is a folder is said so; without HOME the settings
 // are looked for in the home the password database gives, never below the
 // current directory.
+// The first start in a folder holding no game file, with no settings: the
+// first-run box says how to name a game directory and offers a sample in
+// the data folder; the data tool makes it and the program goes on in it.
+// The next start offers that sample again; Quit ends with status 1.
+TEST(Terminal, TheFirstRunBoxMakesASampleAndGoesOnInIt) {
+  const std::string home = scenario::make_empty_dir("first-run-home");
+  const std::string data = home + "/data";
+  const std::string tools = fs::path(scenario::env("ZYRDATA_BIN")).parent_path().string();
+  const std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=", "XDG_DATA_HOME=" + data,
+                                        std::string("PATH=") + tools + ":" + std::getenv("PATH")};
+  const std::string sample = data + "/zyr/game";
+  for (const std::string program : kPrograms) {
+    SCOPED_TRACE(program);
+    fs::remove_all(data);
+    const std::string box =
+        "box-open kind=\"alert\" title=\"No Game Directory\" lines=\"This folder "
+        "holds none of the game's files.\\nStart " +
+        program +
+        " in the game's directory,\\nname it with -C DIR, or "
+        "set\\ndirectory = DIR in ~/.config/zyr/zyr.ini.\\n";
+    auto made =
+        scenario::run(bin(program), home, {"nogm"}, "key Enter\n" + load_and_quit(program), env);
+    EXPECT_EQ(made.status, 0) << made.err << made.trace;
+    EXPECT_TRUE(scenario::has_line(made, box + "Or make a sample game directory\\nin "
+                                               "~/data/zyr/game.\" buttons=\"Make Sample|Quit\""))
+        << made.trace;
+    EXPECT_GT(scenario::find_line(made, first_box(program)),
+              scenario::find_line(made, "sample tool="))
+        << made.trace;
+    for (const char* file : {"RESOURCE.M01", "ZYR_94.BTR", "LEAGUE_A.BLR", "ZYRTE.DDM"})
+      EXPECT_TRUE(fs::is_regular_file(sample + "/" + file)) << file;
+    EXPECT_FALSE(fs::exists(home + "/ZYR_94.BTR"))
+        << "the sample was made in the folder started in";
+
+    auto again =
+        scenario::run(bin(program), home, {"nogm"}, "key Enter\n" + load_and_quit(program), env);
+    EXPECT_EQ(again.status, 0) << again.err << again.trace;
+    EXPECT_TRUE(scenario::has_line(again, box + "Or go on in the sample game directory\\nin "
+                                                "~/data/zyr/game.\" buttons=\"Use Sample|Quit\""))
+        << again.trace;
+    EXPECT_FALSE(scenario::has_line(again, "sample tool=")) << again.trace;
+    EXPECT_TRUE(scenario::has_line(again, first_box(program))) << again.trace;
+
+    fs::remove_all(data);
+    auto quit = scenario::run(bin(program), home, {"nogm"}, "key Tab\nkey Enter\n", env);
+    EXPECT_EQ(quit.status, 1);
+    EXPECT_FALSE(fs::exists(sample));
+    EXPECT_TRUE(has(quit.err, program + ": no game directory: ")) << quit.err;
+  }
+}
+
 // The settings' handover: none ends as nogm does; a command runs in place of
 // the game directory's ZYRGM.EXE, with the argument RELOAD after its own.
 TEST(Terminal, TheHandoverSetting) {
@@ -316,7 +371,9 @@ TEST(Terminal, WhereTheSettingsFileIs) {
     EXPECT_TRUE(scenario::has_line(folder, first_box(program))) << folder.err;
 
     if (home_has_settings) continue;  // the user's own settings would answer
-    auto homeless = scenario::run(bin(program), empty, {"nogm"}, "", {"HOME=", "XDG_CONFIG_HOME="});
+    // The first-run box: Quit.
+    auto homeless = scenario::run(bin(program), empty, {"nogm"}, "key Tab\nkey Enter\n",
+                                  {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="});
     EXPECT_EQ(homeless.status, 1);
     EXPECT_TRUE(has(homeless.err, "'directory = DIR' in " + home_settings)) << homeless.err;
   }
