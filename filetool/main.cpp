@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "filetool/commands.h"
+#include "filetool/site.h"
 
 namespace {
 
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
   unsaved->add_option("KEY", key, "Only this team's, exported");
   unsaved->add_option("-o", output, "The file (default: standard output)")->option_text("PATH");
 
+  std::string site_dir = "site";
+  auto* site = app.add_subcommand("site",
+                                  "The directory as a static website: teams, leaders, "
+                                  "players, changes");
+  site->add_option("-o", site_dir, "The site's folder (default: site)")->option_text("DIR");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -103,5 +110,6 @@ int main(int argc, char** argv) {
   if (*history) return filetool::run_history(c, key);
   if (*undo) return filetool::run_undo(c, number);
   if (*unsaved) return filetool::run_unsaved(c, key, output);
+  if (*site) return filetool::run_site(c, site_dir);
   return 2;
 }
