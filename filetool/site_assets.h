@@ -35,6 +35,7 @@ figure { margin: 0; width: 96px; font-size: .85rem; }
   justify-content: space-around; align-items: center; font-weight: 600; }
 .cap { image-rendering: pixelated; }
 .board { display: flex; flex-wrap: wrap; gap: 0 2rem; }
+.board > section, .lineups > section { min-width: 0; max-width: 100%; }
 .search input { font: inherit; padding: .3rem; width: min(22rem, 100%); }
 #hits { padding-left: 1.2rem; }
 ul.teams { columns: 16rem; }

@@ -72,7 +72,8 @@ std::string frame(const Page& p, const std::string& title, const std::string& kl
   std::string s;
   s.reserve(p.body.str().size() + 1024);
   s += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+       "<link rel=\"icon\" href=\"data:,\">\n<title>";
   s += html(title);
   s += "</title>\n<link rel=\"stylesheet\" href=\"" + p.root + "site.css\">\n</head>\n<body";
   if (!klass.empty()) s += " class=\"" + klass + "\"";
@@ -477,7 +478,7 @@ std::string chart(const std::vector<std::pair<int, std::pair<int, int>>>& season
   std::string line;
   for (std::size_t i = 0; i < seasons.size(); ++i) {
     const auto& [year, v] = seasons[i];
-    const double x = left + step * i + step * 0.2, bw = step * 0.6;
+    const double bw = std::min(step * 0.6, 40.0), x = left + step * i + (step - bw) / 2;
     const double bh = double(h - top - bottom) * v.first / max_hr;
     char buf[256];
     std::snprintf(buf, sizeof buf,
@@ -553,7 +554,7 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
       const auto& [weighted, ab] = hits_by_year[year];
       seasons.push_back({year, {static_cast<int>(hr.first), ab > 0 ? static_cast<int>(weighted / ab) : 0}});
     }
-    o << chart(seasons);
+    if (!seasons.empty()) o << "<h2>Home runs and batting average by season</h2>\n" << chart(seasons);
   }
   rows.clear();
   const int pit_counts[] = {0, 1, 2, 3, 4, 5, 12, 6, 7, 8, 9, 10, 13};
