@@ -521,7 +521,17 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
   std::vector<std::vector<Cell>> rows;
   const int bat_counts[] = {0, 11, 14, 15, 16, 17, 18, 20, 21};
   long bat_total[9] = {};
-  std::map<int, std::pair<long, long>> hr_by_year, hits_by_year;  // year -> (HR, -), (AB x BAVG, AB)
+  // The chart's season: from one file only, the first of the major-league
+  // database, the leagues A to D and the farm database that holds the
+  // season, since the leagues carry copies of the same season's teams.
+  auto rank = [](const Place& p) {
+    return p.source == Source::major ? 0 : p.source == Source::league ? 1 + p.league : 5;
+  };
+  struct Season {
+    int rank = 99;
+    long hr = 0, weighted = 0, ab = 0;
+  };
+  std::map<int, Season> by_year;
   for (const Appearance& a : apps) {
     if (a.pitcher) continue;
     const BATTERDATA& b = m.teams[a.team].tfb.bd[a.slot];
@@ -535,10 +545,14 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
     row.push_back(avg_cell(stat(b, 25)));
     row.push_back(avg_cell(stat(b, 27)));
     rows.push_back(row);
-    const int year = m.teams[a.team].year;
-    hr_by_year[year].first += stat(b, 16);
-    hits_by_year[year].first += long{stat(b, 22)} * stat(b, 11);
-    hits_by_year[year].second += stat(b, 11);
+    Season& season = by_year[m.teams[a.team].year];
+    const int r = rank(m.teams[a.team].place);
+    if (r < season.rank) season = Season{r};
+    if (r == season.rank) {
+      season.hr += stat(b, 16);
+      season.weighted += long{stat(b, 22)} * stat(b, 11);
+      season.ab += stat(b, 11);
+    }
   }
   if (!rows.empty()) {
     std::vector<Column> cols = {{"Season", true}, {"Team", false}, {"Where", false}, {"Name", false}};
@@ -549,12 +563,15 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
     for (int k = 0; k < 3; ++k) totals.push_back(text_cell(""));
     o << "<h2>Batting</h2>\n" << table("Batting of " + name, cols, rows, &totals);
     std::vector<std::pair<int, std::pair<int, int>>> seasons;
-    for (const auto& [year, hr] : hr_by_year) {
+    for (const auto& [year, sn] : by_year) {
       if (year < 0) continue;
-      const auto& [weighted, ab] = hits_by_year[year];
-      seasons.push_back({year, {static_cast<int>(hr.first), ab > 0 ? static_cast<int>(weighted / ab) : 0}});
+      seasons.push_back({year, {static_cast<int>(sn.hr), sn.ab > 0 ? static_cast<int>(sn.weighted / sn.ab) : 0}});
     }
-    if (!seasons.empty()) o << "<h2>Home runs and batting average by season</h2>\n" << chart(seasons);
+    if (!seasons.empty())
+      o << "<h2>Home runs and batting average by season</h2>\n<p class=\"meta\">Each season from "
+           "one file: the major-league database, else the first league, else the farm database; "
+           "the average weighted by at bats.</p>\n"
+        << chart(seasons);
   }
   rows.clear();
   const int pit_counts[] = {0, 1, 2, 3, 4, 5, 12, 6, 7, 8, 9, 10, 13};

@@ -239,9 +239,12 @@ def main():
             sorting(d, origin, team)
             search(d, origin, site)
             leaders = sorted(p for p in pages if p.startswith("/leaders/"))[0]
-            # The player in the most teams (the longest page).
-            player = max((p for p in pages if p.startswith("/player/")),
-                         key=lambda p: os.path.getsize(site + p))
+            # For the picture: a player with a photo and the most seasons charted.
+            def seasons(p):
+                with open(site + p, encoding="utf-8") as f:
+                    text = f.read()
+                return ('class="photo"' in text, text.count("<rect"), len(text))
+            player = max((p for p in pages if p.startswith("/player/")), key=seasons)
             narrow(d, origin, ["/index.html", team, player, leaders, "/changes.html"])
             if shots:
                 shot(d, origin, team, os.path.join(shots, "site-team.png"))
