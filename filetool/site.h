@@ -47,7 +47,7 @@ struct ChangeView {
   int64_t time = 0;
   std::string program, command, key;
   struct TeamChange {
-    int team = -1;  // index into Model::teams
+    int team = -1;                                   // index into Model::teams
     std::vector<std::array<std::string, 3>> fields;  // name, old, new
   };
   std::vector<TeamChange> teams;
@@ -56,7 +56,7 @@ struct ChangeView {
 struct Model {
   std::vector<Team> teams;  // the databases, then the leagues, as list_teams gives them
   std::vector<League> leagues;
-  std::map<int, Photo> photos;  // by photo number, for every number a roster holds
+  std::map<int, Photo> photos;      // by photo number, for every number a roster holds
   std::vector<ChangeView> changes;  // newest first
   std::vector<std::string> not_shown;
   // Files beside the pages (pictures), path from the root to bytes.
@@ -72,7 +72,7 @@ bool read_model(const Context& c, Model& m);
 std::map<std::string, std::string> make_pages(const Model& m);
 
 // Shared by the pages.
-std::string html(const std::string& utf8);                // escaped for text and attributes
+std::string html(const std::string& utf8);                 // escaped for text and attributes
 std::string name_of(const char* field, std::size_t size);  // a game text as UTF-8
 int photo_number(const BATTERDATA& b);
 int photo_number(const PITCHERDATA& p);

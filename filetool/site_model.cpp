@@ -15,8 +15,8 @@
 #include "filetool/code_page.h"
 #include "filetool/history_view.h"
 #include "filetool/record_fields.h"
-#include "filetool/store.h"
 #include "filetool/site.h"
+#include "filetool/store.h"
 #include "formats/capmap.h"
 #include "formats/field.h"
 #include "formats/league_file.h"
@@ -101,7 +101,8 @@ std::string cap_png(const Caps& caps, const std::string& key, Model& m) {
         px[static_cast<std::size_t>(y) * kCapWidth + x] =
             caps.sheet.px[static_cast<std::size_t>(sy) * caps.sheet.width + sx];
     }
-  const std::vector<uint8_t> png = png::encode_indexed(kCapWidth, kCapHeight, px, caps.sheet.palette);
+  const std::vector<uint8_t> png =
+      png::encode_indexed(kCapWidth, kCapHeight, px, caps.sheet.palette);
   if (png.empty()) return "";
   m.files[path] = std::string(png.begin(), png.end());
   return path;
@@ -174,8 +175,8 @@ void read_changes(const std::string& dir, Model& m) {
   if (!any) return;
   std::vector<io::HistoryEntry> entries;
   if (const io::Status s = io::list_history(dir, entries); !s.ok()) {
-    m.not_shown.push_back(std::string(io::kHistoryDir) + ": the history cannot be read: " +
-                          reason_of(s));
+    m.not_shown.push_back(std::string(io::kHistoryDir) +
+                          ": the history cannot be read: " + reason_of(s));
     return;
   }
   std::vector<BB_TFB> state;
@@ -236,8 +237,8 @@ bool read_model(const Context& c, Model& m) {
 
   library::Library gxlib, photolib;
   const bool have_gx = open_library(c.dir, "RESOURCE.M01", gxlib, m, "no team shows its cap");
-  const bool have_photos = open_library(c.dir, "RESOURCE.M04", photolib, m,
-                                        "photos are taken from PHOTOS only");
+  const bool have_photos =
+      open_library(c.dir, "RESOURCE.M04", photolib, m, "photos are taken from PHOTOS only");
   Caps caps = read_caps(c.dir, have_gx ? &gxlib : nullptr, m);
   // The cap sheet's palette is the display palette of the roster pages.
   uint8_t pal[48];
@@ -258,9 +259,9 @@ bool read_model(const Context& c, Model& m) {
     t.year = year_of(p.key);
     t.batters = count_batters(t.tfb);
     t.pitchers = count_pitchers(t.tfb);
-    t.cap = cap_png(caps, formats::field_string(t.tfb.fname).empty() ? p.key
-                                                                       : formats::field_string(t.tfb.fname),
-                    m);
+    t.cap = cap_png(
+        caps,
+        formats::field_string(t.tfb.fname).empty() ? p.key : formats::field_string(t.tfb.fname), m);
     for (int i = 0; i < t.batters; ++i) numbers.insert(photo_number(t.tfb.bd[i]));
     for (int i = 0; i < t.pitchers; ++i) numbers.insert(photo_number(t.tfb.pd[i]));
     m.teams.push_back(std::move(t));

@@ -7,10 +7,9 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "filetool/code_page.h"
 #include "filetool/site.h"
@@ -77,8 +76,9 @@ std::string frame(const Page& p, const std::string& title, const std::string& kl
   s += html(title);
   s += "</title>\n<link rel=\"stylesheet\" href=\"" + p.root + "site.css\">\n</head>\n<body";
   if (!klass.empty()) s += " class=\"" + klass + "\"";
-  s += ">\n<header><nav aria-label=\"Site\"><a href=\"" + p.root + "index.html\">Home</a> <a href=\"" +
-       p.root + "changes.html\">Changes</a></nav></header>\n<main>\n";
+  s += ">\n<header><nav aria-label=\"Site\"><a href=\"" + p.root +
+       "index.html\">Home</a> <a href=\"" + p.root +
+       "changes.html\">Changes</a></nav></header>\n<main>\n";
   s += p.body.str();
   s += "</main>\n<script src=\"" + p.root + "site.js\"></script>\n</body>\n</html>\n";
   return s;
@@ -174,8 +174,8 @@ std::string photo_html(const Model& m, const std::string& root, int number,
                        const std::string& name) {
   auto it = m.photos.find(number);
   if (number >= 0 && it != m.photos.end() && !it->second.png.empty())
-    return "<img class=\"photo\" src=\"" + root + it->second.png + "\" width=\"56\" height=\"62\" alt=\"Photo of " +
-           html(name) + "\">";
+    return "<img class=\"photo\" src=\"" + root + it->second.png +
+           "\" width=\"56\" height=\"62\" alt=\"Photo of " + html(name) + "\">";
   return "<div class=\"placard\" role=\"img\" aria-label=\"No photo on file for " + html(name) +
          "\"><span>No Photo</span><span>On File</span></div>";
 }
@@ -189,8 +189,7 @@ std::string team_page(const Model& m, const Team& t) {
   auto& o = p.body;
   o << "<h1>" << html(t.title.empty() ? t.place.key : t.title) << "</h1>\n";
   o << "<p class=\"meta\">Team " << html(t.place.key) << ", " << html(source_text(t)) << ", "
-    << html(season_text(t.year)) << ". " << t.batters << " batters, " << t.pitchers
-    << " pitchers.";
+    << html(season_text(t.year)) << ". " << t.batters << " batters, " << t.pitchers << " pitchers.";
   if (const std::string g = group_page(t); !g.empty())
     o << " <a href=\"../" << g << "\">Leaders of the season</a>.";
   o << "</p>\n";
@@ -205,12 +204,26 @@ std::string team_page(const Model& m, const Team& t) {
     auto s = [&b](int k) { return stat(b, k); };
     const std::string name = name_of(b.name, sizeof b.name);
     rows.push_back({text_cell(player_link(m, "../", photo_number(b), html(name))),
-                    text_cell(html(formats::teamabbr_of(b.team))), text_cell(letter(b.bats)),
-                    text_cell(html(formats::posname_of(b.position))), num_cell(s(0)),
-                    num_cell(s(14)), num_cell(s(15)), num_cell(s(16)), num_cell(s(18)),
-                    num_cell(s(20)), num_cell(s(21)), avg_cell(s(22)), avg_cell(s(23)),
-                    avg_cell(s(24)), avg_cell(s(27)), num_cell(s(31)), num_cell(s(32)),
-                    num_cell(s(33)), num_cell(s(34)), num_cell(s(35)), num_cell(s(36)),
+                    text_cell(html(formats::teamabbr_of(b.team))),
+                    text_cell(letter(b.bats)),
+                    text_cell(html(formats::posname_of(b.position))),
+                    num_cell(s(0)),
+                    num_cell(s(14)),
+                    num_cell(s(15)),
+                    num_cell(s(16)),
+                    num_cell(s(18)),
+                    num_cell(s(20)),
+                    num_cell(s(21)),
+                    avg_cell(s(22)),
+                    avg_cell(s(23)),
+                    avg_cell(s(24)),
+                    avg_cell(s(27)),
+                    num_cell(s(31)),
+                    num_cell(s(32)),
+                    num_cell(s(33)),
+                    num_cell(s(34)),
+                    num_cell(s(35)),
+                    num_cell(s(36)),
                     num_cell(s(37))});
   }
   std::vector<Column> cols = {{"Player", false}, {"TEAM", false}, {"B", false}, {"PO", false}};
@@ -225,11 +238,24 @@ std::string team_page(const Model& m, const Team& t) {
     auto s = [&d](int k) { return stat(d, k); };
     const std::string name = name_of(d.name, sizeof d.name);
     rows.push_back({text_cell(player_link(m, "../", photo_number(d), html(name))),
-                    text_cell(html(formats::teamabbr_of(d.team))), text_cell(letter(d.throws)),
-                    num_cell(s(0)), num_cell(s(1)), num_cell(s(2)), num_cell(s(3)),
-                    num_cell(s(4)), num_cell(s(5)), num_cell(s(12)), num_cell(s(6)),
-                    num_cell(s(7)), num_cell(s(8)), avg_cell(s(14)), avg_cell(s(15)),
-                    avg_cell(s(16)), era_cell(s(11)), num_cell(s(9)), num_cell(s(10)),
+                    text_cell(html(formats::teamabbr_of(d.team))),
+                    text_cell(letter(d.throws)),
+                    num_cell(s(0)),
+                    num_cell(s(1)),
+                    num_cell(s(2)),
+                    num_cell(s(3)),
+                    num_cell(s(4)),
+                    num_cell(s(5)),
+                    num_cell(s(12)),
+                    num_cell(s(6)),
+                    num_cell(s(7)),
+                    num_cell(s(8)),
+                    avg_cell(s(14)),
+                    avg_cell(s(15)),
+                    avg_cell(s(16)),
+                    era_cell(s(11)),
+                    num_cell(s(9)),
+                    num_cell(s(10)),
                     num_cell(s(13))});
   }
   cols = {{"Pitcher", false}, {"TEAM", false}, {"T", false}};
@@ -246,8 +272,10 @@ std::string team_page(const Model& m, const Team& t) {
     rows.push_back(row);
   }
   cols = {{"Batter", false}};
-  for (const char* h : {"C", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "DH"}) cols.push_back({h, true});
-  o << "<h2>Batters by position played</h2>\n" << table("Games by position, " + t.place.key, cols, rows);
+  for (const char* h : {"C", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "DH"})
+    cols.push_back({h, true});
+  o << "<h2>Batters by position played</h2>\n"
+    << table("Games by position, " + t.place.key, cols, rows);
 
   // Lineups as the lineup editor keeps them.
   o << "<h2>Lineups</h2>\n<div class=\"lineups\">\n";
@@ -360,8 +388,9 @@ std::vector<Group> groups(const Model& m) {
     if (page.empty()) continue;
     Group& g = by_page[page];
     g.page = page;
-    g.title = (t.place.source == Source::major ? std::string("Major-league teams")
-                                                : "League " + std::string(1, static_cast<char>('A' + t.place.league))) +
+    g.title = (t.place.source == Source::major
+                   ? std::string("Major-league teams")
+                   : "League " + std::string(1, static_cast<char>('A' + t.place.league))) +
               ", " + std::to_string(t.year);
     g.teams.push_back(i);
   }
@@ -413,12 +442,14 @@ std::string leaders_page(const Model& m, const Group& g) {
       for (int i = 0; i < n; ++i) {
         const int value = pitcher ? stat(t.tfb.pd[i], index) : stat(t.tfb.bd[i], index);
         if (qualify_index >= 0) {
-          const int q = pitcher ? stat(t.tfb.pd[i], qualify_index) : stat(t.tfb.bd[i], qualify_index);
+          const int q =
+              pitcher ? stat(t.tfb.pd[i], qualify_index) : stat(t.tfb.bd[i], qualify_index);
           if (q < qualify_min || q <= 0) continue;
         } else if (value <= 0) {
           continue;  // a counting statistic of nothing leads nothing
         }
-        const std::string name = pitcher ? name_of(t.tfb.pd[i].name, 20) : name_of(t.tfb.bd[i].name, 20);
+        const std::string name =
+            pitcher ? name_of(t.tfb.pd[i].name, 20) : name_of(t.tfb.bd[i].name, 20);
         const int number = pitcher ? photo_number(t.tfb.pd[i]) : photo_number(t.tfb.bd[i]);
         v.push_back({name, number, ti, value});
       }
@@ -427,10 +458,12 @@ std::string leaders_page(const Model& m, const Group& g) {
     int rank = 0;
     for (const Entry& e : top_ten(v, lowest_first)) {
       ++rank;
-      const Cell value = format == 'a' ? avg_cell(e.value) : format == 'e' ? era_cell(e.value) : num_cell(e.value);
+      const Cell value = format == 'a'   ? avg_cell(e.value)
+                         : format == 'e' ? era_cell(e.value)
+                                         : num_cell(e.value);
       rows.push_back({text_cell(player_link(m, "../", e.number, html(e.name))),
-                      text_cell(team_link(m.teams[e.team], "../", m.teams[e.team].place.key)), value,
-                      num_cell(rank)});
+                      text_cell(team_link(m.teams[e.team], "../", m.teams[e.team].place.key)),
+                      value, num_cell(rank)});
     }
     o << "<section class=\"leaders\"><h2>" << html(title) << "</h2>\n";
     if (rows.empty())
@@ -465,14 +498,17 @@ std::string chart(const std::vector<std::pair<int, std::pair<int, int>>>& season
   if (seasons.empty()) return "";
   const int w = 320, h = 160, left = 36, right = 40, top = 16, bottom = 28;
   int max_hr = 1, max_avg = 1;
-  for (const auto& [y, v] : seasons) max_hr = std::max(max_hr, v.first), max_avg = std::max(max_avg, v.second);
+  for (const auto& [y, v] : seasons)
+    max_hr = std::max(max_hr, v.first), max_avg = std::max(max_avg, v.second);
   const double step = double(w - left - right) / seasons.size();
   std::ostringstream s;
-  s << "<svg class=\"chart\" viewBox=\"0 0 " << w << " " << h << "\" width=\"" << w << "\" height=\"" << h
-    << "\" role=\"img\" aria-labelledby=\"chart-title\"><title id=\"chart-title\">Home runs (bars) and "
+  s << "<svg class=\"chart\" viewBox=\"0 0 " << w << " " << h << "\" width=\"" << w
+    << "\" height=\"" << h
+    << "\" role=\"img\" aria-labelledby=\"chart-title\"><title id=\"chart-title\">Home runs (bars) "
+       "and "
        "batting average (line) by season</title>\n";
-  s << "<line x1=\"" << left << "\" y1=\"" << h - bottom << "\" x2=\"" << w - right << "\" y2=\"" << h - bottom
-    << "\" class=\"axis\"/>\n";
+  s << "<line x1=\"" << left << "\" y1=\"" << h - bottom << "\" x2=\"" << w - right << "\" y2=\""
+    << h - bottom << "\" class=\"axis\"/>\n";
   s << "<text x=\"2\" y=\"12\" class=\"hr\">HR " << max_hr << "</text><text x=\"" << w - 2
     << "\" y=\"12\" text-anchor=\"end\" class=\"avg\">BAVG " << avg(max_avg) << "</text>\n";
   std::string line;
@@ -481,16 +517,18 @@ std::string chart(const std::vector<std::pair<int, std::pair<int, int>>>& season
     const double bw = std::min(step * 0.6, 40.0), x = left + step * i + (step - bw) / 2;
     const double bh = double(h - top - bottom) * v.first / max_hr;
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>%d: %d "
-                  "HR</title></rect>\n",
-                  x, h - bottom - bh, bw, bh, year, v.first);
+    std::snprintf(
+        buf, sizeof buf,
+        "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"bar\"><title>%d: %d "
+        "HR</title></rect>\n",
+        x, h - bottom - bh, bw, bh, year, v.first);
     s << buf;
     const double cx = x + bw / 2, cy = h - bottom - double(h - top - bottom) * v.second / max_avg;
     std::snprintf(buf, sizeof buf, "%s%.1f,%.1f", line.empty() ? "" : " ", cx, cy);
     line += buf;
     std::snprintf(buf, sizeof buf,
-                  "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" class=\"dot\"><title>%d: BAVG %s</title></circle>\n"
+                  "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" class=\"dot\"><title>%d: BAVG "
+                  "%s</title></circle>\n"
                   "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n",
                   cx, cy, year, avg(v.second).c_str(), cx, h - 10, year);
     s << buf;
@@ -555,8 +593,10 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
     }
   }
   if (!rows.empty()) {
-    std::vector<Column> cols = {{"Season", true}, {"Team", false}, {"Where", false}, {"Name", false}};
-    for (const char* h : {"GP", "AB", "2B", "3B", "HR", "RBI", "BB", "SB", "CS", "BAVG", "SAVG", "FPCT"})
+    std::vector<Column> cols = {
+        {"Season", true}, {"Team", false}, {"Where", false}, {"Name", false}};
+    for (const char* h :
+         {"GP", "AB", "2B", "3B", "HR", "RBI", "BB", "SB", "CS", "BAVG", "SAVG", "FPCT"})
       cols.push_back({h, true});
     std::vector<Cell> totals = {text_cell("Total"), text_cell(""), text_cell(""), text_cell("")};
     for (long v : bat_total) totals.push_back(text_cell(std::to_string(v)));
@@ -565,7 +605,8 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
     std::vector<std::pair<int, std::pair<int, int>>> seasons;
     for (const auto& [year, sn] : by_year) {
       if (year < 0) continue;
-      seasons.push_back({year, {static_cast<int>(sn.hr), sn.ab > 0 ? static_cast<int>(sn.weighted / sn.ab) : 0}});
+      seasons.push_back(
+          {year, {static_cast<int>(sn.hr), sn.ab > 0 ? static_cast<int>(sn.weighted / sn.ab) : 0}});
     }
     if (!seasons.empty())
       o << "<h2>Home runs and batting average by season</h2>\n<p class=\"meta\">Each season from "
@@ -590,9 +631,10 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
     rows.push_back(row);
   }
   if (!rows.empty()) {
-    std::vector<Column> cols = {{"Season", true}, {"Team", false}, {"Where", false}, {"Name", false}};
-    for (const char* h : {"W", "L", "SV", "GP", "GS", "CG", "GF", "IP", "HA", "BB", "SO", "SH", "HR",
-                          "ERA", "BAVG"})
+    std::vector<Column> cols = {
+        {"Season", true}, {"Team", false}, {"Where", false}, {"Name", false}};
+    for (const char* h : {"W", "L", "SV", "GP", "GS", "CG", "GF", "IP", "HA", "BB", "SO", "SH",
+                          "HR", "ERA", "BAVG"})
       cols.push_back({h, true});
     std::vector<Cell> totals = {text_cell("Total"), text_cell(""), text_cell(""), text_cell("")};
     for (long v : pit_total) totals.push_back(text_cell(std::to_string(v)));
@@ -609,8 +651,10 @@ std::string home_page(const Model& m, const std::vector<Group>& gs) {
   Page p{"", {}};
   auto& o = p.body;
   o << "<h1>League files</h1>\n";
-  o << "<form class=\"search\" role=\"search\" onsubmit=\"return false\"><label for=\"q\">Find a team "
-       "or a player</label> <input id=\"q\" type=\"search\" autocomplete=\"off\" placeholder=\"Name\">"
+  o << "<form class=\"search\" role=\"search\" onsubmit=\"return false\"><label for=\"q\">Find a "
+       "team "
+       "or a player</label> <input id=\"q\" type=\"search\" autocomplete=\"off\" "
+       "placeholder=\"Name\">"
        "<ul id=\"hits\" aria-live=\"polite\"></ul></form>\n";
   auto team_item = [&](const Team& t) {
     o << "<li>" << team_link(t, "", team_label(t)) << "</li>\n";
@@ -632,7 +676,8 @@ std::string home_page(const Model& m, const std::vector<Group>& gs) {
     o << "</ul>\n";
   }
   o << "</section>\n<section><h2>Farm teams</h2>\n";
-  if (farm.empty()) o << "<p>None.</p>\n";
+  if (farm.empty())
+    o << "<p>None.</p>\n";
   else {
     o << "<ul class=\"teams\">\n";
     for (int i : farm) team_item(m.teams[i]);
@@ -661,14 +706,15 @@ std::string home_page(const Model& m, const std::vector<Group>& gs) {
       const Team& t = m.teams[i];
       const BB_TEAM_DATA& td = l.data.teamdata[t.place.slot];
       const std::string name = name_of(td.tname, sizeof td.tname);
-      o << "<li>" << team_link(t, "", team_label(t)) << (name.empty() ? "" : " " + html(name)) << "</li>\n";
+      o << "<li>" << team_link(t, "", team_label(t)) << (name.empty() ? "" : " " + html(name))
+        << "</li>\n";
       if (t.year >= 0) years.insert(t.year);
     }
     o << "</ul>\n";
     if (l.teams.empty()) o << "<p>No team can be shown.</p>\n";
     for (int y : years)
-      o << "<p><a href=\"leaders/" << letter_ << "-" << y << ".html\">Leaders of League " << letter_ << ", "
-        << y << "</a></p>\n";
+      o << "<p><a href=\"leaders/" << letter_ << "-" << y << ".html\">Leaders of League " << letter_
+        << ", " << y << "</a></p>\n";
   }
   o << "</section>\n";
   (void)gs;
@@ -696,13 +742,14 @@ std::string utc(int64_t t) {
 std::string changes_page(const Model& m) {
   Page p{"", {}};
   auto& o = p.body;
-  o << "<h1>Changes</h1>\n<p class=\"meta\">The kept changes, newest first, each field with its old "
+  o << "<h1>Changes</h1>\n<p class=\"meta\">The kept changes, newest first, each field with its "
+       "old "
        "and new value.</p>\n";
   if (m.changes.empty()) o << "<p>No changes kept.</p>\n";
   for (const ChangeView& c : m.changes) {
     o << "<article class=\"change\"><h2>Change " << c.number << "</h2>\n<p class=\"meta\"><time>"
-      << utc(c.time) << "</time>, " << html(to_utf8(c.program)) << " "
-      << html(to_utf8(c.command)) << ", " << html(to_utf8(c.key)) << "</p>\n";
+      << utc(c.time) << "</time>, " << html(to_utf8(c.program)) << " " << html(to_utf8(c.command))
+      << ", " << html(to_utf8(c.key)) << "</p>\n";
     if (c.teams.empty()) o << "<p>No team record of the directory changed.</p>\n";
     for (const ChangeView::TeamChange& tc : c.teams) {
       const Team& t = m.teams[tc.team];
@@ -711,7 +758,8 @@ std::string changes_page(const Model& m) {
         o << "<p>Only bytes no field holds changed.</p>\n";
         continue;
       }
-      o << "<table class=\"fields\"><thead><tr><th scope=\"col\">Field</th><th scope=\"col\">Old</th>"
+      o << "<table class=\"fields\"><thead><tr><th scope=\"col\">Field</th><th "
+           "scope=\"col\">Old</th>"
            "<th scope=\"col\">New</th></tr></thead><tbody>\n";
       for (const auto& f : tc.fields)
         o << "<tr><th scope=\"row\">" << html(f[0]) << "</th><td>" << html(f[1]) << "</td><td>"
@@ -730,15 +778,19 @@ std::string search_index(const Model& m) {
   std::map<int, std::set<std::string>> names;
   for (const Team& t : m.teams) {
     for (int i = 0; i < t.batters; ++i)
-      if (photo_number(t.tfb.bd[i]) >= 0) names[photo_number(t.tfb.bd[i])].insert(name_of(t.tfb.bd[i].name, 20));
+      if (photo_number(t.tfb.bd[i]) >= 0)
+        names[photo_number(t.tfb.bd[i])].insert(name_of(t.tfb.bd[i].name, 20));
     for (int i = 0; i < t.pitchers; ++i)
-      if (photo_number(t.tfb.pd[i]) >= 0) names[photo_number(t.tfb.pd[i])].insert(name_of(t.tfb.pd[i].name, 20));
+      if (photo_number(t.tfb.pd[i]) >= 0)
+        names[photo_number(t.tfb.pd[i])].insert(name_of(t.tfb.pd[i].name, 20));
   }
   for (const auto& [number, set] : names)
-    for (const std::string& n : set) idx.push_back({n, player_page(number), "player " + std::to_string(number)});
+    for (const std::string& n : set)
+      idx.push_back({n, player_page(number), "player " + std::to_string(number)});
   // No '<' in the script, so no name can close a script element even inlined.
   std::string text = idx.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  for (std::size_t at = 0; (at = text.find('<', at)) != std::string::npos;) text.replace(at, 1, "\\u003c");
+  for (std::size_t at = 0; (at = text.find('<', at)) != std::string::npos;)
+    text.replace(at, 1, "\\u003c");
   return "window.SITE_INDEX = " + text + ";\n";
 }
 
@@ -749,12 +801,23 @@ std::string html(const std::string& s) {
   out.reserve(s.size());
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -75,8 +75,11 @@ int run_site(const Context& c, const std::string& out_dir) {
   bool ok = write_file(tmp / kMarker, "");
   for (const auto& [path, bytes] : pages)
     if (ok && !write_file(tmp / path, bytes)) ok = false;
-  if (ok) fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec, ec);
+  if (ok)
+    fs::permissions(tmp,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
   if (!ok) {
     c.err << "zyrtool: the site cannot be written beside " << out_dir << "; nothing replaced\n";
     fs::remove_all(tmp, ec);

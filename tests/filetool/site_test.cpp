@@ -42,17 +42,20 @@ std::string strip_tags(const std::string& s) {
 }
 
 // The rows of the table with this caption, each as its cells' texts.
-std::vector<std::vector<std::string>> table_rows(const std::string& page, const std::string& caption) {
+std::vector<std::vector<std::string>> table_rows(const std::string& page,
+                                                 const std::string& caption) {
   std::vector<std::vector<std::string>> rows;
   const std::size_t at = page.find("<caption>" + caption + "</caption>");
   if (at == std::string::npos) return rows;
   const std::size_t body = page.find("<tbody>", at), end = page.find("</tbody>", at);
   const std::string tbody = page.substr(body, end - body);
   static const std::regex row("<tr>(.*?)</tr>"), cell("<t[hd][^>]*>(.*?)</t[hd]>");
-  for (auto r = std::sregex_iterator(tbody.begin(), tbody.end(), row); r != std::sregex_iterator(); ++r) {
+  for (auto r = std::sregex_iterator(tbody.begin(), tbody.end(), row); r != std::sregex_iterator();
+       ++r) {
     std::vector<std::string> cells;
     const std::string inner = (*r)[1];
-    for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell); c != std::sregex_iterator(); ++c)
+    for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell);
+         c != std::sregex_iterator(); ++c)
       cells.push_back(strip_tags((*c)[1]));
     rows.push_back(cells);
   }
@@ -124,7 +127,8 @@ TEST(Site, SampleDirectoryGivesACompleteSiteAndLeavesTheGameAlone) {
   for (const auto& [path, bytes] : files) {
     if (!path.ends_with(".html")) continue;
     const fs::path base = fs::path(path).parent_path();
-    for (auto m = std::sregex_iterator(bytes.begin(), bytes.end(), ref); m != std::sregex_iterator(); ++m) {
+    for (auto m = std::sregex_iterator(bytes.begin(), bytes.end(), ref);
+         m != std::sregex_iterator(); ++m) {
       const std::string target = (base / (*m)[1].str()).lexically_normal().string();
       ASSERT_TRUE(files.count(target)) << path << " links " << (*m)[1].str();
       ++links;
@@ -149,7 +153,8 @@ TEST(Site, LeadersOfALeagueAreTheRecordsOwn) {
   for (int slot = 0; slot < data.teamcnt; ++slot) {
     if (std::string(data.teamdata[slot].fname).substr(3, 2) != "94") continue;
     BB_TFB t;
-    ASSERT_EQ(formats::read_team(league, formats::team_block_position(header, slot), t), io::Error::none);
+    ASSERT_EQ(formats::read_team(league, formats::team_block_position(header, slot), t),
+              io::Error::none);
     // The roster: slots from 0 while the name has more than two characters.
     for (int i = 0; i < 24 && std::strlen(t.bd[i].name) > 2; ++i) {
       Player p{t.bd[i].name, {}};
@@ -178,15 +183,20 @@ TEST(Site, LeadersOfALeagueAreTheRecordsOwn) {
     char format;
   };
   const Case cases[] = {
-      {"Home runs", false, 16, -1, 0, false, 'n'},  {"Runs batted in", false, 17, -1, 0, false, 'n'},
-      {"Batting average", false, 22, 11, min_ab, false, 'a'}, {"Stolen bases", false, 20, -1, 0, false, 'n'},
-      {"Wins", true, 0, -1, 0, false, 'n'},         {"Saves", true, 2, -1, 0, false, 'n'},
-      {"Strikeouts", true, 9, -1, 0, false, 'n'},   {"Earned run average", true, 11, 6, min_ip, true, 'e'},
+      {"Home runs", false, 16, -1, 0, false, 'n'},
+      {"Runs batted in", false, 17, -1, 0, false, 'n'},
+      {"Batting average", false, 22, 11, min_ab, false, 'a'},
+      {"Stolen bases", false, 20, -1, 0, false, 'n'},
+      {"Wins", true, 0, -1, 0, false, 'n'},
+      {"Saves", true, 2, -1, 0, false, 'n'},
+      {"Strikeouts", true, 9, -1, 0, false, 'n'},
+      {"Earned run average", true, 11, 6, min_ip, true, 'e'},
   };
   for (const Case& c : cases) {
     std::vector<const Player*> v;
     for (const Player& p : c.pitcher ? pitchers : batters) {
-      if (c.qualify >= 0 ? p.stats[c.qualify] >= std::max(c.minimum, 1) : p.stats[c.stat] > 0) v.push_back(&p);
+      if (c.qualify >= 0 ? p.stats[c.qualify] >= std::max(c.minimum, 1) : p.stats[c.stat] > 0)
+        v.push_back(&p);
     }
     std::stable_sort(v.begin(), v.end(), [&](const Player* a, const Player* b) {
       const int x = a->stats[c.stat], y = b->stats[c.stat];
@@ -198,7 +208,7 @@ TEST(Site, LeadersOfALeagueAreTheRecordsOwn) {
     ASSERT_EQ(rows.size(), v.size()) << c.caption;
     for (std::size_t i = 0; i < v.size(); ++i) {
       const int value = v[i]->stats[c.stat];
-      std::string shown = c.format == 'a' ? formats::FormatAvg(value)
+      std::string shown = c.format == 'a'   ? formats::FormatAvg(value)
                           : c.format == 'e' ? formats::FormatEra(value)
                                             : std::to_string(value);
       EXPECT_EQ(rows[i][0], v[i]->name) << c.caption << " #" << i + 1;
@@ -216,8 +226,10 @@ TEST(Site, PlayerPageListsEverySeasonOfTheNumberAndNoOther) {
   for (const filetool::Place& p : teams.places) {
     BB_TFB t;
     ASSERT_EQ(filetool::read_place(p, t), io::Error::none);
-    for (int i = 0; i < filetool::count_batters(t); ++i) seen[stat16(t.bd[i].pstat, 42)].insert(p.key);
-    for (int i = 0; i < filetool::count_pitchers(t); ++i) seen[stat16(t.pd[i].pstat, 30)].insert(p.key);
+    for (int i = 0; i < filetool::count_batters(t); ++i)
+      seen[stat16(t.bd[i].pstat, 42)].insert(p.key);
+    for (int i = 0; i < filetool::count_pitchers(t); ++i)
+      seen[stat16(t.pd[i].pstat, 30)].insert(p.key);
   }
   // The number in the most teams (empty slots hold -1).
   seen.erase(-1);
@@ -225,7 +237,8 @@ TEST(Site, PlayerPageListsEverySeasonOfTheNumberAndNoOther) {
     return a.second.size() < b.second.size();
   });
   ASSERT_GT(most->second.size(), 2u);
-  const std::string page = scenario::read_file(s.site + "/player/" + std::to_string(most->first) + ".html");
+  const std::string page =
+      scenario::read_file(s.site + "/player/" + std::to_string(most->first) + ".html");
   std::multiset<std::string> listed;
   for (const char* table : {"Batting of ", "Pitching of "}) {
     const std::size_t at = page.find("<caption>" + std::string(table));
@@ -257,13 +270,17 @@ TEST(Site, TeamPageCarriesTheTeamReportsValues) {
   std::istringstream in(report);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("Player ", 0) == 0 && line.find(" TEAM B ") != std::string::npos) into = &batter_lines;
-    else if (line.rfind("Pitcher ", 0) == 0 && line.find(" TEAM T ") != std::string::npos) into = &pitcher_lines;
-    else if (line.rfind("Batters By Position", 0) == 0) into = nullptr;
-    else if (into && !line.empty() && line.find("-----") == std::string::npos) into->push_back(line);
+    if (line.rfind("Player ", 0) == 0 && line.find(" TEAM B ") != std::string::npos)
+      into = &batter_lines;
+    else if (line.rfind("Pitcher ", 0) == 0 && line.find(" TEAM T ") != std::string::npos)
+      into = &pitcher_lines;
+    else if (line.rfind("Batters By Position", 0) == 0)
+      into = nullptr;
+    else if (into && !line.empty() && line.find("-----") == std::string::npos)
+      into->push_back(line);
   }
-  for (const auto& [caption, lines] :
-       {std::pair{"Batters of ATL94", batter_lines}, std::pair{"Pitchers of ATL94", pitcher_lines}}) {
+  for (const auto& [caption, lines] : {std::pair{"Batters of ATL94", batter_lines},
+                                       std::pair{"Pitchers of ATL94", pitcher_lines}}) {
     const auto rows = table_rows(page, caption);
     ASSERT_EQ(rows.size(), lines.size()) << caption;
     ASSERT_FALSE(rows.empty());
@@ -271,7 +288,8 @@ TEST(Site, TeamPageCarriesTheTeamReportsValues) {
       std::string cells;
       for (std::size_t k = 1; k < rows[i].size(); ++k) cells += rows[i][k] + " ";
       EXPECT_EQ(words(lines[i].substr(0, 28)), rows[i][0]) << caption << " row " << i;
-      EXPECT_EQ(words(std::string(lines[i].substr(28).c_str())), words(cells)) << caption << " row " << i;
+      EXPECT_EQ(words(std::string(lines[i].substr(28).c_str())), words(cells))
+          << caption << " row " << i;
     }
   }
 }
@@ -282,7 +300,8 @@ TEST(Site, ChangesPageShowsAnEditorsSaveFieldByField) {
   std::vector<std::string> script = te::LoadTeam(0, 0);
   for (const char* k : {"key Enter", "key Del", "key Del", "key Del"}) script.push_back(k);
   script.push_back("type Abe");
-  for (const char* k : {"key Enter", "key Esc", "key F4", "key Esc", "key Enter"}) script.push_back(k);
+  for (const char* k : {"key Enter", "key Esc", "key F4", "key Esc", "key Enter"})
+    script.push_back(k);
   ASSERT_EQ(te::Run(dir, script).status, 0);
   const tool::Result diff = tool::run(dir, {"diff", "@1", "ATL94"});
   ASSERT_EQ(diff.status, 0) << diff.err;
@@ -352,9 +371,12 @@ TEST(Site, DamagedInputIsListedAndTheRestShown) {
   const std::size_t list = home.find("<ul id=\"not-shown\">");
   ASSERT_NE(list, std::string::npos) << home;
   const std::string shown = home.substr(list, home.find("</ul>", list) - list);
-  EXPECT_NE(shown.find(damaged_key + " (major, ZYR_94.BTR): the record cannot be read"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(damaged_key + " (major, ZYR_94.BTR): the record cannot be read"),
+            std::string::npos)
+      << shown;
   EXPECT_NE(shown.find("(league B slot"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("PHOTOS/" + broken + ": the picture cannot be decoded"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("PHOTOS/" + broken + ": the picture cannot be decoded"), std::string::npos)
+      << shown;
   // The name as text wherever it is shown, never as markup.
   int pages_with_name = 0;
   for (const auto& [path, bytes] : tree(dir + "-site")) {
@@ -382,7 +404,8 @@ TEST(Site, OnlyASiteOfItsOwnIsReplaced) {
   scenario::write_file(mine + "/notes.txt", "my own");
   const tool::Result r = tool::run(dir, {"site", "-o", mine});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("is not replaced: it is a folder this command did not write"), std::string::npos)
+  EXPECT_NE(r.err.find("is not replaced: it is a folder this command did not write"),
+            std::string::npos)
       << r.err;
   EXPECT_EQ(scenario::read_file(mine + "/notes.txt"), "my own");
   EXPECT_FALSE(fs::exists(mine + "/index.html"));
