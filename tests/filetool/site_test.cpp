@@ -122,7 +122,7 @@ TEST(Site, SampleDirectoryGivesACompleteSiteAndLeavesTheGameAlone) {
   EXPECT_NE(home.find("Everything in the directory could be read."), std::string::npos);
   // Every link of every page names a file of the site.
   const auto files = tree(s.site);
-  static const std::regex ref("(?:href|src)=\"([^\"#]+)\"");
+  static const std::regex ref("(?:href|src)=\"(?!data:)([^\"#]+)\"");
   int links = 0;
   for (const auto& [path, bytes] : files) {
     if (!path.ends_with(".html")) continue;
