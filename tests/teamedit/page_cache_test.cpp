@@ -76,6 +76,19 @@ TEST(PageCaches, APhotoChangedInThePhotoFolderShowsOnTheNextRedraw) {
   ShowBatter(row);
   EXPECT_EQ(PhotoBox(), first);
 
+  // Rewritten in place with another picture of the very same size (an
+  // editor's save): only the file's time tells.
+  std::string same_size;
+  for (const auto& e : fs::directory_iterator("PHOTOS"))
+    if (e.path().filename() != mine && fs::file_size(e.path()) <= fs::file_size("PHOTOS/" + mine))
+      same_size = e.path().string();
+  ASSERT_FALSE(same_size.empty());
+  std::vector<uint8_t> padded = scenario::read_bytes(same_size);
+  padded.resize(fs::file_size("PHOTOS/" + mine), 0);  // after the picture's end
+  scenario::write_bytes("PHOTOS/" + mine, padded);
+  ShowBatter(row);
+  EXPECT_NE(PhotoBox(), first) << "a rewrite of the same size was not seen";
+
   // Replaced in place (the folder's listing does not change).
   fs::copy_file(other, "PHOTOS/" + mine, fs::copy_options::overwrite_existing);
   ShowBatter(row);
