@@ -31,8 +31,6 @@ int g_line_width = 1;
 int g_fill_pattern = kFillSolid;
 int g_fill_colour = 15;
 bool g_fill_transparent = false;
-int g_cur_x = 0;
-int g_cur_y = 0;
 
 // Marks of the pixels the current stroke already drew, so that a stroke whose
 // segments meet or whose thick edges overlap writes every pixel once: an XOR
@@ -266,9 +264,6 @@ void clear(int colour) {
 void set_color(int colour) {
   g_colour = colour & 15;
 }
-int color() {
-  return g_colour;
-}
 void set_op(Op o) {
   g_op = o;
 }
@@ -288,8 +283,8 @@ void set_fill_style(int pattern, int colour, bool transparent) {
 }
 
 DrawState draw_state() {
-  return {g_colour, g_line_width, g_fill_pattern, g_fill_colour,     g_cur_x,
-          g_cur_y,  g_op,         g_line_pattern, g_fill_transparent};
+  return {g_colour, g_line_width,   g_fill_pattern,    g_fill_colour,
+          g_op,     g_line_pattern, g_fill_transparent};
 }
 
 void set_draw_state(const DrawState& s) {
@@ -297,8 +292,6 @@ void set_draw_state(const DrawState& s) {
   g_line_width = s.line_width;
   g_fill_pattern = s.fill_pattern;
   g_fill_colour = s.fill_colour;
-  g_cur_x = s.x;
-  g_cur_y = s.y;
   g_op = s.op;
   g_line_pattern = s.line_pattern;
   g_fill_transparent = s.fill_transparent;
@@ -327,16 +320,6 @@ void rect(int x1, int y1, int x2, int y2, RectMode mode) {
 void line(int x1, int y1, int x2, int y2) {
   Stroke s;
   s.segment(x1, y1, x2, y2, false);
-}
-
-void move_to(int x, int y) {
-  g_cur_x = x;
-  g_cur_y = y;
-}
-
-void line_to(int x, int y) {
-  line(g_cur_x, g_cur_y, x, y);
-  move_to(x, y);
 }
 
 void poly(int n, const int* points, bool filled) {

@@ -31,7 +31,6 @@ void clear(int colour = 0);
 
 // Drawing state.
 void set_color(int colour);  // line colour
-int color();
 void set_op(Op op);
 Op op();
 // 0xFFFF,1 solid; 0xCCCC,2 dashed. The pattern is read from bit 15 down, one
@@ -49,8 +48,6 @@ void set_fill_style(int pattern, int colour, bool transparent);
 // restores the screen, and bumps generation() once when it changed a pixel.
 void rect(int x1, int y1, int x2, int y2, RectMode mode);
 void line(int x1, int y1, int x2, int y2);
-void move_to(int x, int y);
-void line_to(int x, int y);
 // points: n (x, y) pairs. Filled: the polygon in the fill style (even-odd).
 // Not filled: an open polyline through the points in the line style.
 // A filled polygon covers its edges and vertices as well as its inside.
@@ -59,10 +56,10 @@ void poly(int n, const int* points, bool filled);
 int get_pixel(int x, int y);          // -1 outside
 void put_pixel(int x, int y, int c);  // honours the operation, clipped
 
-// The whole drawing state (colour, operation, line and fill styles, current
-// point), to be put back after drawing that interrupts other drawing.
+// The whole drawing state (colour, operation, line and fill styles), to be
+// put back after drawing that interrupts other drawing.
 struct DrawState {
-  int colour, line_width, fill_pattern, fill_colour, x, y;
+  int colour, line_width, fill_pattern, fill_colour;
   Op op;
   uint16_t line_pattern;
   bool fill_transparent;

@@ -32,13 +32,6 @@ void read_valid_league_front(FILE* fp) {
     fatalf("Invalid league resource file (%s)", leagueresource);
 }
 
-io::File open_valid_league() {
-  if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
-  io::File f = OpenFile(leagueresource, "r+b", 6);
-  read_valid_league_front(f.get());
-  return f;
-}
-
 io::File read_valid_league() {
   if (!dos::exists(leagueresource)) fatalf("There is no '%s'", leagueresource);
   // mended: a league that is only read is opened for reading, so a read-only

@@ -62,11 +62,10 @@ void BackUp(int league);
 // or counts more than 28 teams) ends the program with
 // "Invalid league resource file (%s)".
 void read_valid_league_front(FILE* fp);
-// The current league file opened for update with its front read as above;
-// a missing file ends the program with "There is no '%s'".
-io::File open_valid_league();
-// The same, opened for reading only (load and extract) under the league's
-// shared lock; an empty handle when a writer holds it past the wait.
+// The current league file opened for reading only (load and extract) under
+// the league's shared lock, with its front read as above; a missing file
+// ends the program with "There is no '%s'", and an empty handle comes back
+// when a writer holds the lock past the wait.
 io::File read_valid_league();
 // mended: a league whose sections do not lie back to back would have its
 // standings or results torn by a block written (or read) where its header
