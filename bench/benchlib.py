@@ -21,6 +21,7 @@ class Row:
     baseline_value: float
     goal: float  # the ratio value / baseline_value must not exceed
     note: str = ""
+    backend: str = "script"  # the programs' backend the row runs them in, or what else it runs
 
     @property
     def ratio(self):

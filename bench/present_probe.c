@@ -4,6 +4,10 @@
 // of ZYR_PROBE_KEYS (SDL key codes, comma-separated) or, when none is left,
 // writes what it saw to ZYR_PROBE_OUT and ends the process.
 //
+// With ZYR_PROBE_ON_WAIT set, a key is typed instead as soon as the program
+// waits for events (SDL_WaitEventTimeout) after a frame, with no quiet time:
+// for instruction counts, which idle polling would blur.
+//
 // The report: "start NS" (from ZYR_PROBE_T0, CLOCK_MONOTONIC, to the last
 // frame before the first quiet point), then per key "key FRAMES NS" (frames
 // presented after the key, and the time from the key to the last of them).
@@ -23,7 +27,7 @@ static long long now_ns(void) {
 }
 
 static long long t0, last_frame, key_at;
-static int frames, frames_since_key, started;
+static int frames, frames_since_key, started, on_wait;
 static long long quiet_ns = 100000000LL;
 static const char* keys;
 static char report[8192];
@@ -43,6 +47,7 @@ static void start(void) {
   if (v) quiet_ns = atoll(v) * 1000000LL;
   keys = getenv("ZYR_PROBE_KEYS");
   if (keys && !*keys) keys = NULL;
+  on_wait = getenv("ZYR_PROBE_ON_WAIT") != NULL;
 }
 
 static void finish(void) {
@@ -70,10 +75,14 @@ static void type_key(SDL_Keycode sym) {
   frames_since_key = 0;
 }
 
-// Called whenever the program looks for events.
-static void at_poll(void) {
+// Called whenever the program looks for events (waiting: in the event wait).
+static void at_poll(int waiting) {
   start();
-  if (frames == 0 || now_ns() - last_frame < quiet_ns) return;
+  if (on_wait) {
+    if (!waiting || frames == 0 || (key_at != 0 && frames_since_key == 0)) return;
+  } else if (frames == 0 || now_ns() - last_frame < quiet_ns) {
+    return;
+  }
   if (key_at == 0 && report_len == 0) {
     note("start %lld%.0lld\n", last_frame - t0, 0);
   } else if (key_at != 0) {
@@ -102,18 +111,18 @@ void SDL_RenderPresent(SDL_Renderer* r) {
 
 int SDL_PollEvent(SDL_Event* e) {
   REAL(SDL_PollEvent);
-  at_poll();
+  at_poll(0);
   return real_SDL_PollEvent(e);
 }
 
 int SDL_WaitEventTimeout(SDL_Event* e, int ms) {
   REAL(SDL_WaitEventTimeout);
-  at_poll();
+  at_poll(1);
   return real_SDL_WaitEventTimeout(e, ms > 5 ? 5 : ms);
 }
 
 void SDL_Delay(Uint32 ms) {
   REAL(SDL_Delay);
-  at_poll();
+  at_poll(0);
   real_SDL_Delay(ms);
 }

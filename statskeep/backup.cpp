@@ -22,25 +22,37 @@ io::Status step(io::Error e, const std::string& name) {
   return e == io::Error::none ? io::Status{} : io::system_failure(e, name);
 }
 
-// Copies the front and the four sections into out, written under name.
+// One piece of the copy, written after the ones before it. Plain writes: the
+// whole temporary is handed to the disk once, by its commit.
+struct Piece {
+  long offset;
+  long length;
+};
+
+io::Status put(FILE* out, const std::string& name, const void* data, std::size_t len,
+               std::vector<Piece>& written) {
+  errno = 0;
+  if (std::fwrite(data, 1, len, out) != len) return step(io::Error::write_failed, name);
+  const long at = written.empty() ? 0 : written.back().offset + written.back().length;
+  written.push_back({at, static_cast<long>(len)});
+  return {};
+}
+
+// Copies the front and the four sections into out, written under name, and
+// lists the pieces written.
 // mended: a failure keeps the system's reason ("No space left on device"),
 // not only the kind of step that failed.
 io::Status copy_sections(FILE* in, FILE* out, const std::string& name,
-                         const formats::LeagueSections& sections) {
-  int64_t at = 0;
-  errno = 0;
-  io::Status s = step(io::write_at(out, name, at, &lrhdr, sizeof lrhdr), name);
-  at += sizeof lrhdr;
-  if (s.ok()) s = step(io::write_at(out, name, at, &leaguedata, sizeof leaguedata), name);
-  at += sizeof leaguedata;
+                         const formats::LeagueSections& sections, std::vector<Piece>& written) {
+  io::Status s = put(out, name, &lrhdr, sizeof lrhdr, written);
+  if (s.ok()) s = put(out, name, &leaguedata, sizeof leaguedata, written);
   std::vector<unsigned char> section;
   for (int k = 0; k < 4 && s.ok(); ++k) {
     if (sections.size[k] == 0) continue;
     section.resize(static_cast<size_t>(sections.size[k]));
     errno = 0;
     s = step(io::read_at(in, sections.start[k], section.data(), section.size()), leagueresource);
-    if (s.ok()) s = step(io::write_at(out, name, at, section.data(), section.size()), name);
-    at += sections.size[k];
+    if (s.ok()) s = put(out, name, section.data(), section.size(), written);
   }
   return s;
 }
@@ -105,7 +117,8 @@ void BackUp(int league) {
     end_backup(cannot_write_text(out.status(), "No back-up was made."));
     return;
   }
-  io::Status s = copy_sections(source.get(), out.get(), bakname, sections);
+  std::vector<Piece> written;
+  io::Status s = copy_sections(source.get(), out.get(), bakname, sections, written);
   if (s.ok()) s = out.commit();
   if (s.error == io::Error::not_durable) {
     end_backup(not_durable_text(s));
@@ -117,5 +130,6 @@ void BackUp(int league) {
                "The earlier back-up is unchanged.");
     return;
   }
+  for (const Piece& p : written) io::report_write(bakname, p.offset, p.length);
   end_backup("");
 }

@@ -1,35 +1,85 @@
-"""The league back-up against copying the same bytes durably (cp, then sync
-of the copy): the back-up's cost is the stats keeper's run with it less the
-same run without it."""
+"""The stats keeper's three writing commands against copying the same bytes
+durably (cp, then sync of the copy), paired, on a calm disk and on a busy
+one (another process writing and fsyncing beside them): the back-up (the
+league file's bytes), the extract (an .RLD: a standings record and a team
+record) and the overwrite (those two records written into the league). A
+command's cost is the stats keeper's run with it less the same run without
+it."""
 
 import os
+import subprocess
+import sys
 
 from benchlib import Row
 
 PICK = "key Enter\n"
-BACKUP = "key A-F\nkey Down\nkey Enter\nwait 1\nwait 1\nkey Enter\nkey Enter\n"
 QUIT = "key Esc\nkey Enter\n"
+BACKUP = "key A-F\nkey Down\nkey Enter\nwait 1\nwait 1\nkey Enter\nkey Enter\n"
+EXTRACT = "key A-O\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+OVERWRITE = "key A-O\nkey Down\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+RECORDS = 42 + 9263  # a standings record and a team record
+
+# Writes and fsyncs 4 MB at a time until it is killed.
+BUSY = """
+import os, sys
+block = b"x" * (4 << 20)
+while True:
+    with open(sys.argv[1], "wb") as f:
+        f.write(block)
+        f.flush()
+        os.fsync(f.fileno())
+"""
+
+
+class BusyDisk:
+    def __init__(self, bench):
+        self.path = os.path.join(bench.tmp, "busy")
+
+    def __enter__(self):
+        self.p = subprocess.Popen([sys.executable, "-c", BUSY, self.path])
+        return self
+
+    def __exit__(self, *exc):
+        self.p.kill()
+        self.p.wait()
+        os.remove(self.path)
 
 
 def measure(bench):
     zyrsk = [bench.bin("statskeep/zyrsk"), "nogm"]
     game = bench.game()
-    with_backup = bench.script(PICK + BACKUP + QUIT)
-    without = bench.script(PICK + QUIT)
     league = os.path.join(game, "LEAGUE_A.BLR")
-    copy = os.path.join(game, "COPY.BLR")
+    records = os.path.join(game, "RECORDS")
+    with open(records, "wb") as f:
+        f.write(b"r" * RECORDS)
+    without = bench.script(PICK + QUIT)
 
     def run(script):
         return bench.seconds(zyrsk, game, bench.env(ZYR_SCRIPT=script), ok=(0, 3))
 
-    def backup():
-        return run(with_backup) - run(without)
+    def command(script):
+        path = bench.script(PICK + script + QUIT)
+        return lambda: run(path) - run(without)
 
-    def cp_sync():
-        return bench.seconds(["cp", league, copy], game) + bench.seconds(["sync", copy], game)
+    def cp_sync(source):
+        copy = os.path.join(game, "COPY")
+        return lambda: (bench.seconds(["cp", source, copy], game) +
+                        bench.seconds(["sync", copy], game))
 
-    t, tb = bench.paired(backup, cp_sync)
-    if not os.path.exists(os.path.join(game, "LEAGUE_A.BAK")):
-        raise RuntimeError("the back-up script made no LEAGUE_A.BAK")
-    yield Row("league back-up (LEAGUE_A.BLR)", t, "s", "cp + sync of the copy", tb, 1.2,
-              f"{os.path.getsize(league)} bytes")
+    # The extract comes first: the overwrite writes its .RLD back.
+    cases = [("extract (ATL94.RLD)", EXTRACT, records, f"{RECORDS} bytes"),
+             ("overwrite of a league slot", OVERWRITE, records, f"{RECORDS} bytes, journaled"),
+             ("league back-up (LEAGUE_A.BLR)", BACKUP, league,
+              f"{os.path.getsize(league)} bytes")]
+    for disk in ("calm", "busy"):
+        for what, script, source, note in cases:
+            if disk == "busy":
+                with BusyDisk(bench):
+                    t, tb = bench.paired(command(script), cp_sync(source))
+            else:
+                t, tb = bench.paired(command(script), cp_sync(source))
+            yield Row(f"{what}, {disk} disk", t, "s", "cp + sync of the bytes it writes", tb, 1.1,
+                      note)
+    for made in ("LEAGUE_A.BAK", "ATL94.RLD"):
+        if not os.path.exists(os.path.join(game, made)):
+            raise RuntimeError(f"the scripts made no {made}")

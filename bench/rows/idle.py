@@ -103,8 +103,10 @@ def measure(bench):
                         time.sleep(0.3)
                     time.sleep(2)  # let it settle
                     cpu, wakes = idle_figures(p.pid, seconds)
-                    yield Row(f"{name} idle in {place}: CPU", cpu, "%", "goal", CPU_GOAL, 1)
-                    yield Row(f"{name} idle in {place}: wake-ups", wakes, "/s", "goal", WAKE_GOAL, 1)
+                    yield Row(f"{name} idle in {place}: CPU", cpu, "%", "goal", CPU_GOAL, 1,
+                              backend="SDL, x11 (Xvfb)")
+                    yield Row(f"{name} idle in {place}: wake-ups", wakes, "/s", "goal", WAKE_GOAL, 1,
+                              backend="SDL, x11 (Xvfb)")
             finally:
                 p.kill()
                 p.wait()
@@ -132,13 +134,15 @@ def after_beeps(bench, x, seconds):
             time.sleep(0.3)
         time.sleep(2)
         _, before = idle_figures(p.pid, seconds)
-        yield Row("zyrte idle before beeps: wake-ups", before, "/s", "goal", BEEPS_WAKE_GOAL, 1)
+        yield Row("zyrte idle before beeps: wake-ups", before, "/s", "goal", BEEPS_WAKE_GOAL, 1,
+                  backend="SDL, x11 (Xvfb)")
         for _ in range(10):
             x.xdotool("key", "BackSpace")
             time.sleep(0.1)
         time.sleep(3)  # the speaker's device closes a second after the last tone
         _, after = idle_figures(p.pid, seconds)
-        yield Row("zyrte idle after ten beeps: wake-ups", after, "/s", "goal", BEEPS_WAKE_GOAL, 1)
+        yield Row("zyrte idle after ten beeps: wake-ups", after, "/s", "goal", BEEPS_WAKE_GOAL, 1,
+                  backend="SDL, x11 (Xvfb)")
     finally:
         p.kill()
         p.wait()

@@ -1,5 +1,7 @@
-"""The roster page redrawn after Down, in instructions, against converting one
-frame to ARGB; and its flatness in the size of the PHOTOS folder."""
+"""The roster page redrawn after Down, in instructions, in the script backend
+(whose present() is empty: drawing alone), against converting one frame to
+ARGB with the plain 16-entry loop; and its flatness in the size of the
+PHOTOS folder. The cost of a key with its present is bench/rows/frame.py's."""
 
 import os
 
@@ -50,7 +52,7 @@ def measure(bench):
     conv = bench.bin("bench/bench_frame_convert")
     frame = (bench.instructions([conv, str(MANY)], bench.tmp) -
              bench.instructions([conv, str(FEW)], bench.tmp)) / (MANY - FEW)
-    base = "one frame to ARGB + memcpy"
+    base = "one frame to ARGB, plain loop"
     yield Row("page redraw after Down (sample game)", per_redraw(bench, bench.game()), "Ir",
               base, frame, 0.25)
     few = per_redraw(bench, photos(bench, 10))

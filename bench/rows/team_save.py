@@ -18,6 +18,7 @@ def measure(bench):
     journaled, in_place, cp_sync = (median["JournaledSave"], median["SaveInPlace"],
                                     median["CpAndSync"])
     yield Row("team save with its journal", journaled, "s", "the save before the journal",
-              in_place, 8.0, "four fsyncs more: journal, its folder, history, folder")
+              in_place, 8.0, "four fsyncs more: journal, its folder, history, folder",
+              backend="none (the save alone)")
     yield Row("team save with its journal", journaled, "s", "cp + sync of 9263 bytes", cp_sync,
-              1.0)
+              1.0, backend="none (the save alone)")

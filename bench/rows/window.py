@@ -61,7 +61,7 @@ def measure(bench):
             t.append(first(zyrte))
             tb.append(first(bare))
         yield Row(f"start-up to the first screen, {name}", statistics.median(t), "s",
-                  "bare SDL2 window, one frame", statistics.median(tb), 1.3)
+                  "bare SDL2 window, one frame", statistics.median(tb), 1.3, backend=f"SDL, {name}")
 
     # The keys: Down in the team list box, Right in the year alert, then (after
     # loading ATL94_A) Down on the roster page.
@@ -74,6 +74,7 @@ def measure(bench):
         for loop, idx in loops.items():
             seen[loop] += [per_key[i] for i in idx]
     for loop, s in seen.items():
-        yield Row(f"{loop}: frames presented per key", max(f for f, _ in s), "", "one frame", 1, 1)
+        yield Row(f"{loop}: frames presented per key", max(f for f, _ in s), "", "one frame", 1, 1,
+                  backend="SDL, dummy driver")
         yield Row(f"{loop}: key to its last frame (worst)", max(t for _, t in s), "s",
-                  "one frame time", FRAME_S, 1)
+                  "one frame time", FRAME_S, 1, backend="SDL, dummy driver")

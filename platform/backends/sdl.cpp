@@ -14,6 +14,7 @@
 #include "platform/backends/sdl_audio.h"
 #include "platform/backends/sdl_keys.h"
 #include "platform/backends/sdl_x11.h"
+#include "platform/frame_convert.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -124,7 +125,7 @@ class SdlBackend : public Backend {
   void present() override {
     uint8_t pal[screen::kPaletteBytes];
     screen::get_palette(pal);
-    uint32_t argb[16];
+    frame::Table argb;
     for (int i = 0; i < 16; ++i)
       argb[i] = 0xFF000000u | uint32_t(dac_to_8bit(pal[3 * i] & 63)) << 16 |
                 uint32_t(dac_to_8bit(pal[3 * i + 1] & 63)) << 8 | dac_to_8bit(pal[3 * i + 2] & 63);
@@ -132,9 +133,13 @@ class SdlBackend : public Backend {
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &out, &pitch) != 0) return;
     const uint8_t* px = screen::pixels();
-    for (int y = 0; y < screen::kHeight; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
-      for (int x = 0; x < screen::kWidth; ++x) row[x] = argb[px[y * screen::kWidth + x] & 15];
+    if (pitch == screen::kWidth * 4) {
+      frame::convert(px, static_cast<uint32_t*>(out), screen::kWidth * screen::kHeight, argb);
+    } else {
+      for (int y = 0; y < screen::kHeight; ++y)
+        frame::convert(px + y * screen::kWidth,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch),
+                       screen::kWidth, argb);
     }
     if (input::mouse_visible()) draw_pointer(static_cast<uint8_t*>(out), pitch);
     SDL_UnlockTexture(texture_);

@@ -190,13 +190,14 @@ TEST_P(BackUpFails, KeepsTheEarlierBackUp) {
 }
 
 // The copy is header, league data, then the sections with records: the
-// third write is the first section, the sixth the team blocks.
+// third write is the first section, the sixth the team blocks. The pieces
+// are plain writes, handed to the disk by one flush and one fsync.
 INSTANTIATE_TEST_SUITE_P(Steps, BackUpFails,
                          testing::Values(Case{"header", {"*.BAK*", "fwrite", 1}},
                                          Case{"first_section", {"*.BAK*", "fwrite", 3}},
                                          Case{"torn_blocks", {"*.BAK*", "fwrite", 6, 10000}},
-                                         Case{"flush", {"*.BAK*", "fflush", 4}},
-                                         Case{"sync", {"*.BAK*", "fsync", 5}},
+                                         Case{"flush", {"*.BAK*", "fflush", 1}},
+                                         Case{"sync", {"*.BAK*", "fsync", 1}},
                                          Case{"close", {"*.BAK*", "fclose", 1}},
                                          Case{"rename", {"*.BAK", "rename", 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
