@@ -27,6 +27,16 @@ macro(zyr_find_pkg_config prefix module package)
   endif()
 endmacro()
 
+# zyr_find_bench_package(NAME PACKAGE WHAT): a library only a benchmark row
+# measures against; without it that row is skipped, so configuring only warns.
+macro(zyr_find_bench_package name package what)
+  find_package(${name} QUIET)
+  if(NOT ${name}_FOUND)
+    message(WARNING "${name} not found: bench/run skips ${what}; "
+                    "install the Debian package '${package}'")
+  endif()
+endmacro()
+
 # zyr_check_test_tool(PROGRAM PACKAGE): a program some tests run. Without it
 # those tests skip (and fail under CI=true), so configuring only warns.
 function(zyr_check_test_tool program package)
