@@ -2,12 +2,12 @@
 // converted to ARGB through a 16-entry table. "plain" (the default) is the
 // loop written plainly; "fast" is the window's own conversion (the byte
 // shuffle where the processor has it).
+#include "platform/frame_convert.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "platform/frame_convert.h"
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1;

@@ -19,8 +19,8 @@ namespace {
 // of an ARGB pixel's bytes in memory), each a 16-byte shuffle table; sixteen
 // indices pick sixteen bytes of each plane in one pshufb, and three rounds of
 // unpacking interleave the planes back into pixels.
-__attribute__((target("ssse3"))) void convert_ssse3(const uint8_t* px, uint32_t* out,
-                                                    std::size_t n, const Table& table) {
+__attribute__((target("ssse3"))) void convert_ssse3(const uint8_t* px, uint32_t* out, std::size_t n,
+                                                    const Table& table) {
   alignas(16) uint8_t planes[4][16];
   for (int i = 0; i < 16; ++i)
     for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(table[i] >> (8 * b));

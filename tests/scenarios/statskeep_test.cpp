@@ -211,8 +211,8 @@ TEST(DirectorySyncFails, ExtractAndBackUpSayTheFileWasWritten) {
     std::string file;
     std::string not_said;
   };
-  const std::string extract = std::string(sk::kExtract) + sk::downs(kSlot) +
-                              "key Enter\nkey Enter\nkey Enter\n";
+  const std::string extract =
+      std::string(sk::kExtract) + sk::downs(kSlot) + "key Enter\nkey Enter\nkey Enter\n";
   const Row rows[] = {
       {"extract", extract, "", "No file was written."},
       {"backup", std::string(sk::kBackUp) + "key Enter\nkey Enter\n", "LEAGUE_A.BAK",
