@@ -23,6 +23,10 @@ int run_check(const Context& c, bool json);
 int run_diff(const Context& c, const std::string& a, const std::string& b);
 int run_history(const Context& c, const std::string& key);
 int run_undo(const Context& c, int number);
+// Undoes change number (0: the newest change neither an undo nor undone),
+// refused naming the fields a later change wrote over unless force; with
+// dry_run, says what it would do and writes nothing.
+int run_undo(const Context& c, int number, bool force, bool dry_run);
 // Without key: the kept unsaved edits of the team editor, one a line. With
 // key: that team's kept edits as a JSON export, to output ("" or "-":
 // standard output).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filetool/record_fields.h"
 #include "formats/field.h"
 
 namespace filetool {
@@ -42,6 +43,32 @@ void lay_old_bytes(const Place& place, const io::JournalRecord& change, BB_TFB& 
                   static_cast<std::size_t>(to - from));
     }
   }
+}
+
+std::vector<std::string> field_names(const Teams& teams, const io::ByteRange& range) {
+  std::vector<std::string> out;
+  const int64_t size = sizeof(BB_TFB);
+  const int64_t end = range.offset + std::max<int64_t>(range.length, 1);
+  int64_t covered = range.offset;  // bytes before this are named
+  auto name_bytes = [&](int64_t from, int64_t to) {
+    if (to > from)
+      out.push_back(range.file + " bytes " + std::to_string(from) + " to " +
+                    std::to_string(to - 1));
+  };
+  for (const Place& p : teams.places) {
+    if (!formats::equal_nocase(range.file, file_name(p))) continue;
+    if (p.offset >= end || p.offset + size <= range.offset) continue;
+    name_bytes(covered, p.offset);
+    for (const Field& f : record_fields()) {
+      const int64_t from = p.offset + static_cast<int64_t>(f.offset);
+      if (from < end && from + static_cast<int64_t>(f.size) > range.offset)
+        out.push_back(p.key + " " + f.name);
+    }
+    covered = std::max(covered, p.offset + size);
+  }
+  name_bytes(covered, end);
+  if (out.empty()) name_bytes(range.offset, end);  // bytes between the fields
+  return out;
 }
 
 }  // namespace filetool

@@ -76,9 +76,14 @@ int main(int argc, char** argv) {
 
   int number = 0;
   auto* undo = app.add_subcommand("undo",
-                                  "Write back the bytes change N replaced (default: "
-                                  "the newest); the undo is a change of its own");
+                                  "Undo change N as a revert does: only what it "
+                                  "changed, refused when a later change wrote there "
+                                  "(default N: the newest not undone)");
   undo->add_option("N", number, "The change's number (see history)")->check(CLI::PositiveNumber);
+  bool force = false;
+  undo->add_flag("--force", force,
+                 "Write the old bytes back even over what later changes wrote there");
+  undo->add_flag("--dry-run", dry_run, "Print what the undo would change, write nothing");
 
   auto* unsaved = app.add_subcommand(
       "unsaved",
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
   if (*check) return filetool::run_check(c, json);
   if (*diff) return filetool::run_diff(c, key, other);
   if (*history) return filetool::run_history(c, key);
-  if (*undo) return filetool::run_undo(c, number);
+  if (*undo) return filetool::run_undo(c, number, force, dry_run);
   if (*unsaved) return filetool::run_unsaved(c, key, output);
   if (*site) return filetool::run_site(c, site_dir);
   return 2;

@@ -51,6 +51,86 @@ TEST(Undo, ImportUndoAndTheUndosUndo) {
   EXPECT_EQ(tool::run(dir, {"undo", "9"}).status, 1);
 }
 
+// An import of key with one field of batter 0 set (a JSON value).
+tool::Result import_batter0(const std::string& dir, const std::string& key,
+                            const std::string& field, const nlohmann::json& value) {
+  const std::string path = dir + "-" + key + ".json";
+  EXPECT_EQ(tool::run(dir, {"export", key, "-o", path}).status, 0);
+  nlohmann::json doc = nlohmann::json::parse(scenario::read_file(path));
+  doc["batters"][0][nlohmann::json::json_pointer(field)] = value;
+  scenario::write_file(path, doc.dump(2));
+  return tool::run(dir, {"import", path});
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Three changes to one team, the first and the third to the same field: the
+// first cannot be undone alone without losing the third, unless forced; a
+// dry run writes nothing; undo, undo, undo walks back to the start.
+TEST(Undo, OnlyWhatTheChangeChangedAndNeverOverALaterChange) {
+  const std::string dir = scenario::make_game_dir("safe-undo");
+  const auto start = tool::files_of(dir);
+  ASSERT_EQ(import_batter0(dir, "ATL94", "/stats/home_runs", 40).status, 0);  // change 1
+  ASSERT_EQ(import_batter0(dir, "ATL94", "/name", "Bo Jaxon").status, 0);     // change 2
+  ASSERT_EQ(import_batter0(dir, "ATL94", "/stats/home_runs", 50).status, 0);  // change 3
+  const auto after3 = tool::files_of(dir);
+
+  for (const bool dry : {false, true}) {
+    std::vector<std::string> args{"undo", "1"};
+    if (dry) args.push_back("--dry-run");
+    const tool::Result refused = tool::run(dir, args);
+    const std::string said = refused.out + refused.err;
+    EXPECT_EQ(refused.status, 1) << said;
+    EXPECT_TRUE(has(said,
+                    "ATL94 batters[0].stats.home_runs: changed by change 3 (zyrtool "
+                    "import "))
+        << said;
+    EXPECT_FALSE(has(said, "batters[0].name")) << said;
+    EXPECT_TRUE(has(said, "--force")) << said;
+    EXPECT_TRUE(tool::files_of(dir) == after3);
+  }
+
+  // A dry run of what can be undone lists it and writes nothing.
+  const tool::Result dry = tool::run(dir, {"undo", "2", "--dry-run"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_TRUE(has(dry.out, "ATL94 batters[0].name: 'Bo Jaxon' -> ")) << dry.out;
+  EXPECT_TRUE(has(dry.out, "nothing written (--dry-run)")) << dry.out;
+  EXPECT_FALSE(has(dry.out, "home_runs")) << dry.out;
+  EXPECT_TRUE(tool::files_of(dir) == after3);
+
+  // Forced, change 1's old value goes back over change 3's, and the name stays.
+  const tool::Result forced = tool::run(dir, {"undo", "1", "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_TRUE(has(forced.out, "ATL94 batters[0].stats.home_runs: 50 -> 14\n")) << forced.out;
+  EXPECT_FALSE(has(forced.out, "batters[0].name")) << forced.out;
+  EXPECT_TRUE(has(forced.out, "the undo is change 4")) << forced.out;
+  EXPECT_EQ(tool::run(dir, {"undo", "4"}).status, 0);  // change 5: the forced undo taken back
+  EXPECT_TRUE(tool::files_of(dir) == after3);
+  const tool::Result listed = tool::run(dir, {"history"});
+  EXPECT_TRUE(has(listed.out, "zyrtool  undo of change 1  ATL94  (undone by change 5)"))
+      << listed.out;
+  EXPECT_TRUE(has(listed.out, "zyrtool  undo of change 4  ATL94\n")) << listed.out;
+
+  // undo, undo, undo: changes 3, 2 and 1, back to the start byte for byte.
+  for (const char* n : {"3", "2", "1"}) {
+    const tool::Result r = tool::run(dir, {"undo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, std::string("change ") + n + " (zyrtool import ")) << r.out;
+    EXPECT_TRUE(has(r.out, "ATL94) undone; the undo is change ")) << r.out;
+  }
+  EXPECT_TRUE(tool::files_of(dir) == start);
+  const tool::Result none = tool::run(dir, {"undo"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_TRUE(has(none.err, "nothing to undo")) << none.err;
+  const tool::Result again = tool::run(dir, {"undo", "1"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_TRUE(has(again.err, "ATL94) was already undone by change 8; nothing written"))
+      << again.err;
+  EXPECT_TRUE(tool::files_of(dir) == start);
+}
+
 TEST(Undo, ADataFileHeldByAnotherProgramIsWaitedForThenRefused) {
   const std::string dir = scenario::make_game_dir("locked");
   const std::string json = edited_export(dir, "ATL94", "12");
@@ -120,8 +200,7 @@ TEST(Undo, NoChangeIsNamedWhenNoEntryWasKept) {
   scenario::write_file(dir + "/ZYRHIST", "a plain file");
   const tool::Result r = tool::run(dir, {"import", json});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("no history entry could be kept, so it cannot be undone"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("no history entry could be kept, so it cannot be undone"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("change 0"), std::string::npos) << r.out;
 }
