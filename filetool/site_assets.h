@@ -39,6 +39,7 @@ figure { margin: 0; width: 96px; font-size: .85rem; }
 .search input { font: inherit; padding: .3rem; width: min(22rem, 100%); }
 #hits { padding-left: 1.2rem; }
 ul.teams { columns: 16rem; }
+ul.seasons { columns: 12rem; }
 .chart { max-width: 100%; height: auto; }
 .chart .bar { fill: #6b8fd6; } .chart .line { fill: none; stroke: #c33; stroke-width: 2; }
 .chart .dot { fill: #c33; } .chart .axis { stroke: #333; } .chart text { font-size: 11px; }

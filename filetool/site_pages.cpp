@@ -647,7 +647,8 @@ std::string player_page_html(const Model& m, int number, const std::vector<Appea
 
 // ---- home and changes ----
 
-std::string home_page(const Model& m, const std::vector<Group>& gs) {
+std::string home_page(const Model& m, const std::vector<Group>& gs,
+                      std::map<std::string, std::string>& out) {
   Page p{"", {}};
   auto& o = p.body;
   o << "<h1>League files</h1>\n";
@@ -656,34 +657,42 @@ std::string home_page(const Model& m, const std::vector<Group>& gs) {
        "or a player</label> <input id=\"q\" type=\"search\" autocomplete=\"off\" "
        "placeholder=\"Name\">"
        "<ul id=\"hits\" aria-live=\"polite\"></ul></form>\n";
-  auto team_item = [&](const Team& t) {
-    o << "<li>" << team_link(t, "", team_label(t)) << "</li>\n";
+  // The databases by season, each season a page of its own, so the home
+  // page stays small however many teams the databases hold.
+  auto seasons = [&](Source source, const char* name, const char* title) {
+    std::map<int, std::vector<int>> by_year;
+    for (int i = 0; i < static_cast<int>(m.teams.size()); ++i)
+      if (m.teams[i].place.source == source) by_year[m.teams[i].year].push_back(i);
+    o << "<section><h2>" << title << "</h2>\n";
+    if (by_year.empty())
+      o << "<p>None.</p>\n";
+    else
+      o << "<ul class=\"seasons\">\n";
+    for (const auto& [year, list] : by_year) {
+      const std::string id = year < 0 ? std::string("unknown") : std::to_string(year);
+      const std::string page = "season/" + std::string(name) + "-" + id + ".html";
+      o << "<li><a href=\"" << page << "\">" << html(season_text(year)) << "</a> (" << list.size()
+        << (list.size() == 1 ? " team" : " teams") << ")";
+      const std::string leaders =
+          source == Source::major && year >= 0 ? "leaders/major-" + id + ".html" : std::string();
+      if (!leaders.empty()) o << " <a href=\"" << leaders << "\">leaders</a>";
+      o << "</li>\n";
+      Page sp{"../", {}};
+      sp.body << "<h1>" << title << ", " << html(season_text(year)) << "</h1>\n";
+      if (!leaders.empty())
+        sp.body << "<p><a href=\"../" << leaders << "\">Leaders of the season</a></p>\n";
+      sp.body << "<ul class=\"teams\">\n";
+      for (int i : list)
+        sp.body << "<li>" << team_link(m.teams[i], "../", team_label(m.teams[i])) << "</li>\n";
+      sp.body << "</ul>\n";
+      out[page] = frame(sp, std::string(title) + ", " + season_text(year));
+    }
+    if (!by_year.empty()) o << "</ul>\n";
+    o << "</section>\n";
   };
-  std::map<int, std::vector<int>> major_by_year;
-  std::vector<int> farm;
-  for (int i = 0; i < static_cast<int>(m.teams.size()); ++i) {
-    const Team& t = m.teams[i];
-    if (t.place.source == Source::major) major_by_year[t.year].push_back(i);
-    if (t.place.source == Source::farm) farm.push_back(i);
-  }
-  o << "<section><h2>Major-league teams</h2>\n";
-  if (major_by_year.empty()) o << "<p>None.</p>\n";
-  for (const auto& [year, list] : major_by_year) {
-    o << "<h3>" << html(season_text(year));
-    if (year >= 0) o << " <a class=\"more\" href=\"leaders/major-" << year << ".html\">leaders</a>";
-    o << "</h3>\n<ul class=\"teams\">\n";
-    for (int i : list) team_item(m.teams[i]);
-    o << "</ul>\n";
-  }
-  o << "</section>\n<section><h2>Farm teams</h2>\n";
-  if (farm.empty())
-    o << "<p>None.</p>\n";
-  else {
-    o << "<ul class=\"teams\">\n";
-    for (int i : farm) team_item(m.teams[i]);
-    o << "</ul>\n";
-  }
-  o << "</section>\n<section><h2>Leagues</h2>\n";
+  seasons(Source::major, "major", "Major-league teams");
+  seasons(Source::farm, "farm", "Farm teams");
+  o << "<section><h2>Leagues</h2>\n";
   if (m.leagues.empty()) o << "<p>None.</p>\n";
   for (const League& l : m.leagues) {
     const char letter_ = static_cast<char>('A' + l.number);
@@ -826,7 +835,7 @@ std::string html(const std::string& s) {
 std::map<std::string, std::string> make_pages(const Model& m) {
   std::map<std::string, std::string> out;
   const std::vector<Group> gs = groups(m);
-  out["index.html"] = home_page(m, gs);
+  out["index.html"] = home_page(m, gs, out);
   out["changes.html"] = changes_page(m);
   out["site.css"] = kSiteCss;
   out["site.js"] = kSiteJs;

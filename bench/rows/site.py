@@ -47,8 +47,6 @@ def grown(bench, teams, photos):
         f.write(out_index)
     with open(os.path.join(game, "ZYR_94.BTR"), "wb") as f:
         f.write(out_data)
-    # The photo library moved aside, so every photo comes from PHOTOS.
-    os.remove(os.path.join(game, "RESOURCE.M04"))
     folder = os.path.join(game, "PHOTOS")
     first = sorted(glob.glob(os.path.join(folder, "*.GIF")))[0]
     keep = os.path.join(game, "photo.gif")

@@ -62,13 +62,16 @@ std::vector<std::vector<std::string>> table_rows(const std::string& page,
   return rows;
 }
 
-// The page the home page links for a team key ("team/major-3.html").
+// The page a season page of the home page links for a team key
+// ("team/major-3.html").
 std::string team_page(const std::string& site, const std::string& key) {
-  const std::string home = scenario::read_file(site + "/index.html");
-  std::smatch m;
-  const std::regex link("<a href=\"(team/[^\"]+)\">[^<]*\\(" + key + "\\)</a>");
-  if (!std::regex_search(home, m, link)) return "";
-  return scenario::read_file(site + "/" + m[1].str());
+  const std::regex link("<a href=\"\\.\\./(team/[^\"]+)\">[^<]*\\(" + key + "\\)</a>");
+  for (const auto& e : fs::directory_iterator(site + "/season")) {
+    const std::string page = scenario::read_file(e.path().string());
+    std::smatch m;
+    if (std::regex_search(page, m, link)) return scenario::read_file(site + "/" + m[1].str());
+  }
+  return "";
 }
 
 // Every file below dir with its bytes, by path from dir.
