@@ -1,8 +1,6 @@
 // zyrtool diff: two teams, a team and an export, or a team and its state
 // before a kept change, field by field.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "filetool/commands.h"
 #include "filetool/history_view.h"
@@ -10,6 +8,7 @@
 #include "filetool/store.h"
 #include "filetool/team_json.h"
 #include "io/history.h"
+#include "io/read_whole.h"
 
 namespace filetool {
 
@@ -49,20 +48,22 @@ bool side(const Context& c, const Teams& teams, const std::string& what, std::st
   if (what.size() > 1 && what[0] == '@') return before_change(c, teams, what, label, tfb);
   std::error_code ec;
   if (find_place(teams, what) == nullptr && fs::is_regular_file(what, ec)) {
-    std::ifstream in(what, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    if (!io::read_whole(what, kLargestExport, text).ok()) {
+      c.err << what << ": cannot be read\n";
+      return false;
+    }
     std::string key, problem;
     std::vector<std::string> problems;
     Place place;
     BB_TFB current;
     const std::string file = fs::path(what).filename().string();
-    if (!json_key(s.str(), file, key, problem)) {
+    if (!json_key(text, file, key, problem)) {
       c.err << problem << "\n";
       return false;
     }
     if (!load_team(c, teams, key, place, current)) return false;
-    if (!import_json(s.str(), file, current, tfb, key, problems)) {
+    if (!import_json(text, file, current, tfb, key, problems)) {
       for (const std::string& p : problems) c.err << p << "\n";
       return false;
     }

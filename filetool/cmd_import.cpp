@@ -20,12 +20,8 @@ bool ends_with_nocase(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && formats::equal_nocase(s.substr(s.size() - end.size()), end);
 }
 
-// An export of one team is a few hundred KB at most; the bound only keeps a
-// wrong path (a device, a huge file) from costing a wait or the memory.
-constexpr std::size_t kLargestImport = 16u << 20;
-
 bool read_whole(const std::string& path, std::string& text) {
-  return io::read_whole(path, kLargestImport, text).ok();
+  return io::read_whole(path, kLargestExport, text).ok();
 }
 
 // What an import reads: a JSON file, or the CSV pair prefix-batters.csv and

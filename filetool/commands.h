@@ -1,6 +1,7 @@
 // The commands of zyrtool, each over one game directory. Every command
 // returns the exit status: 0 done, 1 problems found or refused.
 #pragma once
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -31,6 +32,11 @@ int run_undo(const Context& c, int number, bool force, bool dry_run);
 // key: that team's kept edits as a JSON export, to output ("" or "-":
 // standard output).
 int run_unsaved(const Context& c, const std::string& key, const std::string& output);
+
+// An export of one team is a few hundred KB at most: the bound on a file
+// zyrtool reads as an export keeps a wrong path (a device, a huge file) from
+// costing a wait or the memory.
+constexpr std::size_t kLargestExport = 16u << 20;
 
 // Shared by the commands: the directory's teams (false, told on err, when it
 // is not a game directory) and one team's place and record (false, told on
