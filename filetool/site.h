@@ -46,6 +46,7 @@ struct ChangeView {
   int number = 0;
   int64_t time = 0;
   std::string program, command, key;
+  int after_damaged = 0;  // a damaged newer change, which hides this one's fields
   struct TeamChange {
     int team = -1;                                   // index into Model::teams
     std::vector<std::array<std::string, 3>> fields;  // name, old, new

@@ -1,6 +1,7 @@
 // zyrtool site: the directory read into the site's model. Every record and
 // picture is read as the programs read it; one that cannot be read becomes a
 // line of the "not shown" list, never a hole in a page.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -174,7 +175,8 @@ void read_changes(const std::string& dir, Model& m) {
     any = any || formats::equal_nocase(it->path().filename().string(), io::kHistoryDir);
   if (!any) return;
   std::vector<io::HistoryEntry> entries;
-  if (const io::Status s = io::list_history(dir, entries); !s.ok()) {
+  std::vector<int> damaged;
+  if (const io::Status s = io::list_history(dir, entries, &damaged); !s.ok()) {
     m.not_shown.push_back(std::string(io::kHistoryDir) +
                           ": the history cannot be read: " + reason_of(s));
     return;
@@ -182,8 +184,15 @@ void read_changes(const std::string& dir, Model& m) {
   std::vector<BB_TFB> state;
   state.reserve(m.teams.size());
   for (const Team& t : m.teams) state.push_back(t.tfb);
+  for (int n : damaged)
+    m.not_shown.push_back(std::string(io::kHistoryDir) + "/" + io::history_file_name(n) +
+                          ": damaged; change " + std::to_string(n) + " is not shown");
   for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
     ChangeView v;
+    // Walking back past a damaged change, its old bytes are missing from
+    // the state: the fields of every older change are not told.
+    for (int n : damaged)
+      if (n > e->number) v.after_damaged = std::max(v.after_damaged, n);
     v.number = e->number;
     v.time = e->record.time;
     v.program = e->record.change.program;
@@ -191,6 +200,7 @@ void read_changes(const std::string& dir, Model& m) {
     v.key = e->record.change.key;
     for (std::size_t i = 0; i < m.teams.size(); ++i) {
       BB_TFB before = state[i];
+      if (v.after_damaged) continue;
       lay_old_bytes(m.teams[i].place, e->record, before);
       if (std::memcmp(&before, &state[i], sizeof before) == 0) continue;
       ChangeView::TeamChange tc;

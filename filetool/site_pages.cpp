@@ -759,7 +759,11 @@ std::string changes_page(const Model& m) {
     o << "<article class=\"change\"><h2>Change " << c.number << "</h2>\n<p class=\"meta\"><time>"
       << utc(c.time) << "</time>, " << html(to_utf8(c.program)) << " " << html(to_utf8(c.command))
       << ", " << html(to_utf8(c.key)) << "</p>\n";
-    if (c.teams.empty()) o << "<p>No team record of the directory changed.</p>\n";
+    if (c.after_damaged)
+      o << "<p>Its fields are not shown: change " << c.after_damaged
+        << ", made after it, is damaged.</p>\n";
+    else if (c.teams.empty())
+      o << "<p>No team record of the directory changed.</p>\n";
     for (const ChangeView::TeamChange& tc : c.teams) {
       const Team& t = m.teams[tc.team];
       o << "<h3>" << team_link(t, "", team_label(t)) << "</h3>\n";

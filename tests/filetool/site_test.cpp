@@ -329,6 +329,18 @@ TEST(Site, ChangesPageShowsAnEditorsSaveFieldByField) {
   }
   EXPECT_GE(fields, 1);
   EXPECT_NE(page.find("<td>&#39;Batter 0&#39;</td><td>&#39;Abe 0&#39;</td>"), std::string::npos);
+
+  // A damaged entry after it: listed, and change 1 shown without fields
+  // that could no longer be told apart from its.
+  scenario::write_file(dir + "/ZYRHIST/00000002.JNL", "ZYRJNL01 cut short");
+  const tool::Result again = tool::run(dir, {"site", "-o", dir + "-site"});
+  EXPECT_EQ(again.status, 1);
+  const std::string home = scenario::read_file(dir + "-site/index.html");
+  EXPECT_NE(home.find("ZYRHIST/00000002.JNL: damaged; change 2 is not shown"), std::string::npos)
+      << home;
+  const std::string changes = scenario::read_file(dir + "-site/changes.html");
+  EXPECT_NE(changes.find("Its fields are not shown: change 2, made after it, is damaged."),
+            std::string::npos);
 }
 
 // Damage of four kinds: the site is made, each is listed, status 1.
