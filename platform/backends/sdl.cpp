@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/backends/sdl_audio.h"
 #include "platform/backends/sdl_keys.h"
+#include "platform/backends/sdl_shot.h"
 #include "platform/backends/sdl_x11.h"
 #include "platform/frame_convert.h"
 #include "platform/input.h"
@@ -22,6 +23,8 @@
 
 namespace platform {
 namespace {
+
+constexpr uint64_t kTitleShownMs = 3000;  // a screenshot's name in the title
 
 // Our pointer: X outline (black), o inside (white), blank transparent.
 constexpr const char* kArrow[] = {
@@ -62,6 +65,7 @@ class SdlBackend : public Backend {
     sdl::install_x_error_handler();
     open_video();
     const int scale = window_scale(options().scale);
+    title_ = title;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screen::kWidth * scale, screen::kHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -115,6 +119,10 @@ class SdlBackend : public Backend {
     clock_gettime(CLOCK_REALTIME, &now);
     int ms = 1001 - static_cast<int>(now.tv_nsec / 1000000);
     if (int due = present_due_ms(); due >= 0) ms = std::min(ms, std::max(due, 1));
+    if (title_until_ > 0) {
+      const uint64_t now_ms = SDL_GetTicks64();
+      ms = std::min(ms, now_ms >= title_until_ ? 1 : static_cast<int>(title_until_ - now_ms));
+    }
     if (int close = speaker_.close_due_ms(); close >= 0) {
       if (close == 0) return speaker_.close();
       ms = std::min(ms, close);
@@ -271,6 +279,10 @@ class SdlBackend : public Backend {
     }
     if (sdl::window_gone()) end_for_gone_window();
     if (any) unseen_events_ = true;
+    if (title_until_ > 0 && SDL_GetTicks64() >= title_until_) {
+      SDL_SetWindowTitle(window_, title_.c_str());
+      title_until_ = 0;
+    }
     return any;
   }
 
@@ -282,6 +294,10 @@ class SdlBackend : public Backend {
         if ((e.key.keysym.mod & KMOD_ALT) &&
             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
           if (!e.key.repeat) toggle_fullscreen();
+          break;
+        }
+        if (e.key.keysym.sym == SDLK_PRINTSCREEN) {
+          if (!e.key.repeat) take_screenshot();
           break;
         }
         sdl::translate_key(e.key.keysym);
@@ -324,6 +340,24 @@ class SdlBackend : public Backend {
       default:
         break;
     }
+  }
+
+  // Print Screen (a key the programs never read): the frame as a PNG in
+  // the pictures folder, its name in the window's title for a few seconds.
+  void take_screenshot() {
+    std::string error;
+    const std::string name = sdl::write_screenshot(options().program, error);
+    std::string shown;
+    if (name.empty()) {
+      say("screenshot not written: %s", error.c_str());
+      trace::event("screenshot-failed", {{"reason", error}});
+      shown = title_ + " - screenshot not written: " + error;
+    } else {
+      trace::event("screenshot", {{"file", name}});
+      shown = title_ + " - " + name + " saved";
+    }
+    SDL_SetWindowTitle(window_, shown.c_str());
+    title_until_ = SDL_GetTicks64() + kTitleShownMs;
   }
 
   // Full screen: the window manager's, when there is one. Without one SDL
@@ -389,6 +423,8 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   sdl::Speaker speaker_;
+  std::string title_;
+  uint64_t title_until_ = 0;  // when the title is the window's own again (0: it is)
   uint64_t start_ = 0;
   Uint16 keydown_mod_ = 0;  // modifiers of the last key-down, for its text event
   SDL_Rect windowed_{};     // the window's place and size before full screen
