@@ -271,10 +271,12 @@ class SdlBackend : public Backend {
         handle(e);
       }
     } else {
+      // A press stops the drain too: the program looks at it before a key
+      // that came after it (a click on a menu title, then Esc).
       while (SDL_PollEvent(&e)) {
         any = true;
         handle(e);
-        if (input::key_queued()) break;
+        if (input::key_queued() || e.type == SDL_MOUSEBUTTONDOWN) break;
       }
     }
     if (sdl::window_gone()) end_for_gone_window();

@@ -38,6 +38,7 @@ std::string click(int held_ms) {
 TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
   ZYR_REQUIRE_TOOL("Xvfb");
   ZYR_REQUIRE_TOOL("xdotool");
+  ZYR_REQUIRE_TOOL("import");
   const Program programs[] = {
       {"ZYRTE_BIN",
        "Team Editor",
@@ -64,6 +65,11 @@ TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
       auto traced = [&] { return scenario::read_file(trace); };
       std::string window = display.window(p.title);
       ASSERT_FALSE(window.empty()) << "window not found";
+      // A digest of the window's picture where the menus open.
+      auto below_the_bar = [&] {
+        return display.run("sh -c 'import -window " + window +
+                           " -crop 320x200+0+20 rgb:- | md5sum'");
+      };
       display.xdotool("windowactivate --sync " + window);
       display.xdotool("windowfocus --sync " + window);
       // The window carries the programs' own icon picture.
@@ -83,10 +89,13 @@ TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
           for (const int x : p.title_x) {
             ASSERT_TRUE(xdisplay::wait_idle(pid)) << "the program does not settle";
             ++clicks;
+            const std::string before = below_the_bar();
             display.xdotool("mousemove --window " + window + " " + std::to_string(x) + " 10 " +
                             click(held));
-            // Escape once the click is taken (a key that came with it would
-            // be read first): it closes an open menu, which traces its answer.
+            // Escape once the menu is on the screen: it closes the menu,
+            // which traces its answer. A menu that does not open leaves
+            // Escape to the page.
+            xdisplay::wait_for([&] { return below_the_bar() != before; }, 3);
             ASSERT_TRUE(xdisplay::wait_idle(pid)) << "the program does not settle";
             display.xdotool("key Escape");
             if (xdisplay::wait_for(
