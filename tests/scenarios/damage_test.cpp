@@ -240,6 +240,16 @@ TEST(DamagedFiles, TeamEditor) {
        },
        TeLoad(0, {"key Enter", "key Enter"}),
        {"lines=\"Can't read 'ATL94' from 'ZYR_94.BTR'\"", Fatal("No team loaded.")}},
+      {"index-entry-pointing-at-another-record",  // ATL94's entry names BAL94's offset
+       [](auto& d) {
+         auto b = scenario::read_bytes(d + "/ZYR_94.MAP");
+         std::copy(b.begin() + 52, b.begin() + 56, b.begin() + 40);
+         scenario::write_bytes(d + "/ZYR_94.MAP", b);
+       },
+       TeLoad(0, {"key Enter", "key Enter"}),
+       {"lines=\"The index entry of 'ATL94' does not point at its record\\nin 'ZYR_94.BTR'. The "
+        "team was not loaded.\"",
+        Fatal("No team loaded.")}},
       {"lineup-naming-batter-99",
        [](auto& d) {
          EditMajorTeam(d, [](BB_TFB& t) {
