@@ -1,6 +1,7 @@
 // The soundness check of a game directory: every file read as the programs
 // read it, every problem found told with the file it lies in.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,14 @@ void check_data(const std::string& dir, const Teams& teams, std::vector<Finding>
 // maps, the legend and the menu resources.
 void check_resources(const std::string& dir, const Teams& teams, std::vector<Finding>& out);
 
-// PCX, GIF and BDF bytes as the programs need them: "" when sound, else why not.
+// A picture, photo or font decoded as the programs decode them: "" when
+// they can, else why not.
+std::string picture_problem(const std::vector<uint8_t>& bytes);
+std::string photo_problem(const std::vector<uint8_t>& bytes);
+std::string font_problem(const std::vector<uint8_t>& bytes);
+
+// Why PCX, GIF and BDF bytes do not hold what their headers promise ("" when
+// nothing is found): the words for a decoder's refusal.
 std::string pcx_problem(const std::string& bytes);
 std::string gif_problem(const std::string& bytes);
 std::string bdf_problem(const std::string& text);

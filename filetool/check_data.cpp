@@ -9,7 +9,9 @@
 #include "formats/league_file.h"
 #include "formats/tables.h"
 #include "formats/team_database.h"
+#include "io/history.h"
 #include "io/journal.h"
+#include "io/read_whole.h"
 
 namespace filetool {
 
@@ -98,8 +100,16 @@ class DataCheck {
         add(m, at + ": its record at " + std::to_string(offset) + " is off a record boundary");
       BB_TFB tfb;
       const io::Error re = formats::read_team(data, offset, tfb);
-      if (re != io::Error::none)
+      if (re != io::Error::none) {
         add(d, "the record of " + key + " cannot be read: " + io::error_text(re));
+        continue;
+      }
+      // The editor loads a record only when it carries its entry's key (a
+      // farm record may carry it without its "_F").
+      const std::string carried = formats::field_string(tfb.fname);
+      if (carried != key && !(farm && carried + "_F" == key))
+        add(m, at + ": its record at " + std::to_string(offset) + " carries the key '" + carried +
+                   "' (the team editor refuses to load it)");
     }
   }
 
@@ -209,12 +219,43 @@ class DataCheck {
     }
   }
 
+  // What the next program does with a journal left in the directory.
   void journal() {
     const std::string j = find_file(dir_, io::kJournalName);
-    if (!j.empty())
-      add(base(j),
-          "a journal left by a change that did not finish; the next program to start "
-          "rolls it back");
+    if (j.empty()) return;
+    std::vector<uint8_t> bytes;
+    io::JournalRecord record;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(j, ec)))
+      return add(base(j), "a journal that is not a plain file; the next program sets it aside "
+                          "and applies nothing of it");
+    const io::Status s = io::read_whole(j, io::kMaxJournalSize, bytes);
+    if (!s.ok())
+      return add(base(j), "a journal that cannot be read (" + s.reason() +
+                              "); the next program sets it aside and applies nothing of it");
+    if (!io::decode_journal(bytes, record))
+      return add(base(j), "a journal cut before it was whole (no data byte was written from it); "
+                          "the next program removes it");
+    for (const io::JournalFile& f : record.files)
+      if (!io::data_file_name(f.name))
+        return add(base(j), "a journal naming '" + f.name +
+                                "', which is no data file of the game; the next program sets it "
+                                "aside and applies nothing of it");
+    add(base(j),
+        "a journal left by a change that did not finish; the next program to start "
+        "rolls it back");
+  }
+
+  // Every entry of the history: one that cannot be read is named (history
+  // and undo leave it out).
+  void history() {
+    std::vector<io::HistoryEntry> entries;
+    std::vector<int> damaged;
+    if (!io::list_history(dir_, entries, &damaged).ok()) return;
+    for (int n : damaged)
+      add(std::string(io::kHistoryDir) + "/" + io::history_file_name(n),
+          "change " + std::to_string(n) +
+              " of the history is damaged or not a plain file (history and undo leave it out)");
   }
 
  private:
@@ -251,6 +292,7 @@ void check_data(const std::string& dir, const Teams& teams, std::vector<Finding>
   for (const Place& p : teams.places) c.record(p);
   c.extract_files();
   c.journal();
+  c.history();
 }
 
 }  // namespace filetool

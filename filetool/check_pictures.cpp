@@ -1,8 +1,15 @@
-// check: whether PCX pictures, GIF photos and BDF fonts hold what their
-// headers promise, as the programs' loaders need them.
+// check: whether PCX pictures, GIF photos and BDF fonts decode as the
+// programs decode them (the same decoders), and, where they do not, what in
+// the bytes is wrong.
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 
+#include "codecs/bdf.h"
+#include "codecs/gif.h"
+#include "codecs/palette.h"
+#include "codecs/pcx.h"
 #include "filetool/check.h"
 
 namespace filetool {
@@ -100,11 +107,44 @@ std::string bdf_problem(const std::string& text) {
     end = end || word == "ENDFONT";
   }
   if (chars < 1) return "names no characters";
-  if (started != chars || ended != chars || bitmaps != chars)
-    return "promises " + std::to_string(chars) + " characters and holds " + std::to_string(ended) +
+  const long whole = std::min({started, ended, bitmaps});
+  if (whole != chars)
+    return "promises " + std::to_string(chars) + " characters and holds " + std::to_string(whole) +
            " whole ones";
+  if (started != ended || started != bitmaps) return "holds a character cut short";
   if (!end) return "is cut short (no ENDFONT)";
   return "";
+}
+
+namespace {
+
+std::string as_text(const std::vector<uint8_t>& b) {
+  return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+std::string picture_problem(const std::vector<uint8_t>& b) {
+  pcx::Image img;
+  if (pcx::decode(b.data(), b.size(), palette::kStandard, img) == 0) return "";
+  const std::string why = pcx_problem(as_text(b));
+  return "the programs cannot decode it" + (why.empty() ? std::string() : " (" + why + ")");
+}
+
+std::string photo_problem(const std::vector<uint8_t>& b) {
+  gif::Image img;
+  if (gif::decode(b.data(), b.size(), palette::kStandard, img) == 0) return "";
+  const std::string why = gif_problem(as_text(b));
+  return "the programs cannot decode it" +
+         (why.empty() ? std::string(" (its picture data is damaged)") : " (" + why + ")");
+}
+
+std::string font_problem(const std::vector<uint8_t>& b) {
+  auto font = std::make_unique<text::Font>();
+  if (text::parse_bdf(b.data(), b.size(), *font) == 0) return "";
+  const std::string why = bdf_problem(as_text(b));
+  return "the programs cannot load this font" +
+         (why.empty() ? std::string(" (a character's lines are damaged)") : " (" + why + ")");
 }
 
 }  // namespace filetool

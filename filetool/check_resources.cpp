@@ -33,61 +33,103 @@ bool read_whole(const std::string& path, std::string& bytes) {
   return io::read_whole(path, kLargestResource, bytes).ok();
 }
 
-// An image library: a POSIX tar archive. Entries by upper-case name.
-using Library = std::map<std::string, std::string>;
+// An image library: a POSIX tar archive, listed from its headers alone (the
+// entries are read one at a time, so a library of many thousand photos costs
+// no more memory than its largest entry). Entries by upper-case name; a
+// later entry of a name replaces the earlier one, as the programs find it.
+struct LibEntry {
+  uint64_t offset = 0, size = 0;
+};
+struct Library {
+  std::string path;
+  std::map<std::string, LibEntry> entries;
+};
 
-std::string read_library(const std::string& bytes, Library& entries) {
-  std::size_t at = 0;
-  while (at + 512 <= bytes.size()) {
-    const char* h = bytes.data() + at;
+std::string read_library(io::File& f, uint64_t file_size, Library& lib) {
+  uint64_t at = 0;
+  char h[512];
+  while (at + 512 <= file_size) {
+    if (fseeko(f.get(), static_cast<off_t>(at), SEEK_SET) != 0 ||
+        std::fread(h, 1, sizeof h, f.get()) != sizeof h)
+      return "cannot be read at " + std::to_string(at);
     if (std::all_of(h, h + 512, [](char c) { return c == 0; })) return "";
     unsigned sum = 0;
     for (int i = 0; i < 512; ++i) sum += i >= 148 && i < 156 ? ' ' : static_cast<uint8_t>(h[i]);
     unsigned long stored = 0, size = 0;
     if (std::sscanf(std::string(h + 148, 8).c_str(), "%lo", &stored) != 1 || stored != sum)
       return at == 0 ? "not an image library"
-                     : "entry header at " + std::to_string(at) + " is damaged";
+                     : "entry header at " + std::to_string(at) +
+                           " is damaged (the programs find no entry from there on)";
     if (std::sscanf(std::string(h + 124, 12).c_str(), "%lo", &size) != 1)
       return "entry header at " + std::to_string(at) + " has no size";
     const std::string name(h, strnlen(h, 100));
-    if (at + 512 + size > bytes.size())
-      return "cut short in the entry " + name + " (" + std::to_string(size) + " bytes promised)";
-    if (h[156] == '0' || h[156] == '\0') entries[upper(name)] = bytes.substr(at + 512, size);
+    if (at + 512 + size > file_size)
+      return "cut short in the entry " + name + " (" + std::to_string(size) +
+             " bytes promised; the programs find no entry from there on)";
+    if (h[156] == '0' || h[156] == '\0') lib.entries[upper(name)] = {at + 512, size};
     at += 512 + (size + 511) / 512 * 512;
   }
-  return at == bytes.size() ? "" : "cut short after its last entry";
+  return at == file_size ? "" : "cut short after its last entry";
+}
+
+// An entry's bytes; false when they cannot be read.
+bool entry_bytes(io::File& f, const LibEntry& e, std::vector<uint8_t>& out) {
+  out.resize(e.size);
+  return fseeko(f.get(), static_cast<off_t>(e.offset), SEEK_SET) == 0 &&
+         std::fread(out.data(), 1, out.size(), f.get()) == out.size();
 }
 
 class ResourceCheck {
  public:
   ResourceCheck(const std::string& dir, std::vector<Finding>& out) : dir_(dir), out_(out) {}
 
-  // A library file; false when it is missing or cannot be listed.
-  bool library(const char* name, Library& entries) {
-    const std::string path = find_file(dir_, name);
-    std::string bytes;
-    if (path.empty() || !read_whole(path, bytes)) {
+  // A library file, open in f; false when it is missing or not a library.
+  // A library damaged part way keeps the entries before the damage, as the
+  // programs do.
+  bool library(const char* name, io::File& f, Library& lib) {
+    lib.path = find_file(dir_, name);
+    std::error_code ec;
+    if (!lib.path.empty() && fs::is_regular_file(lib.path, ec)) f = io::File(lib.path, "rb");
+    if (lib.path.empty() || !f) {
       add(name, "missing");
       return false;
     }
-    const std::string problem = read_library(bytes, entries);
+    const uint64_t size = fs::file_size(lib.path, ec);
+    const std::string problem = read_library(f, ec ? 0 : size, lib);
     if (!problem.empty()) add(name, problem);
-    return problem.empty();
+    return problem != "not an image library";
   }
 
+  // Every picture and font of the library, decoded by the programs' own
+  // decoders: what they cannot decode, they stop on.
   void pictures_and_fonts() {
     Library lib;
-    if (!library("RESOURCE.M01", lib)) return;
+    io::File f;
+    if (!library("RESOURCE.M01", f, lib)) return;
     for (const char* pic : {"TEBAT.PCX", "TEPIT.PCX", "HATS.PCX", "ZYRICON.PCX", "LSK2.PCX"})
-      entry(lib, "RESOURCE.M01", pic, pcx_problem);
+      if (!lib.entries.count(pic)) add("RESOURCE.M01", std::string(pic) + ": missing");
     for (const char* font :
          {"EFONT.SYS", "MFONT.SYS", "AFONT.SYS", "BARFNT.SYS", "PFONT.SYS", "PIOFNT.SYS"})
-      entry(lib, "RESOURCE.M01", font, bdf_problem);
+      if (!lib.entries.count(font)) add("RESOURCE.M01", std::string(font) + ": missing");
+    std::vector<uint8_t> bytes;
+    for (const auto& [name, e] : lib.entries) {
+      const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+      if (ext != ".PCX" && ext != ".SYS" && ext != ".GIF") continue;
+      if (!entry_bytes(f, e, bytes)) {
+        add("RESOURCE.M01", name + ": cannot be read");
+        continue;
+      }
+      const std::string problem = ext == ".PCX"   ? picture_problem(bytes)
+                                  : ext == ".GIF" ? photo_problem(bytes)
+                                                  : font_problem(bytes);
+      if (!problem.empty()) add("RESOURCE.M01", name + ": " + problem);
+    }
   }
 
   void photos(const Teams& teams) {
     Library lib;
-    library("RESOURCE.M04", lib);
+    io::File f;
+    library("RESOURCE.M04", f, lib);
     std::set<std::string> folder;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir_, ec)) {
@@ -99,12 +141,15 @@ class ResourceCheck {
         if (!p.is_regular_file(ec) || upper(p.path().extension().string()) != ".GIF") continue;
         folder.insert(upper(name));
         const std::string problem =
-            read_whole(p.path().string(), bytes) ? gif_problem(bytes) : "cannot be read";
+            read_whole(p.path().string(), bytes)
+                ? photo_problem(std::vector<uint8_t>(bytes.begin(), bytes.end()))
+                : "cannot be read";
         if (!problem.empty()) add("PHOTOS/" + name, problem);
       }
     }
-    for (const auto& [name, bytes] : lib) {
-      const std::string problem = gif_problem(bytes);
+    std::vector<uint8_t> bytes;
+    for (const auto& [name, e] : lib.entries) {
+      const std::string problem = entry_bytes(f, e, bytes) ? photo_problem(bytes) : "cannot be read";
       if (!problem.empty()) add("RESOURCE.M04", name + ": " + problem);
     }
     for (const Place& p : teams.places) {
@@ -198,14 +243,6 @@ class ResourceCheck {
  private:
   void add(const std::string& file, const std::string& problem) { out_.push_back({file, problem}); }
 
-  void entry(const Library& lib, const char* file, const char* name,
-             std::string (*problem_of)(const std::string&)) {
-    const auto it = lib.find(name);
-    if (it == lib.end()) return add(file, std::string(name) + ": missing");
-    const std::string problem = problem_of(it->second);
-    if (!problem.empty()) add(file, std::string(name) + ": " + problem);
-  }
-
   void photo(const Place& p, const Library& lib, const std::set<std::string>& folder,
              const char* group, int slot, const char (&player)[20], const char* stat) {
     int16_t number;
@@ -213,7 +250,7 @@ class ResourceCheck {
     if (number < 0) return;
     char name[16];
     std::snprintf(name, sizeof name, "PP%06d.GIF", number);
-    if (lib.count(name) || folder.count(name)) return;
+    if (lib.entries.count(name) || folder.count(name)) return;
     out_.push_back({file_name(p),
                     p.key + " " + group + "[" + std::to_string(slot) + "] (" +
                         formats::field_string(player) + "): photo " + name +

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "codecs/library.h"
 #include "formats/field.h"
 #include "tests/scenarios/game.h"
 #include "tests/support/scenario.h"
@@ -129,6 +130,35 @@ std::vector<uint8_t> LyingPcx() {
   b[66] = 0x00, b[67] = 0x10;                           // 4096 bytes a line
   for (size_t i = 128; i < b.size(); ++i) b[i] = 0xFF;  // runs of 63 and no pixels
   return b;
+}
+
+// n bytes of an entry of an image library, from at, set to 0xFF.
+void Smudge(const std::string& lib, const std::string& entry, size_t at, size_t n) {
+  std::vector<uint8_t> data = scenario::read_bytes(lib);
+  std::vector<library::Entry> entries;
+  ASSERT_EQ(library::parse(data.data(), data.size(), entries), 0) << lib;
+  for (const library::Entry& e : entries)
+    if (formats::equal_nocase(e.name, entry)) {
+      ASSERT_LE(at + n, e.size) << entry;
+      std::fill_n(data.begin() + static_cast<std::ptrdiff_t>(e.offset + at), n, 0xFF);
+      scenario::write_bytes(lib, data);
+      return;
+    }
+  FAIL() << entry << " is not in " << lib;
+}
+
+// The photo of the major ATL94's first batter.
+std::string FirstPhoto(const std::string& dir) {
+  BB_TFB t;
+  std::memcpy(&t, scenario::read_bytes(dir + "/ZYR_94.BTR").data(), sizeof t);
+  int16_t number;
+  std::memcpy(&number,
+              reinterpret_cast<const char*>(&t.bd[0]) + offsetof(BATTERDATA, pstat) +
+                  2 * formats::kBatterPhotoStat,
+              2);
+  char name[16];
+  std::snprintf(name, sizeof name, "PP%06d.GIF", number);
+  return name;
 }
 
 void LieInLibrary(const std::string& dir, const std::string& entry) {
@@ -345,6 +375,20 @@ TEST(DamagedFiles, TeamEditor) {
        [](auto& d) { Truncate(d + "/RESOURCE.M01", 30000); },
        {"key Enter"},
        {Fatal("txLibFont (1) ")}},
+      {"font-bytes-smudged",  // eight bytes inside the bitmap of a character of the alert font
+       [](auto& d) { Smudge(d + "/RESOURCE.M01", "AFONT.SYS", 6081, 8); },
+       {"key Enter"},
+       {Fatal("txLibFont (2) -2")}},
+      {"photo-bytes-smudged",  // 64 bytes inside the picture data of ATL94's first photo
+       [](auto& d) { Smudge(d + "/RESOURCE.M04", FirstPhoto(d), 100, 64); },
+       TeLoad(0, {"key Enter"}),
+       {Fatal("Can't access PP")}},
+      {"photo-library-cut-in-half",
+       [](auto& d) {
+         Truncate(d + "/RESOURCE.M04", scenario::read_bytes(d + "/RESOURCE.M04").size() / 2);
+       },
+       TeLoad(0, {"key F12", "key Enter"}) + kTeQuit,
+       {"buttons=\"ATL94|ATL94_A|Cancel\"", scope, "exec program=\"ZYRGM.EXE\""}},
       {"photo-library-junk",
        [](auto& d) { scenario::write_file(d + "/RESOURCE.M04", std::string(5000, 'x')); },
        {"key Enter"},
@@ -376,16 +420,8 @@ TEST(DamagedFiles, TeamEditor) {
        {Fatal("Invalid DDM Resource.")}},
       {"photo-unreadable",  // kept: a photo that is there but cannot be read is fatal
        [](auto& d) {
-         BB_TFB t;
-         std::memcpy(&t, scenario::read_bytes(d + "/ZYR_94.BTR").data(), sizeof t);
-         int16_t number;
-         std::memcpy(&number,
-                     reinterpret_cast<const char*>(&t.bd[0]) + offsetof(BATTERDATA, pstat) +
-                         2 * formats::kBatterPhotoStat,
-                     2);
-         char name[16];
-         std::snprintf(name, sizeof name, "PP%06d.GIF", number);
-         damage::ReplaceEntry(d + "/RESOURCE.M04", name, {'G', 'I', 'F', '8', '9', 'a', 1, 0});
+         damage::ReplaceEntry(d + "/RESOURCE.M04", FirstPhoto(d),
+                              {'G', 'I', 'F', '8', '9', 'a', 1, 0});
        },
        TeLoad(0, {"key Enter"}),
        {Fatal("Can't access PP")}},
