@@ -15,6 +15,10 @@ struct Finding {
   // Not a fault: a photo number with no photo is a player the pages show
   // with "No Photo".
   bool note = false;
+  // For check --json: a stable name of the kind of problem, and the team
+  // and its field where the problem lies in one.
+  std::string code;
+  std::string key, field;
 };
 
 // The team databases, the league files, the codes of every team record, the

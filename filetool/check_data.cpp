@@ -58,9 +58,9 @@ class DataCheck {
     const std::string map = find_file(dir_, map_name), data = find_file(dir_, data_name);
     if (map.empty() || data.empty()) {
       for (const char* name : {map_name, data_name})
-        if (not_a_file(dir_, name)) add(name, "not a file");
+        if (not_a_file(dir_, name)) add("not-a-file", name, "not a file");
       if (!farm || !map.empty() || !data.empty())
-        add(map.empty() ? map_name : data_name, "missing");
+        add("missing", map.empty() ? map_name : data_name, "missing");
       return;
     }
     std::error_code ec;
@@ -71,19 +71,23 @@ class DataCheck {
     const io::Error e = formats::read_index(map, header, entries);
     const std::string m = base(map), d = base(data);
     if (index_size < static_cast<int64_t>(sizeof header)) {
-      add(m, "shorter than its 32-byte header (" + std::to_string(index_size) + " bytes)");
+      add("index-short", m,
+          "shorter than its 32-byte header (" + std::to_string(index_size) + " bytes)");
       return;
     }
     if (e == io::Error::invalid_data)
-      add(m, "the header counts " + std::to_string(header.records) + " entries");
+      add("index-count", m, "the header counts " + std::to_string(header.records) + " entries");
     if (e == io::Error::short_read)
-      add(m, "the header counts " + std::to_string(header.records) + " entries; the file holds " +
-                 std::to_string(entries.size()));
+      add("index-count-short", m,
+          "the header counts " + std::to_string(header.records) + " entries; the file holds " +
+              std::to_string(entries.size()));
     if (e == io::Error::none && index_size > formats::map_entry_position(header.records))
-      add(m, std::to_string(index_size - formats::map_entry_position(header.records)) +
-                 " bytes after the last of its " + std::to_string(header.records) + " entries");
+      add("index-trailing-bytes", m,
+          std::to_string(index_size - formats::map_entry_position(header.records)) +
+              " bytes after the last of its " + std::to_string(header.records) + " entries");
     if (data_size % kRecord != 0)
-      add(d, std::to_string(data_size) + " bytes: not a whole number of records");
+      add("data-partial-record", d,
+          std::to_string(data_size) + " bytes: not a whole number of records");
     std::map<std::string, std::size_t> seen;
     for (std::size_t k = 0; k < entries.size(); ++k) {
       const BB_MAP_RECORD& r = entries[k];
@@ -92,31 +96,35 @@ class DataCheck {
       key_problems(m, at, key, terminated(r.name), farm, seen, k);
       const int64_t offset = r.offset;
       if (offset < 0 || offset + kRecord > data_size) {
-        add(m, at + ": its record at " + std::to_string(offset) + " lies outside " + d + " (" +
-                   std::to_string(data_size) + " bytes)");
+        team("entry-outside-data", key, "", m,
+             at + ": its record at " + std::to_string(offset) + " lies outside " + d + " (" +
+                 std::to_string(data_size) + " bytes)");
         continue;
       }
       if (offset % kRecord != 0)
-        add(m, at + ": its record at " + std::to_string(offset) + " is off a record boundary");
+        team("entry-off-boundary", key, "", m,
+             at + ": its record at " + std::to_string(offset) + " is off a record boundary");
       BB_TFB tfb;
       const io::Error re = formats::read_team(data, offset, tfb);
       if (re != io::Error::none) {
-        add(d, "the record of " + key + " cannot be read: " + io::error_text(re));
+        team("record-unreadable", key, "", d,
+             "the record of " + key + " cannot be read: " + io::error_text(re));
         continue;
       }
       // The editor loads a record only when it carries its entry's key (a
       // farm record may carry it without its "_F").
       const std::string carried = formats::field_string(tfb.fname);
       if (carried != key && !(farm && carried + "_F" == key))
-        add(m, at + ": its record at " + std::to_string(offset) + " carries the key '" + carried +
-                   "' (the team editor refuses to load it)");
+        team("record-key-mismatch", key, "fname", m,
+             at + ": its record at " + std::to_string(offset) + " carries the key '" + carried +
+                 "' (the team editor refuses to load it)");
     }
   }
 
   void league(int number) {
     const std::string path = find_file(dir_, formats::league_file_name(number));
     if (path.empty() && not_a_file(dir_, formats::league_file_name(number)))
-      add(formats::league_file_name(number), "not a file");
+      add("not-a-file", formats::league_file_name(number), "not a file");
     if (path.empty()) return;
     const std::string name = base(path);
     io::File f(path, "rb");
@@ -125,20 +133,25 @@ class DataCheck {
     const io::Error e =
         f ? formats::read_league_front(f.get(), header, data) : io::Error::cannot_open;
     if (e == io::Error::cannot_open || e == io::Error::short_read) {
-      add(name, std::string("its header and league data cannot be read: ") + io::error_text(e));
+      add("league-front-unreadable", name,
+          std::string("its header and league data cannot be read: ") + io::error_text(e));
       return;
     }
-    if (!formats::league_header_valid(header)) add(name, "the header is not a league header");
+    if (!formats::league_header_valid(header))
+      add("league-header-invalid", name, "the header is not a league header");
     if (e == io::Error::invalid_data) {
-      add(name, "the league counts " + std::to_string(data.teamcnt) + " teams (0 to 28 allowed)");
+      add("league-team-count", name,
+          "the league counts " + std::to_string(data.teamcnt) + " teams (0 to 28 allowed)");
       return;
     }
     formats::LeagueSections sections;
     const io::Error se = formats::check_league_file(f.get(), header, data, sections);
     if (se == io::Error::invalid_data)
-      add(name, "its sections do not lie back to back (offsets " + offsets(header) + ")");
+      add("league-sections-apart", name,
+          "its sections do not lie back to back (offsets " + offsets(header) + ")");
     else if (se != io::Error::none)
-      add(name, "shorter than its header says (" + std::to_string(sections.end) + " bytes)");
+      add("league-short", name,
+          "shorter than its header says (" + std::to_string(sections.end) + " bytes)");
     std::map<std::string, std::size_t> seen;
     const std::vector<std::string> keys = formats::team_keys(data);
     for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -147,11 +160,12 @@ class DataCheck {
       int index = 0;
       STANDINGS sd;
       if (formats::find_standings(f.get(), header, data, keys[k], index, sd) != io::Error::none)
-        add(name, at + ": no standings record");
+        team("league-no-standings", keys[k], "", name, at + ": no standings record");
       BB_TFB tfb;
       const io::Error re = formats::read_team_block(f.get(), header, static_cast<int>(k), tfb);
       if (re != io::Error::none)
-        add(name, at + ": its team block cannot be read: " + io::error_text(re));
+        team("league-block-unreadable", keys[k], "", name,
+             at + ": its team block cannot be read: " + io::error_text(re));
     }
   }
 
@@ -162,19 +176,22 @@ class DataCheck {
     const std::string file = file_name(p), at = p.key + " (" + where(p) + ")";
     auto code = [&](const std::string& what, long v, long lo, long hi) {
       if (v < lo || v > hi)
-        add(file, at + " " + what + ": " + std::to_string(v) + " is outside " + std::to_string(lo) +
-                      " to " + std::to_string(hi));
+        team("code-out-of-range", p.key, what, file,
+             at + " " + what + ": " + std::to_string(v) + " is outside " + std::to_string(lo) +
+                 " to " + std::to_string(hi));
     };
     auto text = [&](const std::string& what, const char* a, std::size_t n) {
       if (std::memchr(a, '\0', n) == nullptr)
-        add(file, at + " " + what + ": fills its " + std::to_string(n) + " bytes without an end");
+        team("text-unterminated", p.key, what, file,
+             at + " " + what + ": fills its " + std::to_string(n) + " bytes without an end");
     };
     text("city", t.city, sizeof t.city);
     text("fname", t.fname, sizeof t.fname);
     std::string problem;
     const std::string key = formats::field_string(t.fname);
     if (!key.empty() && formats::extract_file_name(key, problem) != io::Error::none)
-      add(file, at + " fname: '" + key + "' cannot name a file");
+      team("key-not-a-file-name", p.key, "fname", file,
+           at + " fname: '" + key + "' cannot name a file");
     for (int i = 0; i < count_batters(t); ++i) {
       const std::string who = "batters[" + std::to_string(i) + "]";
       text(who + ".name", t.bd[i].name, sizeof t.bd[i].name);
@@ -209,13 +226,14 @@ class DataCheck {
       const std::string name = e.path().filename().string();
       if (name.size() < 4 || !formats::equal_nocase(name.substr(name.size() - 4), ".RLD")) continue;
       if (!e.is_regular_file(ec)) {
-        add(name, "not a file");
+        add("not-a-file", name, "not a file");
         continue;
       }
       const auto size = fs::file_size(e.path(), ec);
       if (size != formats::kExtractSize)
-        add(name, "not a complete team extract file (" + std::to_string(size) + " bytes, " +
-                      std::to_string(formats::kExtractSize) + " wanted)");
+        add("extract-size", name,
+            "not a complete team extract file (" + std::to_string(size) + " bytes, " +
+                std::to_string(formats::kExtractSize) + " wanted)");
     }
   }
 
@@ -227,21 +245,25 @@ class DataCheck {
     io::JournalRecord record;
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(j, ec)))
-      return add(base(j), "a journal that is not a plain file; the next program sets it aside "
-                          "and applies nothing of it");
+      return add("journal-not-a-file", base(j),
+                 "a journal that is not a plain file; the next program sets it aside "
+                 "and applies nothing of it");
     const io::Status s = io::read_whole(j, io::kMaxJournalSize, bytes);
     if (!s.ok())
-      return add(base(j), "a journal that cannot be read (" + s.reason() +
-                              "); the next program sets it aside and applies nothing of it");
+      return add("journal-unreadable", base(j),
+                 "a journal that cannot be read (" + s.reason() +
+                     "); the next program sets it aside and applies nothing of it");
     if (!io::decode_journal(bytes, record))
-      return add(base(j), "a journal cut before it was whole (no data byte was written from it); "
-                          "the next program removes it");
+      return add("journal-cut", base(j),
+                 "a journal cut before it was whole (no data byte was written from it); "
+                 "the next program removes it");
     for (const io::JournalFile& f : record.files)
       if (!io::data_file_name(f.name))
-        return add(base(j), "a journal naming '" + f.name +
-                                "', which is no data file of the game; the next program sets it "
-                                "aside and applies nothing of it");
-    add(base(j),
+        return add("journal-foreign-file", base(j),
+                   "a journal naming '" + f.name +
+                       "', which is no data file of the game; the next program sets it "
+                       "aside and applies nothing of it");
+    add("journal-pending", base(j),
         "a journal left by a change that did not finish; the next program to start "
         "rolls it back");
   }
@@ -253,13 +275,19 @@ class DataCheck {
     std::vector<int> damaged;
     if (!io::list_history(dir_, entries, &damaged).ok()) return;
     for (int n : damaged)
-      add(std::string(io::kHistoryDir) + "/" + io::history_file_name(n),
+      add("history-entry-damaged", std::string(io::kHistoryDir) + "/" + io::history_file_name(n),
           "change " + std::to_string(n) +
               " of the history is damaged or not a plain file (history and undo leave it out)");
   }
 
  private:
-  void add(const std::string& file, const std::string& problem) { out_.push_back({file, problem}); }
+  void add(const char* code, const std::string& file, const std::string& problem) {
+    out_.push_back({file, problem, false, code});
+  }
+  void team(const char* code, const std::string& key, const std::string& field,
+            const std::string& file, const std::string& problem) {
+    out_.push_back({file, problem, false, code, key, field});
+  }
 
   static std::string offsets(const BB_LEAGUE_HEADER& h) {
     std::string s;
@@ -271,11 +299,14 @@ class DataCheck {
                     bool has_end, bool farm, std::map<std::string, std::size_t>& seen,
                     std::size_t k) {
     if (!has_end)
-      add(file, at + ": the key fills its 8 bytes without an end");
+      team("key-unterminated", key, "", file, at + ": the key fills its 8 bytes without an end");
     else if (!well_formed_key(key, farm))
-      add(file, at + ": the key is not of the form " + (farm ? "ABC94_F" : "ABC94"));
+      team("key-malformed", key, "", file,
+           at + ": the key is not of the form " + (farm ? "ABC94_F" : "ABC94"));
     const auto [it, fresh] = seen.emplace(key, k);
-    if (!fresh) add(file, at + ": the key is also at " + std::to_string(it->second));
+    if (!fresh)
+      team("key-duplicate", key, "", file,
+           at + ": the key is also at " + std::to_string(it->second));
   }
 
   std::string dir_;

@@ -91,12 +91,12 @@ class ResourceCheck {
     std::error_code ec;
     if (!lib.path.empty() && fs::is_regular_file(lib.path, ec)) f = io::File(lib.path, "rb");
     if (lib.path.empty() || !f) {
-      add(name, "missing");
+      add("missing", name, "missing");
       return false;
     }
     const uint64_t size = fs::file_size(lib.path, ec);
     const std::string problem = read_library(f, ec ? 0 : size, lib);
-    if (!problem.empty()) add(name, problem);
+    if (!problem.empty()) add("library-damaged", name, problem);
     return problem != "not an image library";
   }
 
@@ -107,22 +107,24 @@ class ResourceCheck {
     io::File f;
     if (!library("RESOURCE.M01", f, lib)) return;
     for (const char* pic : {"TEBAT.PCX", "TEPIT.PCX", "HATS.PCX", "ZYRICON.PCX", "LSK2.PCX"})
-      if (!lib.entries.count(pic)) add("RESOURCE.M01", std::string(pic) + ": missing");
+      if (!lib.entries.count(pic))
+        add("entry-missing", "RESOURCE.M01", std::string(pic) + ": missing");
     for (const char* font :
          {"EFONT.SYS", "MFONT.SYS", "AFONT.SYS", "BARFNT.SYS", "PFONT.SYS", "PIOFNT.SYS"})
-      if (!lib.entries.count(font)) add("RESOURCE.M01", std::string(font) + ": missing");
+      if (!lib.entries.count(font))
+        add("entry-missing", "RESOURCE.M01", std::string(font) + ": missing");
     std::vector<uint8_t> bytes;
     for (const auto& [name, e] : lib.entries) {
       const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
       if (ext != ".PCX" && ext != ".SYS" && ext != ".GIF") continue;
       if (!entry_bytes(f, e, bytes)) {
-        add("RESOURCE.M01", name + ": cannot be read");
+        add("entry-unreadable", "RESOURCE.M01", name + ": cannot be read");
         continue;
       }
       const std::string problem = ext == ".PCX"   ? picture_problem(bytes)
                                   : ext == ".GIF" ? photo_problem(bytes)
                                                   : font_problem(bytes);
-      if (!problem.empty()) add("RESOURCE.M01", name + ": " + problem);
+      if (!problem.empty()) add("entry-undecodable", "RESOURCE.M01", name + ": " + problem);
     }
   }
 
@@ -144,13 +146,14 @@ class ResourceCheck {
             read_whole(p.path().string(), bytes)
                 ? photo_problem(std::vector<uint8_t>(bytes.begin(), bytes.end()))
                 : "cannot be read";
-        if (!problem.empty()) add("PHOTOS/" + name, problem);
+        if (!problem.empty()) add("photo-undecodable", "PHOTOS/" + name, problem);
       }
     }
     std::vector<uint8_t> bytes;
     for (const auto& [name, e] : lib.entries) {
-      const std::string problem = entry_bytes(f, e, bytes) ? photo_problem(bytes) : "cannot be read";
-      if (!problem.empty()) add("RESOURCE.M04", name + ": " + problem);
+      const std::string problem =
+          entry_bytes(f, e, bytes) ? photo_problem(bytes) : "cannot be read";
+      if (!problem.empty()) add("photo-undecodable", "RESOURCE.M04", name + ": " + problem);
     }
     for (const Place& p : teams.places) {
       BB_TFB tfb;
@@ -171,15 +174,16 @@ class ResourceCheck {
     static constexpr char kMagic[] = "QUARNELBROOK BASEBALL CAP MAP";
     std::string b;
     const std::string path = find_file(dir_, "ZYRHATS.RSC");
-    if (path.empty() || !read_whole(path, b)) return add("ZYRHATS.RSC", "missing");
+    if (path.empty() || !read_whole(path, b)) return add("missing", "ZYRHATS.RSC", "missing");
     if (b.size() < 33 + 48 * 12 || std::strncmp(b.data(), kMagic, 33) != 0)
-      return add("ZYRHATS.RSC", "not a cap map (or cut short)");
+      return add("cap-map-invalid", "ZYRHATS.RSC", "not a cap map (or cut short)");
     for (int k = 0; k < 48; ++k) {
       int16_t xy[2];
       std::memcpy(xy, b.data() + 33 + 12 * k + 4, 4);
       if (xy[0] < 0 || xy[0] >= 640 || xy[1] < 0 || xy[1] >= 480)
-        add("ZYRHATS.RSC", "cap " + std::to_string(k) + " at (" + std::to_string(xy[0]) + ", " +
-                               std::to_string(xy[1]) + ") lies off the cap sheet");
+        add("cap-off-sheet", "ZYRHATS.RSC",
+            "cap " + std::to_string(k) + " at (" + std::to_string(xy[0]) + ", " +
+                std::to_string(xy[1]) + ") lies off the cap sheet");
     }
   }
 
@@ -187,17 +191,19 @@ class ResourceCheck {
     // 55 fields of four numbers, x1 y1 x2 y2, one a line.
     const std::string path = find_file(dir_, "TEFIELDS.MAP");
     io::File f(path.empty() ? dir_ + "/TEFIELDS.MAP" : path, "r");
-    if (!f) return add("TEFIELDS.MAP", "missing");
+    if (!f) return add("missing", "TEFIELDS.MAP", "missing");
     for (int n = 0; n < 220; ++n) {
       std::string line;
       if (!textline::Next(f.get(), line))
-        return add("TEFIELDS.MAP", "ends at line " + std::to_string(n + 1) + " (220 wanted)");
+        return add("field-map-short", "TEFIELDS.MAP",
+                   "ends at line " + std::to_string(n + 1) + " (220 wanted)");
       const int limit = n % 2 == 0 ? 639 : 481;
       char* end = nullptr;
       const long v = std::strtol(line.c_str(), &end, 10);
       if (line.empty() || *end != '\0' || v < 0 || v > limit)
-        add("TEFIELDS.MAP", "line " + std::to_string(n + 1) + ": '" + line +
-                                "' is not a screen position (0 to " + std::to_string(limit) + ")");
+        add("field-map-position", "TEFIELDS.MAP",
+            "line " + std::to_string(n + 1) + ": '" + line + "' is not a screen position (0 to " +
+                std::to_string(limit) + ")");
     }
   }
 
@@ -205,15 +211,17 @@ class ResourceCheck {
     // 55 batter lines then 45 pitcher lines of "ABBR,description".
     const std::string path = find_file(dir_, "LEGEND.SYS");
     io::File f(path.empty() ? dir_ + "/LEGEND.SYS" : path, "r");
-    if (!f) return add("LEGEND.SYS", "missing");
+    if (!f) return add("missing", "LEGEND.SYS", "missing");
     for (int n = 1; n <= 100; ++n) {
       std::string line;
       const long at = std::ftell(f.get());
       if (!textline::Next(f.get(), line))
-        return add("LEGEND.SYS", "ends at line " + std::to_string(n) + " (100 wanted)");
+        return add("legend-short", "LEGEND.SYS",
+                   "ends at line " + std::to_string(n) + " (100 wanted)");
       if (std::ftell(f.get()) - at > 255)
-        add("LEGEND.SYS", "line " + std::to_string(n) +
-                              " is longer than 254 characters (the pages read it as two)");
+        add("legend-long-line", "LEGEND.SYS",
+            "line " + std::to_string(n) +
+                " is longer than 254 characters (the pages read it as two)");
     }
   }
 
@@ -221,7 +229,7 @@ class ResourceCheck {
     statorder::StatMap map;
     std::string problem;
     if (!load_stat_map(dir_, map, problem))
-      add("TEREMAP.MAP", problem.substr(problem.find(' ') + 1));
+      add("stat-map-invalid", "TEREMAP.MAP", problem.substr(problem.find(' ') + 1));
   }
 
   void menus() {
@@ -229,19 +237,25 @@ class ResourceCheck {
       std::string b;
       const std::string path = find_file(dir_, name);
       if (path.empty() || !read_whole(path, b)) {
-        add(name, "missing");
+        add("missing", name, "missing");
         continue;
       }
       DdmMenus menus;
       const DdmError e = ddm_decode(reinterpret_cast<const uint8_t*>(b.data()), b.size(), menus);
-      if (e == DdmError::invalid) add(name, "not a menu resource");
+      if (e == DdmError::invalid) add("menu-invalid", name, "not a menu resource");
       if (e == DdmError::corrupt)
-        add(name, "a damaged menu resource (cut short or a text past its slot)");
+        add("menu-damaged", name, "a damaged menu resource (cut short or a text past its slot)");
     }
   }
 
  private:
-  void add(const std::string& file, const std::string& problem) { out_.push_back({file, problem}); }
+  void add(const char* code, const std::string& file, const std::string& problem) {
+    out_.push_back({file, problem, false, code});
+  }
+  void team(const char* code, const std::string& key, const std::string& field,
+            const std::string& file, const std::string& problem) {
+    out_.push_back({file, problem, false, code, key, field});
+  }
 
   void photo(const Place& p, const Library& lib, const std::set<std::string>& folder,
              const char* group, int slot, const char (&player)[20], const char* stat) {
@@ -255,7 +269,8 @@ class ResourceCheck {
                     p.key + " " + group + "[" + std::to_string(slot) + "] (" +
                         formats::field_string(player) + "): photo " + name +
                         " is neither in RESOURCE.M04 nor in PHOTOS",
-                    true});
+                    true, "photo-missing", p.key,
+                    std::string(group) + "[" + std::to_string(slot) + "].stats.photo"});
   }
 
   std::string dir_;

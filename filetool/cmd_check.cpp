@@ -29,9 +29,15 @@ int run_check(const Context& c, bool json) {
     nlohmann::ordered_json j;
     j["problems"] = nlohmann::ordered_json::array();
     j["notes"] = nlohmann::ordered_json::array();
-    for (const Finding& f : found)
-      j[f.note ? "notes" : "problems"].push_back(
-          {{"file", f.file}, {"problem", to_utf8(f.problem)}});
+    for (const Finding& f : found) {
+      nlohmann::ordered_json o;
+      o["code"] = f.code;
+      o["file"] = f.file;
+      if (!f.key.empty()) o["key"] = to_utf8(f.key);
+      if (!f.field.empty()) o["field"] = f.field;
+      o["problem"] = to_utf8(f.problem);
+      j[f.note ? "notes" : "problems"].push_back(o);
+    }
     j["teams"] = teams.places.size();
     j["sound"] = problems == 0;
     c.out << j.dump(2) << "\n";
