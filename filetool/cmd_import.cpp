@@ -57,6 +57,7 @@ std::string label_of(const std::string& path) {
 }  // namespace
 
 int run_import(const Context& c, const std::string& path, const std::string& as, bool dry_run) {
+  if (as.empty() && is_directory_export(path)) return run_import_all(c, path, dry_run);
   Teams teams;
   if (!open_teams(c, teams)) return 1;
   const Input in = input_of(path);

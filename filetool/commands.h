@@ -20,6 +20,15 @@ int run_show(const Context& c, const std::string& key);
 int run_export(const Context& c, const std::string& key, const std::string& format,
                const std::string& output);
 int run_import(const Context& c, const std::string& path, const std::string& as, bool dry_run);
+// Every team of the directory as one JSON document (format kDirectoryFormat:
+// {"format", "teams": [each team's export]}), to output ("" or "-": standard
+// output); and such a document back, as one journaled change of every team
+// it changes, or nothing.
+inline constexpr const char* kDirectoryFormat = "zyrtool directory 1";
+int run_export_all(const Context& c, const std::string& output);
+int run_import_all(const Context& c, const std::string& path, bool dry_run);
+// Whether the file at path begins as a directory export.
+bool is_directory_export(const std::string& path);
 int run_check(const Context& c, bool json);
 int run_diff(const Context& c, const std::string& a, const std::string& b);
 int run_history(const Context& c, const std::string& key);

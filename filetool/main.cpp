@@ -46,7 +46,12 @@ int main(int argc, char** argv) {
   show->add_option("KEY", key, "Team key (see list)")->required();
 
   auto* exp = app.add_subcommand("export", "A team as JSON or as two CSV tables");
-  exp->add_option("KEY", key, "Team key (see list)")->required();
+  exp->add_option("KEY", key, "Team key (see list)");
+  bool all = false;
+  exp->add_flag("--all", all,
+                "Every team of the directory in one JSON document (import takes it back as "
+                "one change)")
+      ->excludes("KEY");
   exp->add_option("--format", format, "json (default) or csv")
       ->check(CLI::IsMember({"json", "csv"}));
   exp->add_option("-o", output,
@@ -107,6 +112,17 @@ int main(int argc, char** argv) {
 
   const filetool::Context c{dir, std::cout, std::cerr};
   if (*list) return filetool::run_list(c, json);
+  if (*exp && all) {
+    if (format != "json") {
+      std::cerr << "zyrtool: export --all writes JSON only\n";
+      return 2;
+    }
+    return filetool::run_export_all(c, output);
+  }
+  if (*exp && key.empty()) {
+    std::cerr << "zyrtool: export needs a KEY (see list) or --all\n";
+    return 2;
+  }
   if (*exp) return filetool::run_export(c, key, format, output);
   if (*imp) return filetool::run_import(c, path, as, dry_run);
   if (*show) return filetool::run_show(c, key);

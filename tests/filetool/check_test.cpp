@@ -2,13 +2,14 @@
 // a stable code with its file and team), the history's damaged entries
 // named while the sound ones stay usable, and a journal left behind told as
 // the next program will treat it.
+#include "filetool/check.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "filetool/check.h"
 #include "io/journal.h"
 #include "tests/filetool/tool_run.h"
 #include "tests/support/scenario.h"
@@ -50,8 +51,7 @@ TEST(CheckCommand, EachDamageIsNamedWithItsCodeFileAndTeam) {
          patch(d + "/ZYR_94.MAP", 40, scenario::read_file(d + "/ZYR_94.MAP").substr(52, 4));
        },
        "carries the key", "record-key-mismatch", "", "fname"},
-      {"league-cut",
-       [](const std::string& d) { fs::resize_file(d + "/LEAGUE_A.BLR", 40000); },
+      {"league-cut", [](const std::string& d) { fs::resize_file(d + "/LEAGUE_A.BLR", 40000); },
        "LEAGUE_A.BLR: shorter than its header says", "league-short", "", ""},
       {"garbage-journal",
        [](const std::string& d) { scenario::write_file(d + "/ZYRSAVE.JNL", "not a journal"); },
@@ -60,8 +60,9 @@ TEST(CheckCommand, EachDamageIsNamedWithItsCodeFileAndTeam) {
        "journal-cut", "", ""},
       {"batter-code",
        [](const std::string& d) {
-         patch(d + "/ZYR_94.BTR", 3 * sizeof(BB_TFB) + offsetof(BB_TFB, bd) + sizeof(BATTERDATA) +
-                                      offsetof(BATTERDATA, position),
+         patch(d + "/ZYR_94.BTR",
+               3 * sizeof(BB_TFB) + offsetof(BB_TFB, bd) + sizeof(BATTERDATA) +
+                   offsetof(BATTERDATA, position),
                "\x63");
        },
        "ATL94 (major) batters[1].position: 99 is outside", "code-out-of-range", "ATL94",
@@ -80,8 +81,8 @@ TEST(CheckCommand, EachDamageIsNamedWithItsCodeFileAndTeam) {
     for (const auto& p : j["problems"])
       if (p["code"] == c.code) {
         found = true;
-        EXPECT_TRUE(has(p["file"].get<std::string>() + ": " + p["problem"].get<std::string>(),
-                        c.line))
+        EXPECT_TRUE(
+            has(p["file"].get<std::string>() + ": " + p["problem"].get<std::string>(), c.line))
             << p.dump();
         if (*c.key) EXPECT_EQ(p.value("key", ""), c.key) << p.dump();
         if (*c.field) EXPECT_EQ(p.value("field", ""), c.field) << p.dump();
