@@ -124,10 +124,31 @@ constexpr auto kSpread = [] {
 
 }  // namespace
 
-int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out) {
-  out = Image{};
-  Header hd;
+namespace {
+
+// The header, and whether the data could fill the picture it describes.
+int read_checked_header(const uint8_t* data, size_t size, Header& hd) {
   if (int rc = read_header(data, size, hd); rc != 0) return rc;
+  const size_t total = static_cast<size_t>(hd.bpl) * hd.planes * hd.ht;
+  // Refuse before allocating what the data could never fill.
+  const size_t avail = hd.end - kHeader;
+  return total > (hd.rle ? avail * 63 : avail) ? -1 : 0;
+}
+
+}  // namespace
+
+int check(const uint8_t* data, size_t size) {
+  Header hd;
+  return read_checked_header(data, size, hd);
+}
+
+namespace {
+
+// The pixels of the picture hd describes into dst (rows of `width` bytes,
+// `height` of them): its top left part that fits; 0, or -1 for data that
+// ends too soon.
+int decode_pixels(const uint8_t* data, const Header& hd, const uint8_t display_palette[48],
+                  uint8_t* dst_px, int width, int height) {
   const bool rle = hd.rle;
   const int bpp = hd.bpp, planes = hd.planes, w = hd.w, ht = hd.ht;
   const unsigned bpl = hd.bpl;
@@ -135,9 +156,6 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
   const uint8_t* vga = hd.vga;
   const size_t line = static_cast<size_t>(bpl) * planes;
   const size_t total = line * ht;
-  // Refuse before allocating what the data could never fill.
-  const size_t avail = end - kHeader;
-  if (total > (rle ? avail * 63 : avail)) return -1;
 
   std::vector<uint8_t> raw(total);
   size_t pos = kHeader, n = 0;
@@ -159,31 +177,28 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
     n += count;
   }
 
-  out.width = w;
-  out.height = ht;
-  out.px.assign(static_cast<size_t>(w) * ht, 0);
   uint8_t map[256];
   if (vga)
     for (int i = 0; i < 256; ++i)
       map[i] = static_cast<uint8_t>(
           nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
-  header_palette(data, hd, display_palette, out.palette);
-  for (int y = 0; y < ht; ++y) {
+  const int cols = std::min(w, width);
+  for (int y = 0; y < ht && y < height; ++y) {
     const uint8_t* row = raw.data() + y * line;
-    uint8_t* dst = out.px.data() + static_cast<size_t>(y) * w;
+    uint8_t* dst = dst_px + static_cast<size_t>(y) * width;
     if (bpp == 1) {
-      for (int x = 0; x < w; x += 8) {
+      for (int x = 0; x < cols; x += 8) {
         const unsigned i = static_cast<unsigned>(x) >> 3;
         const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
                            kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;
-        if (x + 8 <= w)
+        if (x + 8 <= cols)
           std::memcpy(dst + x, &v, 8);
         else
-          for (int j = 0; x + j < w; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
+          for (int j = 0; x + j < cols; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
       }
       continue;
     }
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < cols; ++x) {
       if (bpp == 4) {
         dst[x] = (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
       } else if (planes == 1) {
@@ -195,6 +210,30 @@ int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], 
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out) {
+  out = Image{};
+  Header hd;
+  if (int rc = read_checked_header(data, size, hd); rc != 0) return rc;
+  Image img;
+  img.px.assign(static_cast<size_t>(hd.w) * hd.ht, 0);
+  if (int rc = decode_pixels(data, hd, display_palette, img.px.data(), hd.w, hd.ht); rc != 0)
+    return rc;
+  img.width = hd.w;
+  img.height = hd.ht;
+  header_palette(data, hd, display_palette, img.palette);
+  out = std::move(img);
+  return 0;
+}
+
+int decode_into(const uint8_t* data, size_t size, const uint8_t display_palette[48], uint8_t* px,
+                int width, int height) {
+  Header hd;
+  if (int rc = read_checked_header(data, size, hd); rc != 0) return rc;
+  return decode_pixels(data, hd, display_palette, px, width, height);
 }
 
 int palette_of(const uint8_t* data, size_t size, const uint8_t display_palette[48],

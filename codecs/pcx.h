@@ -26,6 +26,16 @@ struct Image {
 // 0 on success, negative on a truncated or inconsistent file. 8- and 24-bit
 // pictures are mapped to display_palette (6-bit values).
 int decode(const uint8_t* data, size_t size, const uint8_t display_palette[48], Image& out);
+// decode() straight into rows of `width` bytes (`height` of them), without
+// a picture of its own: the top left part of the picture that fits is
+// written, the rest of px left as it was; 0, or decode()'s negative result
+// (px then partly written).
+int decode_into(const uint8_t* data, size_t size, const uint8_t display_palette[48], uint8_t* px,
+                int width, int height);
+// What decode() refuses before it decodes a pixel: 0 when the header is one
+// it takes and the data could fill the picture it describes, else decode()'s
+// negative result. A picture decoded later is checked this far now.
+int check(const uint8_t* data, size_t size);
 // The picture's own palette (as Image::palette), read from the header (or,
 // for 8-bit pictures, the end) without decoding the picture: 0, or negative
 // as decode() for a damaged header.

@@ -137,7 +137,8 @@ int ShowCap(std::string_view key, int x, int y) {
   const capmap::HatRecord* h = capmap::Find(caps, key);
   if (h == nullptr) return 0;
   hidemouse();
-  if (vbuffer::to_screen(hat_screen, h->x, h->y, x, y, x + kCapWidth - 1, y + kCapHeight - 1) != 0)
+  if (vbuffer::to_screen(ShownPicture(hat_screen), h->x, h->y, x, y, x + kCapWidth - 1,
+                         y + kCapHeight - 1) != 0)
     dialog("Couldn't show virtual hat.");
   showmouse();
   return 1;
@@ -220,7 +221,7 @@ void ShowPitcher(int row) {
   curpitcher = row;
   int photo = PitcherStat(row, formats::kPitcherPhotoStat);
   if (useXMS) {
-    ShowPage(pit_screen, 638, photo);
+    ShowPage(ShownPicture(pit_screen), 638, photo);
   } else {
     hidemouse();
     DrawPitcherPictureFromLibrary();

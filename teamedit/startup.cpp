@@ -1,7 +1,9 @@
 #include "teamedit/startup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/pcx.h"
@@ -58,6 +60,48 @@ void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b, co
   if (pcx::lib_to_buffer(gxlib, name, b, 0, 0) != 0) errorexit(no_picture);
 }
 
+namespace {
+
+// A picture PreparePicture read and checked, not yet decoded.
+struct Waiting {
+  vbuffer::Buffer* buffer;
+  std::vector<uint8_t> bytes;
+  uint8_t display[screen::kPaletteBytes];
+  const char* no_picture;
+};
+
+std::vector<Waiting>& waiting() {
+  static std::vector<Waiting> pictures;
+  return pictures;
+}
+
+}  // namespace
+
+void PreparePicture(const char* name, int width, int height, vbuffer::Buffer& b,
+                    const char* no_buffer, const char* no_picture) {
+  if (vbuffer::create(b, BUFTYPE, width, height) != 0) errorexit(no_buffer);
+  Waiting w{&b, {}, {}, no_picture};
+  if (library::read(gxlib, name, w.bytes) != 0 || pcx::check(w.bytes.data(), w.bytes.size()) != 0)
+    errorexit(no_picture);
+  screen::get_palette(w.display);
+  std::erase_if(waiting(), [&b](const Waiting& p) { return p.buffer == &b; });
+  waiting().push_back(std::move(w));
+}
+
+vbuffer::Buffer& ShownPicture(vbuffer::Buffer& b) {
+  auto& pictures = waiting();
+  auto it = std::find_if(pictures.begin(), pictures.end(),
+                         [&b](const Waiting& p) { return p.buffer == &b; });
+  if (it == pictures.end()) return b;
+  Waiting w = std::move(*it);
+  pictures.erase(it);
+  vbuffer::clear(b, 0);
+  if (pcx::decode_into(w.bytes.data(), w.bytes.size(), w.display, b.px.data(), b.width, b.height) !=
+      0)
+    errorexit(w.no_picture);
+  return b;
+}
+
 void load_fonts() {
   struct {
     const char* name;
@@ -79,7 +123,8 @@ void load_fonts() {
 void formatscreen() {
   hidemouse();
   LoadPicture("TEBAT.PCX", 638, 454, bat_screen, "No vb (BP)", "Can't load TEBAT.PCX");
-  if (useXMS) LoadPicture("TEPIT.PCX", 639, 454, pit_screen, "No vb (PP)", "Can't load TEPIT.PCX");
+  if (useXMS)
+    PreparePicture("TEPIT.PCX", 639, 454, pit_screen, "No vb (PP)", "Can't load TEPIT.PCX");
   vbuffer::to_screen(bat_screen, 0, 0, 0, 26, 637, 479);
   if (pcx::lib_palette(gxlib, "HATS.PCX", pal) == 0) {
     screen::set_palette(pal);
@@ -118,6 +163,6 @@ void program_init() {
   std::memset(batfield, 0, sizeof batfield);
   std::memset(pitfield, 0, sizeof pitfield);
   LoadCapMap();
-  LoadPicture("HATS.PCX", 640, 480, hat_screen, "No vb (hatpage)", "Can't access HATS.PCX");
+  PreparePicture("HATS.PCX", 640, 480, hat_screen, "No vb (hatpage)", "Can't access HATS.PCX");
   LoadStatMap();
 }

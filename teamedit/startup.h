@@ -20,3 +20,12 @@ void load_fonts();
 // fatal texts are the caller's ("No vb (BP)", "Can't load TEBAT.PCX").
 void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b, const char* no_buffer,
                  const char* no_picture);
+// The same for a picture shown only later (the cap sheet, the pitcher
+// page): the buffer is made and the entry read and checked now, with the
+// same fatal texts, and the pixels decoded by ShownPicture when first asked
+// for, against the display palette of now. Start-up is then quicker by the
+// pictures not yet seen.
+void PreparePicture(const char* name, int width, int height, vbuffer::Buffer& b,
+                    const char* no_buffer, const char* no_picture);
+// b, its picture decoded first if PreparePicture left it waiting.
+vbuffer::Buffer& ShownPicture(vbuffer::Buffer& b);

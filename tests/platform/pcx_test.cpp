@@ -191,6 +191,30 @@ TEST(Pcx, LyingHeadersAreRefused) {
   }
 }
 
+// Decoded straight into rows of another width (a picture decoded into its
+// buffer when first shown): the part that fits, the rest untouched; and
+// check() refuses what decode refuses before any pixel, not more.
+TEST(Pcx, DecodeIntoRowsGivesTheFittingPartOfThePicture) {
+  const pcx::Image want = pattern(37, 9);
+  const std::vector<uint8_t> file = pcx::encode(want);
+  EXPECT_EQ(pcx::check(file.data(), file.size()), 0);
+  for (auto [w, h] : {std::pair{37, 9}, {20, 5}, {50, 12}}) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h, 0xEE);
+    ASSERT_EQ(pcx::decode_into(file.data(), file.size(), kPalette, px.data(), w, h), 0) << w;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(px[y * w + x], x < 37 && y < 9 ? want.px[y * 37 + x] : 0xEE)
+            << w << "x" << h << " at " << x << "," << y;
+  }
+  std::vector<uint8_t> lying = file;
+  const uint8_t huge[] = {0xFF, 0x0F, 0xFF, 0x0F};  // 4096 x 4096 without the data
+  std::copy(std::begin(huge), std::end(huge), lying.begin() + 8);
+  EXPECT_LT(pcx::check(lying.data(), lying.size()), 0);
+  std::vector<uint8_t> px(37 * 9);
+  std::vector<uint8_t> cut(file.begin(), file.end() - 10);
+  EXPECT_LT(pcx::decode_into(cut.data(), cut.size(), kPalette, px.data(), 37, 9), 0);
+}
+
 TEST(Pcx, LinesLongerThanTheWidestPictureAreRefusedBeforeAllocating) {
   // A 24-bit picture one pixel wide and 4096 high whose header claims 65535
   // bytes per line: 805 MB of rows, backed by 13 MB of runs.
