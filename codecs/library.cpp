@@ -42,12 +42,17 @@ bool parse_octal(const uint8_t* field, size_t len, uint64_t& value) {
 bool checksum_ok(const uint8_t* h) {
   uint64_t stored;
   if (!parse_octal(h + 148, 8, stored)) return false;
-  uint64_t sum_unsigned = 0;
-  int64_t sum_signed = 0;
+  // The whole block summed in one plain pass, then the checksum field's own
+  // bytes taken out and counted as spaces, as the format says.
+  uint32_t sum_unsigned = 0;
+  int32_t sum_signed = 0;
   for (size_t i = 0; i < kBlock; ++i) {
-    uint8_t c = (i >= 148 && i < 156) ? ' ' : h[i];
-    sum_unsigned += c;
-    sum_signed += static_cast<int8_t>(c);
+    sum_unsigned += h[i];
+    sum_signed += static_cast<int8_t>(h[i]);
+  }
+  for (size_t i = 148; i < 156; ++i) {
+    sum_unsigned += ' ' - h[i];
+    sum_signed += ' ' - static_cast<int8_t>(h[i]);
   }
   // Some old writers summed signed bytes; both forms are accepted.
   return stored == sum_unsigned || static_cast<int64_t>(stored) == sum_signed;
@@ -73,9 +78,8 @@ int scan(uint64_t size, const ReadAt& read_at, std::vector<Entry>& entries) {
   bool first = true;
   while (pos + kBlock <= size) {
     if (!read_at(pos, h, kBlock)) break;
-    bool zero = true;
-    for (uint8_t c : h) zero = zero && c == 0;
-    if (zero) break;  // the end-of-archive marker
+    static constexpr uint8_t kZero[kBlock] = {};
+    if (std::memcmp(h, kZero, kBlock) == 0) break;  // the end-of-archive marker
     uint64_t data_size;
     if (!checksum_ok(h) || !parse_octal(h + 124, 12, data_size)) {
       if (first) return -2;

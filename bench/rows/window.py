@@ -3,8 +3,10 @@
 program under the same video driver, and per loop the frames presented per
 key and the time from the key to its last frame."""
 
+import io
 import os
 import statistics
+import tarfile
 import subprocess
 import time
 
@@ -50,18 +52,46 @@ def drivers(bench):
         server.wait()
 
 
+ENTRIES, PHOTOS = 25000, 30000
+
+
+def big_library(bench):
+    """A sample game whose photo library holds ENTRIES entries more and whose
+    PHOTOS folder PHOTOS files more."""
+    game = bench.game("big-library")
+    with tarfile.open(os.path.join(game, "RESOURCE.M04"), "a", format=tarfile.USTAR_FORMAT) as tar:
+        data = b"GIF89a" + bytes(26)
+        for i in range(ENTRIES):
+            info = tarfile.TarInfo(f"PQ{i:06d}.GIF")
+            info.size = len(data)
+            tar.addfile(info, io.BytesIO(data))
+    folder = os.path.join(game, "PHOTOS")
+    for i in range(PHOTOS):
+        open(os.path.join(folder, f"PR{i:06d}.GIF"), "w").close()
+    return game
+
+
 def measure(bench):
     zyrte = [bench.bin("teamedit/zyrte"), "nogm"]
     bare = [bench.bin("bench/bench_bare_window")]
     game = bench.game()
     for name, env in drivers(bench):
-        first = lambda cmd: probe(bench, cmd, game, env)[0]
+        first = lambda cmd, where=game: probe(bench, cmd, where, env)[0]
         t, tb = [], []
         for _ in range(bench.runs):
             t.append(first(zyrte))
             tb.append(first(bare))
         yield Row(f"start-up to the first screen, {name}", statistics.median(t), "s",
                   "bare SDL2 window, one frame", statistics.median(tb), 1.3, backend=f"SDL, {name}")
+        if name == "dummy":
+            big = big_library(bench)
+            t, tb = [], []
+            for _ in range(bench.runs):
+                t.append(first(zyrte, big))
+                tb.append(first(zyrte))
+            yield Row(f"start-up, {ENTRIES:,} more library entries and {PHOTOS:,} photos",
+                      statistics.median(t), "s", "the sample directory", statistics.median(tb),
+                      1.3, backend=f"SDL, {name}")
 
     # The keys: Down in the team list box, Right in the year alert, then (after
     # loading ATL94_A) Down on the roster page.
