@@ -7,6 +7,10 @@
 #include <functional>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "io/file_io.h"
 
 namespace library {
@@ -42,14 +46,33 @@ bool parse_octal(const uint8_t* field, size_t len, uint64_t& value) {
 bool checksum_ok(const uint8_t* h) {
   uint64_t stored;
   if (!parse_octal(h + 148, 8, stored)) return false;
-  // The whole block summed in one plain pass, then the checksum field's own
-  // bytes taken out and counted as spaces, as the format says.
+  // The whole block summed in one pass, then the checksum field's own bytes
+  // taken out and counted as spaces, as the format says. A signed sum is the
+  // unsigned one less 256 for every byte of 128 or more.
   uint32_t sum_unsigned = 0;
-  int32_t sum_signed = 0;
+  uint32_t high = 0;
+#ifdef __SSE2__
+  // Per lane: the bytes' sum (psadbw) and how many were 128 or more (at
+  // most 32 a lane, so a byte holds it).
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sums = zero, highs = zero;
+  for (size_t i = 0; i < kBlock; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+    highs = _mm_sub_epi8(highs, _mm_cmplt_epi8(v, zero));
+  }
+  const __m128i high_sums = _mm_sad_epu8(highs, zero);
+  sum_unsigned =
+      static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  high = static_cast<uint32_t>(_mm_cvtsi128_si32(high_sums) +
+                               _mm_cvtsi128_si32(_mm_srli_si128(high_sums, 8)));
+#else
   for (size_t i = 0; i < kBlock; ++i) {
     sum_unsigned += h[i];
-    sum_signed += static_cast<int8_t>(h[i]);
+    high += h[i] >> 7;
   }
+#endif
+  int32_t sum_signed = static_cast<int32_t>(sum_unsigned) - 256 * static_cast<int32_t>(high);
   for (size_t i = 148; i < 156; ++i) {
     sum_unsigned += ' ' - h[i];
     sum_signed += ' ' - static_cast<int8_t>(h[i]);

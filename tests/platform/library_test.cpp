@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "tests/platform/helpers.h"
 
@@ -161,6 +162,34 @@ TEST(Library, DamagedHeadersNeverReachOutsideTheData) {
     EXPECT_EQ(library::parse(bad.data(), bad.size(), entries), c.rc) << c.what;
     EXPECT_EQ(entries.size(), c.entries) << c.what;
     for (const auto& e : entries) EXPECT_LE(e.offset + e.size, bad.size()) << c.what;
+  }
+}
+
+// Header checksums by either sum of the bytes: unsigned (the format) or
+// signed (some old writers), with bytes of 128 and more in the header.
+TEST(Library, ChecksumsOfEitherSumAreTakenAndOthersRefused) {
+  const std::string dir = imgtest::temp_dir("lib_sums");
+  ASSERT_EQ(library::write(dir + "/a.tar", {{"\xE9t\xE9.GIF", filled(700, 200)}}), 0);
+  const std::vector<uint8_t> good = imgtest::read_bytes(dir + "/a.tar");
+  ASSERT_GE(good.size(), 512u);
+  unsigned sum = 0;
+  int signed_sum = 0;
+  for (int i = 0; i < 512; ++i) {
+    const uint8_t c = (i >= 148 && i < 156) ? ' ' : good[i];
+    sum += c;
+    signed_sum += static_cast<int8_t>(c);
+  }
+  ASSERT_NE(static_cast<int>(sum), signed_sum);
+  for (auto [what, stored, listed] : {std::tuple{"unsigned", static_cast<int>(sum), true},
+                                      {"signed", signed_sum, true},
+                                      {"unsigned, one off", static_cast<int>(sum) + 1, false},
+                                      {"signed, one off", signed_sum - 1, false}}) {
+    std::vector<uint8_t> a = good;
+    std::snprintf(reinterpret_cast<char*>(a.data() + 148), 8, "%06o",
+                  static_cast<unsigned>(stored));
+    std::vector<library::Entry> entries;
+    EXPECT_EQ(library::parse(a.data(), a.size(), entries), listed ? 0 : -2) << what;
+    EXPECT_EQ(entries.size(), listed ? 1u : 0u) << what;
   }
 }
 
