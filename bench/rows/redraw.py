@@ -1,7 +1,9 @@
 """The roster page redrawn after Down, in instructions, in the script backend
 (whose present() is empty: drawing alone), against converting one frame to
-ARGB with the plain 16-entry loop; and its flatness in the size of the
-PHOTOS folder. The cost of a key with its present is bench/rows/frame.py's."""
+ARGB and copying it once (the floor these rows were set against; the
+memcpy counts one instruction a byte, so it flatters the drawing: the cost
+of a key with its present, against a plain floor, is bench/rows/frame.py's);
+and its flatness in the size of the PHOTOS folder."""
 
 import os
 
@@ -50,9 +52,9 @@ def measure(bench):
         yield Skipped("page redraw after Down", "no valgrind")
         return
     conv = bench.bin("bench/bench_frame_convert")
-    frame = (bench.instructions([conv, str(MANY)], bench.tmp) -
-             bench.instructions([conv, str(FEW)], bench.tmp)) / (MANY - FEW)
-    base = "one frame to ARGB, plain loop"
+    frame = (bench.instructions([conv, str(MANY), "copy"], bench.tmp) -
+             bench.instructions([conv, str(FEW), "copy"], bench.tmp)) / (MANY - FEW)
+    base = "one frame to ARGB + memcpy"
     yield Row("page redraw after Down (sample game)", per_redraw(bench, bench.game()), "Ir",
               base, frame, 0.25)
     few = per_redraw(bench, photos(bench, 10))
