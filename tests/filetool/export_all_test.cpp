@@ -43,9 +43,9 @@ TEST(ExportAll, ItsImportPutsBackEveryTeamByteForByteAsOneChange) {
 
   // Teams of three files changed since: the import puts every byte back in
   // one change, and one undo takes that back.
-  change_team(dir, "ATL94", 61);     // the major database
-  change_team(dir, "ATL94_F", 62);   // the farm database
-  change_team(dir, "ATL94_A", 63);   // league A
+  change_team(dir, "ATL94", 61);    // the major database
+  change_team(dir, "ATL94_F", 62);  // the farm database
+  change_team(dir, "ATL94_A", 63);  // league A
   const auto changed = tool::files_of(dir);
   const tool::Result back = tool::run(dir, {"import", all});
   EXPECT_EQ(back.status, 0) << back.err;
