@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "ui/game_directory.h"
 #include "ui/settings.h"
+#include "ui/start_error.h"
 
 namespace {
 
@@ -38,10 +39,14 @@ std::string lower(std::string s) {
   return s;
 }
 
-void enter_directory(const std::string& dir) {
+void enter_directory(const std::string& dir, const char* title) {
   if (dir.empty() || ::chdir(dir.c_str()) == 0) return;
-  platform::say("cannot use the game directory %s: %s", dir.c_str(), std::strerror(errno));
-  std::exit(1);
+  const std::string why = std::strerror(errno);
+  platform::say("cannot use the game directory %s: %s", dir.c_str(), why.c_str());
+  end_before_window(title,
+                    {"The game directory", dir, "cannot be used: " + why + ".",
+                     "Name another with -C DIR or the", "directory setting."},
+                    1);
 }
 
 // The running program's own file, "" when it cannot be told.
@@ -101,7 +106,8 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
     platform::configure(window);
     platform::say("%s", e.what());
     std::fputs(app.help().c_str(), stderr);
-    std::exit(2);
+    end_before_window(program.title, {e.what(), "See " + std::string(program.command) + " --help."},
+                      2);
   }
 
   window.program = program.command;
@@ -120,7 +126,7 @@ GameWords read_command_line(const ProgramName& program, int argc, char** argv) {
     no_game_directory(program.command, settings_file);
     game.no_game_directory = true;
   }
-  enter_directory(game_dir.path);
+  enter_directory(game_dir.path, program.title);
 
   for (const std::string& w : words) {
     const std::string word = lower(w);

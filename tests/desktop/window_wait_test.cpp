@@ -63,6 +63,36 @@ TEST(WindowWait, AClickMadeWhileStoppedActsWhenTheProgramGoesOn) {
   xdisplay::finish(pid, 5);
 }
 
+// Started from a desktop menu (standard error no terminal), an error that
+// ends the program before its window opens is shown in a window too: a
+// game directory that cannot be used, then OK ends with status 1.
+TEST(WindowWait, AnErrorBeforeTheWindowIsShownInOneWhenStderrIsNoTerminal) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  xdisplay::Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  const std::string dir = scenario::make_empty_dir("wait-early-error");
+  const std::string err = dir + "/stderr.txt";
+  const std::string trace = dir + "/trace.log";
+  const pid_t pid = xdisplay::spawn(
+      {"sh", "-c",
+       "cd '" + dir + "' && exec '" + scenario::env("ZYRTE_BIN") + "' -C '" + dir +
+           "/gone' --scale 1 nogm 2>'" + err + "'"},
+      {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace, "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy",
+       "XDG_CONFIG_HOME=" + dir, "ASAN_OPTIONS=detect_leaks=0"});
+  const std::string window = display.window("Team editor of the baseball game");
+  ASSERT_FALSE(window.empty()) << "no window: " << scenario::read_file(err);
+  ASSERT_TRUE(xdisplay::wait_for([&] {
+    return scenario::read_file(trace).find("title=\"ERROR\" lines=\"The game directory\\n" + dir +
+                                           "/gone\\ncannot be used: No such file or directory.") !=
+           std::string::npos;
+  })) << scenario::read_file(trace);
+  EXPECT_NE(scenario::read_file(err).find("cannot use the game directory"), std::string::npos);
+  display.xdotool("windowfocus --sync " + window);
+  display.xdotool("key Return");
+  EXPECT_EQ(xdisplay::finish(pid, 10), 1);
+}
+
 // The display is 1600x1200: scale 2 is the largest that fits.
 TEST(WindowWait, AScaleLargerThanTheScreenIsCutDown) {
   ZYR_REQUIRE_TOOL("Xvfb");
