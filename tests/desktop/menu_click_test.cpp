@@ -65,10 +65,11 @@ TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
       auto traced = [&] { return scenario::read_file(trace); };
       std::string window = display.window(p.title);
       ASSERT_FALSE(window.empty()) << "window not found";
-      // A digest of the window's picture where the menus open.
+      // A digest of the window's picture where the menus open, below the
+      // pointer standing on a title.
       auto below_the_bar = [&] {
         return display.run("sh -c 'import -window " + window +
-                           " -crop 320x200+0+20 rgb:- | md5sum'");
+                           " -crop 320x170+0+30 rgb:- | md5sum'");
       };
       display.xdotool("windowactivate --sync " + window);
       display.xdotool("windowfocus --sync " + window);
@@ -95,14 +96,15 @@ TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
             // Escape once the menu is on the screen: it closes the menu,
             // which traces its answer. A menu that does not open leaves
             // Escape to the page.
-            xdisplay::wait_for([&] { return below_the_bar() != before; }, 3);
+            const bool drawn = xdisplay::wait_for([&] { return below_the_bar() != before; }, 10);
             ASSERT_TRUE(xdisplay::wait_idle(pid)) << "the program does not settle";
             display.xdotool("key Escape");
             if (xdisplay::wait_for(
                     [&] { return count_lines(traced(), "menu answer=\"-1\"") > opened; }, 3)) {
               ++opened;
             } else {
-              missed = "title at x " + std::to_string(x) + ", " + std::to_string(held) + " ms";
+              missed = "title at x " + std::to_string(x) + ", " + std::to_string(held) + " ms" +
+                       (drawn ? " (drawn, then Escape went elsewhere)" : " (never drawn)");
               break;  // Escape went to the page instead
             }
           }
