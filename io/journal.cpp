@@ -100,6 +100,21 @@ std::string journal_limits_reason(const JournalRecord& record) {
     if (f.old_length < 0 || f.old_length > kMaxDataFileLength ||
         (v2 && (f.new_length < 0 || f.new_length > kMaxDataFileLength)))
       return "it gives " + f.name + " a length beyond any game file";
+    // A change that cut the file holds every byte it cut among its old
+    // bytes: undoing it never grows the file by bytes it does not hold.
+    if (v2 && f.old_length > f.new_length) {
+      std::vector<std::pair<int64_t, int64_t>> old_parts;
+      for (const JournalRange& r : f.ranges)
+        if (r.offset >= 0 && r.offset <= kMaxDataFileLength &&
+            static_cast<int64_t>(r.old_bytes.size()) <= kMaxDataFileLength - r.offset)
+          old_parts.push_back({r.offset, old_end(r)});
+      std::sort(old_parts.begin(), old_parts.end());
+      int64_t covered = f.new_length;
+      for (auto [from, to] : old_parts)
+        if (from <= covered) covered = std::max(covered, to);
+      if (covered < f.old_length)
+        return "it would grow " + f.name + " back by bytes it does not hold";
+    }
     for (const JournalRange& r : f.ranges) {
       if (r.offset < 0 || r.offset > kMaxDataFileLength ||
           static_cast<int64_t>(r.old_bytes.size()) > kMaxDataFileLength - r.offset ||
@@ -552,7 +567,8 @@ Status Transaction::plan(JournalRecord& record) {
       else
         merged.push_back(s);
     }
-    for (auto [a, b] : merged) {
+    for (const auto& span : merged) {
+      const int64_t a = span.first, b = span.second;
       // The old bytes and the final ones over [a, b).
       const std::size_t n = static_cast<std::size_t>(b - a);
       std::vector<uint8_t> old(n, 0), fin;

@@ -36,7 +36,8 @@
 //   - every file it names is a data file of the game (data_file_name), a
 //     regular file of the directory;
 //   - every offset, length and range lies inside kMaxDataFileLength, without
-//     overflow, and each range inside its file's old and new lengths;
+//     overflow, and each range inside its file's old and new lengths; a file
+//     the change made shorter has every byte it cut among the old bytes;
 //   - each file is now as long as the change could have left it: between its
 //     old and its new length, or up to the end of the change's furthest
 //     write;

@@ -383,6 +383,12 @@ TEST(Journal, CraftedOrOvertakenJournalsAreSetAsideUnapplied) {
       {"old bytes past the old length", 3,
        [](JournalRecord& r) { r.files[0].ranges[1].offset = 64000 - 100; }, nothing,
        "it holds a range of ZYR_94.BTR that no change could make"},
+      {"a cut it does not hold", 3,
+       [](JournalRecord& r) {
+         r.files[0].old_length = 2000000000;
+         r.files[0].new_length = 64000;
+       },
+       nothing, "it would grow ZYR_94.BTR back by bytes it does not hold"},
       {"digests missing", 3, [](JournalRecord& r) { r.files[0].ranges[1].new_digests.pop_back(); },
        nothing, "it holds a range of ZYR_94.BTR that no change could make"},
       {"bytes changed since, after the new ones", 3, none, poke("ZYR_94.BTR", 41000),
