@@ -98,7 +98,7 @@ void BM_ExportCsv(benchmark::State& state) {
     for (std::size_t i = 0; i < n; ++i) {
       BB_TFB t;
       filetool::read_place(db().places[i], t);
-      const filetool::CsvTables tables = filetool::export_csv(t);
+      const filetool::CsvTables tables = filetool::export_csv(t, db().places[i].key);
       to_null(tables.batters);
       to_null(tables.pitchers);
     }

@@ -46,3 +46,14 @@ function(zyr_check_test_tool program package)
                     "(fail under CI=true); install the Debian package '${package}'")
   endif()
 endfunction()
+
+# zyr_check_test_python_module(MODULE PACKAGE): a Python module some tests
+# import; without it those tests skip (fail under CI=true).
+function(zyr_check_test_python_module module package)
+  execute_process(COMMAND python3 -c "import ${module}" RESULT_VARIABLE failed
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(failed)
+    message(WARNING "the Python module ${module} not found: the tests that use it will skip "
+                    "(fail under CI=true); install the Debian package '${package}'")
+  endif()
+endfunction()

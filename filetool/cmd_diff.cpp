@@ -6,9 +6,8 @@
 #include "filetool/history_view.h"
 #include "filetool/record_fields.h"
 #include "filetool/store.h"
-#include "filetool/team_json.h"
+#include "filetool/team_input.h"
 #include "io/history.h"
-#include "io/read_whole.h"
 
 namespace filetool {
 
@@ -41,33 +40,22 @@ bool before_change(const Context& c, const Teams& teams, const std::string& what
   return true;
 }
 
-// A side of the comparison: a team key of the directory, an export file read
-// over the team it names, or @N, a team before change N of the history.
+// A side of the comparison: a team key of the directory, an export file (or
+// "-", standard input) read over the team it names, or @N, a team before
+// change N of the history.
 bool side(const Context& c, const Teams& teams, const std::string& what, std::string& label,
           BB_TFB& tfb) {
   if (what.size() > 1 && what[0] == '@') return before_change(c, teams, what, label, tfb);
   std::error_code ec;
-  if (find_place(teams, what) == nullptr && fs::is_regular_file(what, ec)) {
-    std::string text;
-    if (!io::read_whole(what, kLargestExport, text).ok()) {
-      c.err << what << ": cannot be read\n";
-      return false;
-    }
-    std::string key, problem;
+  if (what == "-" || (find_place(teams, what) == nullptr && fs::exists(what, ec))) {
     std::vector<std::string> problems;
-    Place place;
-    BB_TFB current;
-    const std::string file = fs::path(what).filename().string();
-    if (!json_key(text, file, key, problem)) {
-      c.err << problem << "\n";
-      return false;
-    }
-    if (!load_team(c, teams, key, place, current)) return false;
-    if (!import_json(text, file, current, tfb, key, problems)) {
+    TeamInput in;
+    if (!read_team_input(c, teams, what, "", in, problems)) {
       for (const std::string& p : problems) c.err << p << "\n";
       return false;
     }
-    label = file;
+    tfb = in.next;
+    label = in.label;
     return true;
   }
   Place place;
@@ -81,15 +69,22 @@ bool side(const Context& c, const Teams& teams, const std::string& what, std::st
 int run_diff(const Context& c, const std::string& a, const std::string& b) {
   Teams teams;
   if (!open_teams(c, teams)) return 1;
+  if (a == "-" && b == "-") {
+    c.err << "zyrtool: only one side can be standard input\n";
+    return 2;
+  }
   std::string label_a, label_b;
   BB_TFB ta, tb;
-  if (!side(c, teams, a, label_a, ta) || !side(c, teams, b, label_b, tb)) return 1;
+  if (!side(c, teams, a, label_a, ta) || !side(c, teams, b, label_b, tb)) return 2;
   const std::vector<Change> changes = compare(ta, tb);
-  c.out << "--- " << label_a << "\n+++ " << label_b << "\n";
-  for (const Change& ch : changes)
-    c.out << ch.field->name << ": " << ch.before << " -> " << ch.after << "\n";
-  c.out << changes.size() << (changes.size() == 1 ? " field differs\n" : " fields differ\n");
-  return 0;
+  if (!c.quiet) {
+    c.out << "--- " << label_a << "\n+++ " << label_b << "\n";
+    for (const Change& ch : changes)
+      c.out << ch.field->name << ": " << ch.before << " -> " << ch.after << "\n";
+    c.out << changes.size() << (changes.size() == 1 ? " field differs\n" : " fields differ\n");
+  }
+  // As diff(1): 0 the same, 1 different, 2 trouble.
+  return changes.empty() ? 0 : 1;
 }
 
 }  // namespace filetool

@@ -3,32 +3,25 @@
 #include <filesystem>
 
 #include "filetool/commands.h"
+#include "filetool/output.h"
 #include "filetool/team_csv.h"
 #include "filetool/team_json.h"
-#include "io/replace.h"
 
 namespace filetool {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The whole text under path, replacing any earlier file only when complete.
-bool write_file(const Context& c, const std::string& path, const std::string& text) {
-  io::ReplaceFile f(path);
-  io::Status s = f.status();
-  if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    s = io::system_failure(io::Error::write_failed, path);
-  else if (f)
-    s = f.commit();
-  if (!s.ok()) c.err << "zyrtool: cannot write " << path << ": " << s.reason() << "\n";
-  return s.ok();
-}
-
-}  // namespace
-
 int run_export(const Context& c, const std::string& key, const std::string& format,
-               const std::string& output) {
+               const std::string& output, const std::string& table) {
+  if (format == "json" && !table.empty()) {
+    c.err << "zyrtool: --table is for --format csv (a JSON export is one document)\n";
+    return 2;
+  }
+  if (format == "csv" && output == "-" && table.empty()) {
+    c.err << "zyrtool: a CSV export is two tables; standard output takes one: add --table "
+             "batters or --table pitchers\n";
+    return 2;
+  }
   Teams teams;
   Place place;
   BB_TFB tfb;
@@ -36,24 +29,34 @@ int run_export(const Context& c, const std::string& key, const std::string& form
   if (!open_teams(c, teams) || !load_team(c, teams, key, place, tfb)) return 1;
   if (format == "json") {
     const std::string text = export_json(tfb, place.key);
-    if (output.empty() || output == "-") {
-      c.out << text;
-      return c.out ? 0 : 1;
-    }
-    if (!write_file(c, output, text)) return 1;
-    c.out << "wrote " << output << "\n";
+    const std::string to = output.empty() ? "-" : output;
+    if (!write_output(to, text, c.out, c.err)) return 1;
+    if (to != "-" && !c.quiet) c.out << "wrote " << output << "\n";
     return 0;
   }
   // CSV: -o names a folder for the pair, or the pair's prefix.
+  const CsvTables tables = export_csv(tfb, place.key);
+  if (output == "-")
+    return write_output("-", table == "batters" ? tables.batters : tables.pitchers, c.out, c.err)
+               ? 0
+               : 1;
   std::error_code ec;
   std::string prefix = output.empty() ? place.key : output;
   if (!output.empty() && fs::is_directory(output, ec))
     prefix = (fs::path(output) / place.key).string();
-  const CsvTables tables = export_csv(tfb);
-  if (!write_file(c, prefix + "-batters.csv", tables.batters) ||
-      !write_file(c, prefix + "-pitchers.csv", tables.pitchers))
-    return 1;
-  c.out << "wrote " << prefix << "-batters.csv and " << prefix << "-pitchers.csv\n";
+  std::vector<std::string> written;
+  for (const char* which : {"batters", "pitchers"}) {
+    if (!table.empty() && table != which) continue;
+    const std::string file = prefix + "-" + which + ".csv";
+    if (!write_output(file, which[0] == 'b' ? tables.batters : tables.pitchers, c.out, c.err))
+      return 1;
+    written.push_back(file);
+  }
+  if (!c.quiet) {
+    c.out << "wrote " << written[0];
+    if (written.size() > 1) c.out << " and " << written[1];
+    c.out << "\n";
+  }
   return 0;
 }
 

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "filetool/commands.h"
+#include "filetool/output.h"
 #include "filetool/record_fields.h"
 #include "filetool/team_json.h"
 #include "formats/field.h"
 #include "formats/kept_edits.h"
-#include "io/replace.h"
 
 namespace filetool {
 
@@ -50,20 +50,9 @@ int run_unsaved(const Context& c, const std::string& key, const std::string& out
   for (const formats::KeptFile& k : kept) {
     if (!k.problem.empty() || !formats::equal_nocase(k.edits.key, key)) continue;
     const std::string text = export_json(k.edits.edited, k.edits.key);
-    if (output.empty() || output == "-") {
-      c.out << text;
-      return c.out ? 0 : 1;
-    }
-    io::ReplaceFile f(output);
-    io::Status s = f.status();
-    if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-      s = io::system_failure(io::Error::write_failed, output);
-    else if (f)
-      s = f.commit();
-    if (!s.ok()) {
-      c.err << "zyrtool: cannot write " << output << ": " << s.reason() << "\n";
-      return 1;
-    }
+    const std::string to = output.empty() ? "-" : output;
+    if (!write_output(to, text, c.out, c.err)) return 1;
+    if (to == "-" || c.quiet) return 0;
     c.out << "wrote " << output << "\n";
     return 0;
   }

@@ -13,12 +13,13 @@ struct Context {
   std::string dir;  // the game directory
   std::ostream& out;
   std::ostream& err;
+  bool quiet = false;  // -q: no report of what was done
 };
 
 int run_list(const Context& c, bool json);
 int run_show(const Context& c, const std::string& key);
 int run_export(const Context& c, const std::string& key, const std::string& format,
-               const std::string& output);
+               const std::string& output, const std::string& table);
 int run_import(const Context& c, const std::string& path, const std::string& as, bool dry_run);
 // Every team of the directory as one JSON document (format kDirectoryFormat:
 // {"format", "teams": [each team's export]}), to output ("" or "-": standard

@@ -1,8 +1,11 @@
 // zyrtool: the game's files from the command line.
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
+#include <vector>
 
 #include "filetool/commands.h"
+#include "filetool/output.h"
 #include "filetool/site.h"
 
 namespace {
@@ -16,7 +19,34 @@ constexpr const char* kExample =
   zyrtool -C ~/game history ATL94
   zyrtool -C ~/game undo                          # the last change undone
 
-Exit status: 0 done, 1 problems found or refused, 2 usage.)";
+"-" is standard input or output wherever a file is named.
+Exit status: 0 done (diff: the sides agree), 1 problems found, refused, or (diff)
+the sides differ, 2 usage.)";
+
+// A change number as the history counts them.
+struct ChangeNumber : CLI::Validator {
+  ChangeNumber() {
+    name_ = "N";
+    func_ = [](const std::string& s) -> std::string {
+      long long n = 0;
+      std::size_t used = 0;
+      try {
+        n = std::stoll(s, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != s.size() || n < 1 || n > 99999999)
+        return "'" + s + "' is not a change number (1 to 99999999; see zyrtool history)";
+      return "";
+    };
+  }
+};
+
+// The commands, each with the routine that runs it once parsed.
+struct Command {
+  CLI::App* app;
+  std::function<int()> run;
+};
 
 }  // namespace
 
@@ -25,25 +55,38 @@ int main(int argc, char** argv) {
                "zyrtool"};
   app.footer(kExample);
   app.set_version_flag("--version", std::string("zyrtool ") + ZYR_VERSION);
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
+  app.fallthrough();
   std::string dir = ".";
-  app.add_option("-C", dir, "The game directory (default: the current one)")->option_text("DIR");
+  app.add_option("-C,--dir", dir, "The game directory (default: the current one)")
+      ->option_text("DIR")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet,
+               "Print only what was asked for: no report of what was written, and for diff "
+               "only the exit status");
 
+  filetool::StandardOutput out;
+  filetool::Context c{dir, out, std::cerr};
+  std::vector<Command> commands;
   bool json = false;
+  std::string key, format = "json", output, path, as, other, table;
+
   auto* list = app.add_subcommand("list",
                                   "Every team: key, where it lives, file and offset, "
                                   "batters and pitchers, title");
   list->add_flag("--json", json, "As JSON");
-
-  std::string key, format = "json", output, path, as, other;
+  commands.push_back({list, [&] { return filetool::run_list(c, json); }});
 
   auto* check = app.add_subcommand("check",
                                    "Every file of the directory read as the programs "
                                    "read it; each problem on a line");
   check->add_flag("--json", json, "As JSON");
+  commands.push_back({check, [&] { return filetool::run_check(c, json); }});
 
   auto* show = app.add_subcommand("show", "A team's batters and pitchers, lineups and rotation");
   show->add_option("KEY", key, "Team key (see list)")->required();
+  commands.push_back({show, [&] { return filetool::run_show(c, key); }});
 
   auto* exp = app.add_subcommand("export", "A team as JSON or as two CSV tables");
   exp->add_option("KEY", key, "Team key (see list)");
@@ -55,40 +98,67 @@ int main(int argc, char** argv) {
   exp->add_option("--format", format, "json (default) or csv")
       ->check(CLI::IsMember({"json", "csv"}));
   exp->add_option("-o", output,
-                  "JSON: the file (default: standard output). CSV: a folder, or the prefix of "
-                  "PREFIX-batters.csv and PREFIX-pitchers.csv (default: KEY)")
+                  "JSON: the file, - for standard output (the default). CSV: a folder, or "
+                  "the prefix of PREFIX-batters.csv and PREFIX-pitchers.csv (default: KEY); "
+                  "- writes the one table --table names")
       ->option_text("PATH");
+  exp->add_option("--table", table, "CSV: only this table, batters or pitchers")
+      ->check(CLI::IsMember({"batters", "pitchers"}));
+  commands.push_back({exp, [&] {
+                        if (all) {
+                          if (format != "json" || !table.empty()) {
+                            std::cerr << "zyrtool: export --all writes JSON only\n";
+                            return 2;
+                          }
+                          return filetool::run_export_all(c, output);
+                        }
+                        if (key.empty()) {
+                          std::cerr << "zyrtool: export needs a KEY (see list) or --all\n";
+                          return 2;
+                        }
+                        return filetool::run_export(c, key, format, output, table);
+                      }});
 
   bool dry_run = false;
-  auto* imp = app.add_subcommand("import", "A JSON export or a CSV pair back into the team");
-  imp->add_option("PATH", path, "KEY.json, or KEY-batters.csv / KEY-pitchers.csv (the pair)")
+  auto* imp =
+      app.add_subcommand("import", "A JSON export, a CSV pair or one CSV table back into the team");
+  imp->add_option("PATH", path,
+                  "A JSON export, or either file of a CSV pair (KEY-batters.csv, "
+                  "KEY-pitchers.csv); - reads standard input")
       ->required();
-  imp->add_option("--as", as, "The team to write (default: the key the files name)")
+  imp->add_option("--as", as,
+                  "The team to write (default: the key the export carries); the record then "
+                  "takes that team's key")
       ->option_text("KEY");
   imp->add_flag("--dry-run", dry_run, "Print the changes, write nothing");
+  commands.push_back({imp, [&] { return filetool::run_import(c, path, as, dry_run); }});
 
   auto* diff = app.add_subcommand(
       "diff",
-      "The fields that differ between two teams, a team and an export file, or a team "
-      "and itself before change N of the history (@N)");
+      "The fields that differ between two teams, a team and an export file (- for standard "
+      "input), or a team and itself before change N of the history (@N). Exit status 0 when "
+      "they agree, 1 when they differ");
   diff->add_option("A", key, "Team key, export file or @N")->required();
   diff->add_option("B", other, "Team key, export file or @N")->required();
+  commands.push_back({diff, [&] { return filetool::run_diff(c, key, other); }});
 
   auto* history = app.add_subcommand("history",
                                      "The kept changes: number, time, program, "
                                      "command, team");
   history->add_option("KEY", key, "Only the changes of this team");
+  commands.push_back({history, [&] { return filetool::run_history(c, key); }});
 
   int number = 0;
   auto* undo = app.add_subcommand("undo",
                                   "Undo change N as a revert does: only what it "
                                   "changed, refused when a later change wrote there "
                                   "(default N: the newest not undone)");
-  undo->add_option("N", number, "The change's number (see history)")->check(CLI::PositiveNumber);
+  undo->add_option("N", number, "The change's number (see history)")->check(ChangeNumber());
   bool force = false;
   undo->add_flag("--force", force,
                  "Write the old bytes back even over what later changes wrote there");
   undo->add_flag("--dry-run", dry_run, "Print what the undo would change, write nothing");
+  commands.push_back({undo, [&] { return filetool::run_undo(c, number, force, dry_run); }});
 
   auto* unsaved = app.add_subcommand(
       "unsaved",
@@ -96,41 +166,60 @@ int main(int argc, char** argv) {
       "that team's as a JSON export (which import takes back)");
   unsaved->add_option("KEY", key, "Only this team's, exported");
   unsaved->add_option("-o", output, "The file (default: standard output)")->option_text("PATH");
+  commands.push_back({unsaved, [&] { return filetool::run_unsaved(c, key, output); }});
 
   std::string site_dir = "site";
   auto* site = app.add_subcommand("site",
                                   "The directory as a static website: teams, leaders, "
                                   "players, changes");
   site->add_option("-o", site_dir, "The site's folder (default: site)")->option_text("DIR");
+  commands.push_back({site, [&] { return filetool::run_site(c, site_dir); }});
+
+  std::string topic;
+  auto* help = app.add_subcommand("help", "This help, or a command's: zyrtool help COMMAND");
+  help->add_option("COMMAND", topic, "The command");
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    // --help and --version end here too, with status 0; a usage error is 2.
-    return app.exit(e) == 0 ? 0 : 2;
-  }
-
-  const filetool::Context c{dir, std::cout, std::cerr};
-  if (*list) return filetool::run_list(c, json);
-  if (*exp && all) {
-    if (format != "json") {
-      std::cerr << "zyrtool: export --all writes JSON only\n";
-      return 2;
-    }
-    return filetool::run_export_all(c, output);
-  }
-  if (*exp && key.empty()) {
-    std::cerr << "zyrtool: export needs a KEY (see list) or --all\n";
+    const std::vector<std::string> extra = app.remaining();
+    if (app.get_subcommands().empty() && !extra.empty() && extra[0].rfind('-', 0) != 0)
+      std::cerr << "zyrtool: unknown command '" << extra[0] << "'";
+    else
+      std::cerr << "zyrtool: " << e.what();
+    std::cerr << " (zyrtool help lists the commands)\n";
     return 2;
   }
-  if (*exp) return filetool::run_export(c, key, format, output);
-  if (*imp) return filetool::run_import(c, path, as, dry_run);
-  if (*show) return filetool::run_show(c, key);
-  if (*check) return filetool::run_check(c, json);
-  if (*diff) return filetool::run_diff(c, key, other);
-  if (*history) return filetool::run_history(c, key);
-  if (*undo) return filetool::run_undo(c, number, force, dry_run);
-  if (*unsaved) return filetool::run_unsaved(c, key, output);
-  if (*site) return filetool::run_site(c, site_dir);
+  c.dir = dir;
+  c.quiet = quiet;
+
+  if (*help) {
+    if (topic.empty()) {
+      out << app.get_formatter()->make_help(&app, "zyrtool", CLI::AppFormatMode::Normal);
+    } else {
+      CLI::App* sub = nullptr;
+      for (const Command& command : commands)
+        if (command.app->get_name() == topic) sub = command.app;
+      if (!sub) {
+        std::cerr << "zyrtool: unknown command '" << topic
+                  << "' (zyrtool help lists the commands)\n";
+        return 2;
+      }
+      out << sub->help();
+    }
+    return filetool::standard_output_ok(out, std::cerr) ? 0 : 1;
+  }
+  for (const Command& command : commands) {
+    if (!*command.app) continue;
+    const int status = command.run();
+    return filetool::standard_output_ok(out, std::cerr) ? status : 1;
+  }
+  std::cerr << "zyrtool: a command is required (zyrtool help lists the commands)\n";
   return 2;
 }

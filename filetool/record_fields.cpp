@@ -6,6 +6,7 @@
 #include "filetool/code_page.h"
 #include "filetool/hex.h"
 #include "filetool/stat_names.h"
+#include "formats/field.h"
 #include "formats/tables.h"
 
 namespace filetool {
@@ -48,6 +49,7 @@ class Builder {
     Field& pos =
         add(n + ".position", p + "/position", at + offsetof(BATTERDATA, position), 1, Kind::int8);
     pos.lo = 0, pos.hi = formats::kPositionCodes - 1;
+    pos.code = Code::position;
     player(pos, 'b', slot, "POS");
     numbers(n + ".reserved", p + "/reserved", at + offsetof(BATTERDATA, reserved), 3);
     stats(n, p, at + offsetof(BATTERDATA, pstat), at + offsetof(BATTERDATA, sstat),
@@ -75,6 +77,7 @@ class Builder {
         b.lo = -1, b.hi = formats::kBatterSlots - 1;
         Field& pos = add(name + ".position", ptr + "/position", at + 2, 2, Kind::int16);
         pos.lo = 0, pos.hi = formats::kPositionCodes - 1;
+        pos.code = Code::position;
       }
     }
   }
@@ -101,6 +104,7 @@ class Builder {
     player(add(n + ".name", p + "/name", at, 20, Kind::text), kind, slot, "NAME");
     Field& team = add(n + ".team", p + "/team", at + 20, 1, Kind::int8);
     team.lo = 0, team.hi = formats::kNoFranchise;
+    team.code = Code::team;
     player(team, kind, slot, "TEAM");
     player(add(n + ".bats", p + "/bats", at + 21, 1, Kind::letter), kind, slot, "B");
     player(add(n + ".throws", p + "/throws", at + 22, 1, Kind::letter), kind, slot, "T");
@@ -182,6 +186,29 @@ std::string tail_of(const Field& f, const BB_TFB& tfb) {
   return std::string(reinterpret_cast<const char*>(bytes_of(f, tfb)) + len + 1, f.size - len - 1);
 }
 
+std::string code_name(const Field& f, long value) {
+  if (f.code == Code::position) return formats::posname_of(static_cast<int>(value));
+  if (f.code == Code::team) return formats::teamabbr_of(static_cast<int>(value));
+  return "";
+}
+
+bool code_of(const Field& f, const std::string& name, long& value) {
+  if (f.code == Code::none || name.empty()) return false;
+  const int count = f.code == Code::position ? formats::kPositionCodes : formats::kNoFranchise;
+  for (int k = 0; k < count; ++k) {
+    if (!formats::equal_nocase(code_name(f, k), name)) continue;
+    value = k;
+    return true;
+  }
+  return false;
+}
+
+std::string codes_hint(const Field& f) {
+  if (f.code == Code::position) return " or a position (C, 1B, 2B, 3B, SS, LF, CF, RF, DH, PH, PR)";
+  if (f.code == Code::team) return " or a team abbreviation (ATL, BAL, ... WAS)";
+  return "";
+}
+
 std::string shown_value(const Field& f, const BB_TFB& tfb) {
   if (f.kind != Kind::text && f.kind != Kind::letter) return std::to_string(number_of(f, tfb));
   std::string shown = "'" + to_utf8(text_of(f, tfb)) + "'";
@@ -222,6 +249,22 @@ std::string store_text(const Field& f, const BB_TFB& current, BB_TFB& out,
   const bool same = bytes == before;
   if (bytes.size() > f.size || (bytes.size() == f.size && !same))
     return "is longer than " + std::to_string(f.size - 1) + " characters";
+  if (!same) {
+    // mended: a text the editor could not have typed is refused, so a
+    // roster never loses players to a name it does not count as one.
+    for (char ch : bytes)
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+        return "holds a control character (a tab, a line end or the like)";
+    // An empty name empties the slot; whether that cuts the roster is
+    // roster_problems' to say.
+    if (f.player != 0 && f.column == "NAME" && !bytes.empty()) {
+      if (bytes.find_first_not_of(' ') == std::string::npos)
+        return "is blank, and the editor counts a player only by a name";
+      if (bytes.size() <= 2)
+        return "is too short for a player's name (3 to 19 characters; the editor counts a "
+               "player only from three)";
+    }
+  }
   if (same) {
     std::memcpy(p, bytes_of(f, current), f.size);
     return "";
@@ -248,6 +291,31 @@ std::vector<Change> compare(const BB_TFB& a, const BB_TFB& b) {
     changes.push_back({&f, shown_value(f, a), shown_value(f, b)});
   }
   return changes;
+}
+
+std::vector<std::string> roster_problems(const BB_TFB& current, const BB_TFB& next) {
+  std::vector<std::string> problems;
+  for (const char player : {'b', 'p'}) {
+    std::vector<const Field*> names;
+    for (const Field& f : record_fields())
+      if (f.player == player && f.column == "NAME") names.push_back(&f);
+    // Slots emptied here, and the last slot that still names a player.
+    int last_named = -1;
+    for (std::size_t s = 0; s < names.size(); ++s)
+      if (text_of(*names[s], next).size() > 2) last_named = static_cast<int>(s);
+    for (std::size_t s = 0; s < names.size(); ++s) {
+      const Field& f = *names[s];
+      if (static_cast<int>(s) >= last_named || !text_of(f, next).empty() ||
+          text_of(f, current).empty())
+        continue;
+      problems.push_back(f.name +
+                         ": '' empties a slot inside the roster, and the editor counts "
+                         "players only up to the first empty one (" +
+                         (player == 'b' ? std::string("batters[") : std::string("pitchers[")) +
+                         std::to_string(last_named) + "] would be lost)");
+    }
+  }
+  return problems;
 }
 
 }  // namespace filetool

@@ -20,6 +20,14 @@ enum class Kind {
   int16,   // a little-endian 16-bit integer
 };
 
+// What a number field's codes mean, so exports can write them as the pages
+// print them.
+enum class Code {
+  none,
+  position,  // formats::posname: C, 1B, ... SS ... PR
+  team,      // formats::teamabbr: ATL, BAL, ...
+};
+
 struct Field {
   std::string name;
   std::string pointer;  // JSON pointer of the value
@@ -32,6 +40,7 @@ struct Field {
   char player = 0;     // 'b' or 'p' for a player's field, else 0
   int slot = -1;       // the player's slot
   std::string column;  // CSV column, "" when the tables do not carry it
+  Code code = Code::none;
 };
 
 // Every field, in record order.
@@ -40,6 +49,14 @@ const std::vector<Field>& record_fields();
 // A number field's value, or a text field's bytes up to its first NUL.
 long number_of(const Field& f, const BB_TFB& tfb);
 std::string text_of(const Field& f, const BB_TFB& tfb);
+
+// A code's readable name ("SS", "ATL"); "" when the value has none (no
+// code, or one the table names with an empty text).
+std::string code_name(const Field& f, long value);
+// The code a name stands for, letter case ignored; false when it names none.
+bool code_of(const Field& f, const std::string& name, long& value);
+// For a message: " or a position (C, 1B, ...)" after "is not a number".
+std::string codes_hint(const Field& f);
 
 // The field's value as a user reads it: a number, or a quoted UTF-8 text.
 std::string shown_value(const Field& f, const BB_TFB& tfb);
@@ -52,6 +69,10 @@ std::string shown_value(const Field& f, const BB_TFB& tfb);
 std::string store_number(const Field& f, const BB_TFB& current, BB_TFB& out, long value);
 std::string store_text(const Field& f, const BB_TFB& current, BB_TFB& out,
                        const std::string& bytes);
+
+// The names emptied in next that cut the roster as the editor counts it
+// (a player named in a later slot), each as "batters[3].name: ...".
+std::vector<std::string> roster_problems(const BB_TFB& current, const BB_TFB& next);
 
 // The bytes of a text field after its text and its NUL ("" when the text
 // fills the field).

@@ -12,33 +12,30 @@
 namespace filetool {
 namespace {
 
-constexpr const char* kSlotColumn = "SLOT";
+constexpr std::size_t kMostCell = 4096;
+constexpr std::size_t kMostCells = 1024;
+constexpr std::size_t kMostShown = 40;
 
-// The fields a table carries, by slot and column.
-using Columns = std::map<std::pair<int, std::string>, const Field*>;
+// The fields a table carries, by slot and column, and the columns of slot 0
+// in record order: built once from the field table.
+struct TableColumns {
+  std::map<std::pair<int, std::string>, const Field*> by_slot;
+  std::vector<std::vector<const Field*>> slots;
+};
 
-const Columns& columns_of(char player) {
-  static const Columns batters = [] {
-    Columns c;
+const TableColumns& columns_of(char player) {
+  static const auto build = [](char kind) {
+    TableColumns c;
+    c.slots.resize(kind == 'b' ? formats::kBatterSlots : formats::kPitcherSlots);
     for (const Field& f : record_fields())
-      if (f.player == 'b' && !f.column.empty()) c[{f.slot, f.column}] = &f;
+      if (f.player == kind && !f.column.empty()) {
+        c.by_slot[{f.slot, f.column}] = &f;
+        c.slots[f.slot].push_back(&f);
+      }
     return c;
-  }();
-  static const Columns pitchers = [] {
-    Columns c;
-    for (const Field& f : record_fields())
-      if (f.player == 'p' && !f.column.empty()) c[{f.slot, f.column}] = &f;
-    return c;
-  }();
+  };
+  static const TableColumns batters = build('b'), pitchers = build('p');
   return player == 'b' ? batters : pitchers;
-}
-
-// The fields of one slot in record order.
-std::vector<const Field*> slot_fields(char player, int slot) {
-  std::vector<const Field*> out;
-  for (const Field& f : record_fields())
-    if (f.player == player && f.slot == slot && !f.column.empty()) out.push_back(&f);
-  return out;
 }
 
 std::string quoted(const std::string& text) {
@@ -47,60 +44,42 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
-std::string table(const BB_TFB& tfb, char player, int slots) {
-  std::string out = kSlotColumn;
-  for (const Field* f : slot_fields(player, 0)) out += "," + f->column;
+std::string cell_of(const Field& f, const BB_TFB& tfb) {
+  if (f.kind == Kind::text || f.kind == Kind::letter) return quoted(to_utf8(text_of(f, tfb)));
+  const long v = number_of(f, tfb);
+  const std::string name = code_name(f, v);
+  return name.empty() ? std::to_string(v) : name;
+}
+
+std::string table(const BB_TFB& tfb, const std::string& key, char player) {
+  const TableColumns& c = columns_of(player);
+  std::string out = std::string(kKeyColumn) + "," + kSlotColumn;
+  for (const Field* f : c.slots[0]) out += "," + f->column;
   out += "\n";
-  for (int s = 0; s < slots; ++s) {
+  const std::string k =
+      key.find_first_of(",;\t\"\r\n") == std::string::npos ? to_utf8(key) : quoted(to_utf8(key));
+  for (std::size_t s = 0; s < c.slots.size(); ++s) {
+    out += k;
+    out += ",";
     out += std::to_string(s);
-    for (const Field* f : slot_fields(player, s)) {
+    for (const Field* f : c.slots[s]) {
       out += ",";
-      if (f->kind == Kind::text || f->kind == Kind::letter)
-        out += quoted(to_utf8(text_of(*f, tfb)));
-      else
-        out += std::to_string(number_of(*f, tfb));
+      out += cell_of(*f, tfb);
     }
     out += "\n";
   }
   return out;
 }
 
-using Rows = std::vector<std::vector<std::string>>;
-
-struct ParseState {
-  Rows rows;
-  std::vector<std::string> row;
-};
-
-void on_cell(void* s, std::size_t len, void* data) {
-  auto* st = static_cast<ParseState*>(data);
-  st->row.emplace_back(static_cast<const char*>(s), len);
+std::string cut(const std::string& text) {
+  if (text.size() <= kMostShown) return text;
+  std::size_t end = kMostShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "... (" + std::to_string(text.size()) + " bytes)";
 }
-void on_row(int, void* data) {
-  auto* st = static_cast<ParseState*>(data);
-  st->rows.push_back(std::move(st->row));
-  st->row.clear();
-}
+
 int no_space(unsigned char) {
   return 0;
-}
-
-// The rows of a CSV text; false with problem when it cannot be parsed.
-bool parse(std::string_view text, Rows& rows, std::string& problem) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  csv_parser p;
-  if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    problem = "cannot be read (out of memory)";
-    return false;
-  }
-  csv_set_space_func(&p, no_space);
-  ParseState st;
-  bool ok = csv_parse(&p, text.data(), text.size(), on_cell, on_row, &st) == text.size() &&
-            csv_fini(&p, on_cell, on_row, &st) == 0;
-  if (!ok) problem = std::string("is not a CSV table: ") + csv_strerror(csv_error(&p));
-  csv_free(&p);
-  rows = std::move(st.rows);
-  return ok;
 }
 
 // A whole number, blanks around it allowed; false when the cell is not one.
@@ -117,69 +96,245 @@ bool whole_number(const std::string& cell, long& value) {
   return true;
 }
 
+std::string trimmed(const std::string& cell) {
+  const std::size_t b = cell.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return cell.substr(b, cell.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+struct CsvReader::State {
+  csv_parser parser;
+  bool started = false, failed = false;
+  std::size_t max_rows = 0, cell_bytes = 0;
+  int row_number = 0;
+  std::vector<std::string> row;
+  CsvReader* reader = nullptr;
+};
+
+namespace {
+
+void on_cell(void* s, std::size_t len, void* data) {
+  auto* st = static_cast<CsvReader::State*>(data);
+  if (st->failed) return;
+  if (st->row.size() >= kMostCells) return;
+  st->row.emplace_back(static_cast<const char*>(s), len);
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::string label, std::size_t max_rows) : state_(new State) {
+  table_.label = std::move(label);
+  state_->max_rows = max_rows;
+  state_->reader = this;
+}
+
+CsvReader::~CsvReader() {
+  if (state_->started) csv_free(&state_->parser);
+  delete state_;
+}
+
+bool CsvReader::start(std::string_view chunk) {
+  // The separator is the one the header row uses most: a spreadsheet saves
+  // with ';' where the decimal mark is a comma, or with tabs.
+  const std::size_t nl = std::min(chunk.find('\n'), chunk.size());
+  std::size_t commas = 0, semis = 0, tabs = 0;
+  bool quoted_now = false;
+  for (std::size_t i = 0; i < nl; ++i) {
+    const char ch = chunk[i];
+    if (ch == '"') quoted_now = !quoted_now;
+    if (quoted_now) continue;
+    commas += ch == ',';
+    semis += ch == ';';
+    tabs += ch == '\t';
+  }
+  unsigned char delim = ',';
+  if (semis > commas && semis >= tabs) delim = ';';
+  if (tabs > commas && tabs > semis) delim = '\t';
+  if (csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    problem_ = table_.label + ": cannot be read (out of memory)";
+    return false;
+  }
+  csv_set_space_func(&state_->parser, no_space);
+  csv_set_delim(&state_->parser, delim);
+  state_->started = true;
+  return true;
+}
+
+namespace {
+
+void on_row(int, void* data) {
+  auto* st = static_cast<CsvReader::State*>(data);
+  ++st->row_number;
+  if (st->failed) return;
+  CsvTable& t = st->reader->table();
+  if (st->row.size() >= kMostCells) {
+    st->failed = true;
+    return;
+  }
+  if (t.header.empty() && st->row_number == 1) {
+    t.header = std::move(st->row);
+  } else if (t.rows.size() >= st->max_rows) {
+    st->failed = true;
+  } else if (!(st->row.size() == 1 && st->row[0].empty())) {
+    t.rows.push_back(std::move(st->row));
+    t.row_numbers.push_back(st->row_number);
+  }
+  st->row.clear();
+}
+
+}  // namespace
+
+bool CsvReader::feed(std::string_view chunk) {
+  if (!problem_.empty()) return false;
+  if (!state_->started) {
+    if (chunk.substr(0, 3) == "\xEF\xBB\xBF") chunk.remove_prefix(3);
+    if (!start(chunk)) return false;
+  }
+  // One cell may not grow past its bound: libcsv keeps a cell whole.
+  for (char ch : chunk) {
+    if (ch == ',' || ch == ';' || ch == '\t' || ch == '\n')
+      state_->cell_bytes = 0;
+    else if (++state_->cell_bytes > 4 * kMostCell) {
+      problem_ = table_.label + ": holds a cell of more than " + std::to_string(kMostCell) +
+                 " bytes, far more than any field";
+      return false;
+    }
+  }
+  const std::size_t used =
+      csv_parse(&state_->parser, chunk.data(), chunk.size(), on_cell, on_row, state_);
+  if (state_->failed) {
+    problem_ =
+        table_.rows.size() >= state_->max_rows
+            ? table_.label + ": has more than " + std::to_string(state_->max_rows) +
+                  " rows, more than a team's table holds"
+            : table_.label + ": has a row of more than " + std::to_string(kMostCells) + " cells";
+    return false;
+  }
+  if (used != chunk.size()) {
+    problem_ = table_.label + ": is not a CSV table: " + csv_strerror(csv_error(&state_->parser));
+    return false;
+  }
+  return true;
+}
+
+bool CsvReader::finish() {
+  if (!problem_.empty()) return false;
+  if (!state_->started && !feed("")) return false;
+  if (csv_fini(&state_->parser, on_cell, on_row, state_) != 0) {
+    problem_ = table_.label + ": is not a CSV table: " + csv_strerror(csv_error(&state_->parser));
+    return false;
+  }
+  if (state_->failed) {
+    problem_ = table_.label + ": has more than " + std::to_string(state_->max_rows) +
+               " rows, more than a team's table holds";
+    return false;
+  }
+  for (const std::vector<std::string>& r : table_.rows)
+    for (const std::string& cell : r)
+      if (cell.size() > kMostCell) {
+        problem_ = table_.label + ": holds a cell of more than " + std::to_string(kMostCell) +
+                   " bytes, far more than any field";
+        return false;
+      }
+  if (table_.header.empty()) {
+    problem_ = table_.label + ": is empty (no header row)";
+    return false;
+  }
+  return true;
+}
+
+char table_of(const std::vector<std::string>& header, char hint) {
+  bool batters = false, pitchers = false;
+  const TableColumns& b = columns_of('b');
+  const TableColumns& p = columns_of('p');
+  for (const std::string& name : header) {
+    const bool in_b = b.by_slot.count({0, name}) != 0, in_p = p.by_slot.count({0, name}) != 0;
+    batters = batters || (in_b && !in_p);
+    pitchers = pitchers || (in_p && !in_b);
+  }
+  if (batters == pitchers) return batters ? 0 : hint;
+  return batters ? 'b' : 'p';
+}
+
+bool key_column(const CsvTable& t, std::string& key, std::string& problem) {
+  key.clear();
+  std::size_t column = t.header.size();
+  for (std::size_t c = 0; c < t.header.size(); ++c)
+    if (t.header[c] == kKeyColumn) column = c;
+  if (column == t.header.size()) return true;
+  for (std::size_t r = 0; r < t.rows.size(); ++r) {
+    if (column >= t.rows[r].size()) continue;
+    std::string bytes, why;
+    if (!from_utf8(trimmed(t.rows[r][column]), bytes, why)) bytes = t.rows[r][column];
+    if (key.empty()) {
+      key = bytes;
+    } else if (bytes != key) {
+      problem = t.label + " row " + std::to_string(t.row_numbers[r]) + ", column KEY: '" +
+                cut(t.rows[r][column]) + "' is not the key of the rows above ('" + to_utf8(key) +
+                "'); a table holds one team";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
 class TableReader {
  public:
-  TableReader(char player, int slots, const CsvInput& in, const BB_TFB& current, BB_TFB& out,
+  TableReader(const CsvTable& t, const BB_TFB& current, BB_TFB& out,
               std::vector<std::string>& problems)
-      : player_(player),
-        slots_(slots),
-        in_(in),
-        current_(current),
-        out_(out),
-        problems_(problems) {}
+      : t_(t), columns_(columns_of(t.player)), current_(current), out_(out), problems_(problems) {}
 
   void read() {
-    Rows rows;
-    std::string problem;
-    if (!parse(in_.text, rows, problem)) return report(in_.label + ": " + problem);
-    if (rows.empty()) return report(in_.label + ": is empty (no header row)");
-    if (!read_header(rows[0])) return;
-    std::set<int> slots_seen;
-    for (std::size_t r = 1; r < rows.size(); ++r)
-      read_row(rows[r], static_cast<int>(r + 1), slots_seen);
-    for (int s = 0; s < slots_; ++s)
-      if (slots_seen.count(s) == 0) report(in_.label + ": no row for slot " + std::to_string(s));
+    if (!read_header()) return;
+    std::set<long> slots_seen;
+    for (std::size_t r = 0; r < t_.rows.size(); ++r)
+      read_row(t_.rows[r], t_.row_numbers[r], slots_seen);
   }
 
  private:
   void report(const std::string& p) { problems_.push_back(p); }
 
-  bool read_header(const std::vector<std::string>& header) {
+  bool read_header() {
     const std::size_t before = problems_.size();
-    std::set<std::string> wanted = {kSlotColumn};
-    for (const Field* f : slot_fields(player_, 0)) wanted.insert(f->column);
     std::set<std::string> seen;
-    for (std::size_t c = 0; c < header.size(); ++c) {
-      const std::string& name = header[c];
-      if (wanted.count(name) == 0)
-        report(in_.label + " row 1: unknown column '" + name + "'");
+    for (std::size_t c = 0; c < t_.header.size(); ++c) {
+      const std::string& name = t_.header[c];
+      const bool known =
+          name == kSlotColumn || name == kKeyColumn || columns_.by_slot.count({0, name}) != 0;
+      if (!known)
+        report(t_.label + " row 1: unknown column '" + cut(name) + "'");
       else if (!seen.insert(name).second)
-        report(in_.label + " row 1: column " + name + " appears twice");
+        report(t_.label + " row 1: column " + name + " appears twice");
       else if (name == kSlotColumn)
         slot_column_ = c;
     }
-    for (const std::string& name : wanted)
-      if (seen.count(name) == 0) report(in_.label + " row 1: column " + name + " is missing");
-    header_ = header;
+    if (seen.count(kSlotColumn) == 0)
+      report(t_.label + " row 1: column SLOT is missing (each row names its slot)");
     return problems_.size() == before;
   }
 
-  void read_row(const std::vector<std::string>& row, int number, std::set<int>& slots_seen) {
-    const std::string at = in_.label + " row " + std::to_string(number);
-    if (row.size() != header_.size())
+  void read_row(const std::vector<std::string>& row, int number, std::set<long>& slots_seen) {
+    const std::string at = t_.label + " row " + std::to_string(number);
+    if (row.size() != t_.header.size())
       return report(at + ": has " + std::to_string(row.size()) + " cells, the header has " +
-                    std::to_string(header_.size()));
+                    std::to_string(t_.header.size()));
+    const long slots = static_cast<long>(columns_.slots.size());
     long slot = -1;
-    if (!whole_number(row[slot_column_], slot) || slot < 0 || slot >= slots_)
-      return report(at + ", column SLOT: '" + row[slot_column_] + "' is not a slot (0 to " +
-                    std::to_string(slots_ - 1) + ")");
-    if (!slots_seen.insert(static_cast<int>(slot)).second)
+    if (!whole_number(row[slot_column_], slot) || slot < 0 || slot >= slots)
+      return report(at + ", column SLOT: '" + cut(row[slot_column_]) + "' is not a slot (0 to " +
+                    std::to_string(slots - 1) + ")");
+    if (!slots_seen.insert(slot).second)
       return report(at + ", column SLOT: slot " + std::to_string(slot) + " appears twice");
     for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c == slot_column_) continue;
-      const Field& f = *columns_of(player_).at({static_cast<int>(slot), header_[c]});
+      if (c == slot_column_ || t_.header[c] == kKeyColumn) continue;
+      const Field& f = *columns_.by_slot.at({static_cast<int>(slot), t_.header[c]});
       const std::string problem = store(f, row[c]);
-      if (!problem.empty()) report(at + ", column " + header_[c] + ": '" + row[c] + "' " + problem);
+      if (!problem.empty())
+        report(at + ", column " + t_.header[c] + ": '" + cut(row[c]) + "' " + problem);
     }
   }
 
@@ -190,33 +345,49 @@ class TableReader {
       return store_text(f, current_, out_, bytes);
     }
     long value = 0;
-    if (!whole_number(cell, value)) return "is not a number";
+    if (!whole_number(cell, value) && !code_of(f, trimmed(cell), value))
+      return "is not a number" + codes_hint(f);
     return store_number(f, current_, out_, value);
   }
 
-  char player_;
-  int slots_;
-  const CsvInput& in_;
+  const CsvTable& t_;
+  const TableColumns& columns_;
   const BB_TFB& current_;
   BB_TFB& out_;
   std::vector<std::string>& problems_;
-  std::vector<std::string> header_;
   std::size_t slot_column_ = 0;
 };
 
 }  // namespace
 
-CsvTables export_csv(const BB_TFB& tfb) {
-  return {table(tfb, 'b', formats::kBatterSlots), table(tfb, 'p', formats::kPitcherSlots)};
+CsvTables export_csv(const BB_TFB& tfb, const std::string& key) {
+  return {table(tfb, key, 'b'), table(tfb, key, 'p')};
 }
 
-bool import_csv(const CsvInput& batters, const CsvInput& pitchers, const BB_TFB& current,
-                BB_TFB& out, std::vector<std::string>& problems) {
+bool import_csv(const std::vector<const CsvTable*>& tables, const BB_TFB& current, BB_TFB& out,
+                std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   out = current;
-  TableReader('b', formats::kBatterSlots, batters, current, out, problems).read();
-  TableReader('p', formats::kPitcherSlots, pitchers, current, out, problems).read();
+  for (const CsvTable* t : tables) TableReader(*t, current, out, problems).read();
   return problems.size() == before;
+}
+
+bool import_csv(const std::string& batters, const std::string& pitchers, const BB_TFB& current,
+                BB_TFB& out, std::vector<std::string>& problems) {
+  std::vector<CsvTable> tables;
+  const char players[] = {'b', 'p'};
+  const std::string* texts[] = {&batters, &pitchers};
+  for (int k = 0; k < 2; ++k) {
+    CsvReader reader(players[k] == 'b' ? "batters.csv" : "pitchers.csv", formats::kBatterSlots);
+    if (!reader.feed(*texts[k]) || !reader.finish()) {
+      problems.push_back(reader.problem());
+      continue;
+    }
+    tables.push_back(std::move(reader.table()));
+    tables.back().player = players[k];
+  }
+  if (tables.size() != 2) return false;
+  return import_csv({&tables[0], &tables[1]}, current, out, problems);
 }
 
 }  // namespace filetool

@@ -1,8 +1,9 @@
 // A team's players as two spreadsheet tables, KEY-batters.csv and
 // KEY-pitchers.csv: a header row of column names, then one row per slot
-// (slots counted from 0), every statistic in file order. Only the players'
-// fields that the tables carry come back on import; every other byte of the
-// record stays as it is.
+// (slots counted from 0): the team's key, the slot, every statistic in file
+// order, positions and team codes as the pages print them. Only the
+// players' fields that the tables carry come back on import; every other
+// byte of the record stays as it is.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,23 +12,68 @@
 
 namespace filetool {
 
+inline constexpr const char* kKeyColumn = "KEY";
+inline constexpr const char* kSlotColumn = "SLOT";
+
 struct CsvTables {
   std::string batters, pitchers;
 };
 
-CsvTables export_csv(const BB_TFB& tfb);
+CsvTables export_csv(const BB_TFB& tfb, const std::string& key);
 
-// One table as read from its file, with the name that messages give it.
-struct CsvInput {
-  std::string text, label;
+// One table as read: its header and rows, with the name that messages give
+// it and the row numbers a spreadsheet shows (the header being row 1).
+struct CsvTable {
+  std::string label;
+  char player = 0;  // 'b' batters, 'p' pitchers
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> row_numbers;
 };
 
-// Reads both tables over current into out. Every problem goes to problems
-// with its place ("ATL94-pitchers.csv row 7, column ERA: 'abc' is not a
-// number"; rows as a spreadsheet counts them, the header being row 1); false
-// when there is any. Spreadsheet habits are welcome: a UTF-8 byte order mark,
-// CR LF line ends, quoted texts holding commas, quotes or line ends.
-bool import_csv(const CsvInput& batters, const CsvInput& pitchers, const BB_TFB& current,
+// Splits CSV text into cells, row by row (separator ',', ';' or a tab, as
+// the header row uses; a UTF-8 byte order mark, CR LF line ends and quoted
+// cells holding separators, quotes or line ends welcome). At most max_rows
+// rows after the header and 4096 bytes a cell are taken; false with
+// problem beyond, or when the text is not CSV.
+class CsvReader {
+ public:
+  CsvReader(std::string label, std::size_t max_rows);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+  bool feed(std::string_view chunk);
+  bool finish();
+  CsvTable& table() { return table_; }
+  const std::string& problem() const { return problem_; }
+
+  struct State;
+
+ private:
+  bool start(std::string_view chunk);
+  State* state_;
+  CsvTable table_;
+  std::string problem_;
+};
+
+// Which table a header is ('b' or 'p'): the column only one table has
+// decides; 0 when it has none (hint: the table the file name says, or 0).
+char table_of(const std::vector<std::string>& header, char hint);
+
+// The key the KEY column gives (every row the same), "" when there is no
+// such column; false with problem when rows disagree.
+bool key_column(const CsvTable& t, std::string& key, std::string& problem);
+
+// Reads tables over current into out. Only the columns and rows a table
+// carries are changed (a partial table changes only them). Every problem
+// goes to problems with its place ("ATL94-pitchers.csv row 7, column ERA:
+// 'abc' is not a number"); false when there is any.
+bool import_csv(const std::vector<const CsvTable*>& tables, const BB_TFB& current, BB_TFB& out,
+                std::vector<std::string>& problems);
+
+// The two tables as texts (labels "batters.csv", "pitchers.csv"), read over
+// current: for callers in-process.
+bool import_csv(const std::string& batters, const std::string& pitchers, const BB_TFB& current,
                 BB_TFB& out, std::vector<std::string>& problems);
 
 }  // namespace filetool

@@ -1,6 +1,7 @@
 #include "filetool/team_json.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
@@ -33,28 +34,6 @@ const std::unordered_map<std::string, const Field*>& texts_by_name() {
     return m;
   }();
   return map;
-}
-
-std::string shown(const json& v) {
-  if (v.is_string()) return "'" + v.get<std::string>() + "'";
-  return v.dump();
-}
-
-// Checks and stores one value; "" or the problem.
-std::string store(const Field& f, const json& v, const BB_TFB& current, BB_TFB& out) {
-  if (f.kind == Kind::text || f.kind == Kind::letter) {
-    if (!v.is_string()) return "is not a text";
-    std::string bytes, problem;
-    if (!from_utf8(v.get<std::string>(), bytes, problem)) return problem;
-    return store_text(f, current, out, bytes);
-  }
-  if (v.is_number_float()) return "is not a whole number";
-  if (v.is_number_unsigned() && v.get<unsigned long long>() > 32767)
-    return store_number(f, current, out, 32768);
-  if (!v.is_number_integer()) return "is not a number";
-  const long long n = v.get<long long>();
-  if (n < -32768 || n > 32767) return store_number(f, current, out, n < 0 ? -32769 : 32768);
-  return store_number(f, current, out, static_cast<long>(n));
 }
 
 }  // namespace
@@ -128,7 +107,12 @@ std::string export_json(const BB_TFB& tfb, const std::string& key) {
       const std::string tail = f.kind == Kind::text ? tail_of(f, tfb) : "";
       if (tail.find_first_not_of('\0') != std::string::npos) uncovered[f.name] = to_hex(tail);
     } else {
-      b.set(f.pointer, number_of(f, tfb));
+      const long v = number_of(f, tfb);
+      const std::string name = code_name(f, v);
+      if (name.empty())
+        b.set(f.pointer, v);
+      else
+        b.set(f.pointer, name);
     }
   }
   j["uncovered"] = uncovered;
@@ -137,20 +121,173 @@ std::string export_json(const BB_TFB& tfb, const std::string& key) {
 
 namespace {
 
-// The parsed export, or a problem when the text is not one.
-bool parse_export(const std::string& text, const std::string& label, json& j,
-                  std::string& problem) {
-  j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    problem = label + ": is not JSON, or is cut short";
-    return false;
+constexpr int kMostDepth = 16;          // an export nests 4 deep
+constexpr std::size_t kMostShown = 40;  // characters of a value echoed in a message
+constexpr int kMostUnknown = 10;        // unknown keys named one by one
+
+// Every node of the table's pointers that is not itself a field
+// ("/batters", "/batters/3", "/batters/3/stats").
+const std::set<std::string>& inner_nodes() {
+  static const auto nodes = [] {
+    std::set<std::string> n;
+    for (const Field& f : record_fields())
+      for (std::size_t slash = f.pointer.find('/', 1); slash != std::string::npos;
+           slash = f.pointer.find('/', slash + 1))
+        n.insert(f.pointer.substr(0, slash));
+    return n;
+  }();
+  return nodes;
+}
+
+std::string cut(std::string text) {
+  // Cut at a character's start, so the message stays valid UTF-8.
+  if (text.size() <= kMostShown) return text;
+  std::size_t end = kMostShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string shown_value(const json& v) {
+  if (v.is_string()) return "'" + cut(v.get<std::string>()) + "'";
+  if (v.is_structured()) return v.is_array() ? "an array" : "an object";
+  return cut(v.dump());
+}
+
+// A JSON number that is whole (3.1e1 and 31.0 are; 3.5 is not).
+bool whole_of(const json& v, long long& n) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > 1u << 20)
+      n = 1 << 20;
+    else
+      n = v.get<long long>();
+    return true;
   }
-  if (!j.is_object() || !j.contains("format") || j["format"] != kJsonFormat) {
-    problem =
-        label + ": is not a team export (no \"format\": \"" + std::string(kJsonFormat) + "\")";
-    return false;
-  }
+  if (!v.is_number_float()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::floor(d) != d) return false;
+  n = std::fabs(d) > 1e7 ? (d < 0 ? -(1 << 20) : 1 << 20) : static_cast<long long>(d);
   return true;
+}
+
+// Checks and stores one value; "" or the problem.
+std::string store(const Field& f, const json& v, const BB_TFB& current, BB_TFB& out) {
+  if (f.kind == Kind::text || f.kind == Kind::letter) {
+    if (!v.is_string()) return "is not a text";
+    std::string bytes, problem;
+    if (!from_utf8(v.get<std::string>(), bytes, problem)) return problem;
+    return store_text(f, current, out, bytes);
+  }
+  if (v.is_string()) {
+    long n = 0;
+    if (!code_of(f, v.get<std::string>(), n)) return "is not a number" + codes_hint(f);
+    return store_number(f, current, out, n);
+  }
+  long long n = 0;
+  if (v.is_number_float() && !whole_of(v, n)) return "is not a whole number";
+  if (!whole_of(v, n)) return "is not a number";
+  return store_number(f, current, out, static_cast<long>(n));
+}
+
+// Builds the document as nlohmann's own parser does, but refuses a nesting
+// deeper than any export's and a key given twice in one object, and keeps
+// where a syntax error lies.
+class BoundedBuilder : public nlohmann::json_sax<json> {
+ public:
+  explicit BoundedBuilder(json& root) : root_(root) {}
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool b) override { return put(b); }
+  bool number_integer(number_integer_t n) override { return put(n); }
+  bool number_unsigned(number_unsigned_t n) override { return put(n); }
+  bool number_float(number_float_t n, const string_t&) override { return put(n); }
+  bool string(string_t& s) override { return put(std::move(s)); }
+  bool binary(binary_t&) override { return fail("holds binary data"); }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    json& object = *stack_.back();
+    if (object.contains(k)) return fail(pointer_here() + "/" + k + ": the key appears twice");
+    key_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& e) override {
+    syntax_at = position;
+    // "...: syntax error while parsing value - invalid literal; last read: 'x'"
+    const std::string what = e.what();
+    const std::size_t dash = what.find(" - ");
+    syntax = dash == std::string::npos ? what : what.substr(dash + 3);
+    return false;
+  }
+
+  std::string problem;        // a refusal of ours
+  std::string syntax;         // a syntax error: what the parser says
+  std::size_t syntax_at = 0;  // and the byte after which it lies
+
+ private:
+  bool fail(const std::string& p) {
+    problem = p;
+    return false;
+  }
+  json* place(json value) {
+    if (stack_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& parent = *stack_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    return &(parent[key_] = std::move(value));
+  }
+  bool put(json value) {
+    place(std::move(value));
+    return true;
+  }
+  bool open(json value) {
+    if (stack_.size() >= kMostDepth)
+      return fail("is nested more than " + std::to_string(kMostDepth) +
+                  " deep, far more than a team export");
+    const std::string name =
+        stack_.empty() || stack_.back()->is_object() ? key_ : std::to_string(stack_.back()->size());
+    json* added = place(std::move(value));
+    if (!stack_.empty()) names_.push_back(name);
+    stack_.push_back(added);
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    if (!names_.empty()) names_.pop_back();
+    return true;
+  }
+  std::string pointer_here() const {
+    std::string p;
+    for (const std::string& n : names_) p += "/" + n;
+    return p;
+  }
+
+  json& root_;
+  std::vector<json*> stack_;
+  std::vector<std::string> names_;
+  std::string key_;
+};
+
+// Line and column (both from 1) of the byte at position of text.
+std::string line_and_column(const std::string& text, std::size_t position) {
+  position = std::min(position, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < position; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 bool key_of(const json& v, std::string& key) {
@@ -158,71 +295,166 @@ bool key_of(const json& v, std::string& key) {
   return v.is_string() && from_utf8(v.get<std::string>(), key, problem) && !key.empty();
 }
 
+// Walks the document in its own order: every field it carries is stored,
+// every key the table does not know is reported once.
+class Walker {
+ public:
+  Walker(const std::string& label, const BB_TFB& current, BB_TFB& out,
+         std::vector<std::string>& problems)
+      : label_(label), current_(current), out_(out), problems_(problems) {}
+
+  void walk(const json& node, const std::string& pointer) {
+    const auto field = fields_by_pointer().find(pointer);
+    if (field != fields_by_pointer().end()) {
+      ++carried;
+      const Field& f = *field->second;
+      if (f.kind == Kind::text) texts.insert(f.name);
+      const std::string problem = store(f, node, current_, out_);
+      if (!problem.empty())
+        problems_.push_back(label_ + " " + f.name + ": " + shown_value(node) + " " + problem);
+      return;
+    }
+    if (!inner_nodes().count(pointer)) return unknown(pointer);
+    if (node.is_array()) {
+      for (std::size_t k = 0; k < node.size(); ++k)
+        walk(node[k], pointer + "/" + std::to_string(k));
+    } else if (node.is_object()) {
+      // A partial import may name slots as an object's keys: {"batters": {"5": ...}}.
+      for (const auto& [k, v] : node.items()) walk(v, pointer + "/" + k);
+    } else {
+      problems_.push_back(label_ + " " + pointer.substr(1) + ": " + shown_value(node) + " is not " +
+                          (pointer.find('/', 1) == std::string::npos ? "an array or an object"
+                                                                     : "an array or an object"));
+    }
+  }
+
+  void unknown(const std::string& pointer) {
+    if (unknown_++ < kMostUnknown)
+      problems_.push_back(label_ + " " + cut(pointer) + ": unknown key");
+  }
+
+  void finish() {
+    if (unknown_ > kMostUnknown)
+      problems_.push_back(label_ + ": " + std::to_string(unknown_ - kMostUnknown) +
+                          " more unknown keys (" + std::to_string(unknown_) + " in all)");
+  }
+
+  int carried = 0;
+  std::set<std::string> texts;  // the text fields the document carries
+
+ private:
+  const std::string& label_;
+  const BB_TFB& current_;
+  BB_TFB& out_;
+  std::vector<std::string>& problems_;
+  int unknown_ = 0;
+};
+
 }  // namespace
 
-bool json_key(const std::string& text, const std::string& label, std::string& key,
-              std::string& problem) {
-  json j;
-  if (!parse_export(text, label, j, problem)) return false;
-  if (!j.contains("key") || !key_of(j["key"], key)) {
-    problem =
-        label + " key: " + (j.contains("key") ? shown(j["key"]) + " is not a team key" : "missing");
+bool parse_json(const std::string& text, const std::string& label, JsonDocument& doc,
+                std::string& problem) {
+  doc = JsonDocument{};
+  BoundedBuilder builder(doc.root);
+  const bool parsed =
+      json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true, false);
+  if (!builder.problem.empty()) {
+    problem = label + ": " + builder.problem;
     return false;
+  }
+  if (!parsed) {
+    const bool at_end = builder.syntax_at >= text.size();
+    problem = label + ": is not JSON" + (at_end ? ", or is cut short" : "") + " (" +
+              line_and_column(text, builder.syntax_at) + ": " + builder.syntax.substr(0, 120) + ")";
+    return false;
+  }
+  const json& j = doc.root;
+  if (!j.is_object()) {
+    problem = label + ": is not a team export (not a JSON object)";
+    return false;
+  }
+  if (j.contains("format") && j["format"] != kJsonFormat) {
+    problem = label + ": is not a team export (its \"format\" is " + shown_value(j["format"]) +
+              ", not '" + kJsonFormat + "')";
+    return false;
+  }
+  bool known = j.contains("format");
+  for (const auto& [k, v] : j.items())
+    known = known || inner_nodes().count("/" + k) || fields_by_pointer().count("/" + k);
+  if (!known) {
+    problem =
+        label + ": is not a team export (no \"format\": \"" + std::string(kJsonFormat) + "\")";
+    return false;
+  }
+  if (j.contains("key")) {
+    if (!key_of(j["key"], doc.key)) {
+      problem = label + " key: " + shown_value(j["key"]) + " is not a team key";
+      return false;
+    }
   }
   return true;
 }
 
-bool import_json(const std::string& text, const std::string& label, const BB_TFB& current,
-                 BB_TFB& out, std::string& key, std::vector<std::string>& problems) {
+bool import_json(const JsonDocument& doc, const std::string& label, const BB_TFB& current,
+                 BB_TFB& out, std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
-  json j;
-  std::string problem;
-  if (!parse_export(text, label, j, problem)) {
-    problems.push_back(problem);
-    return false;
-  }
   out = current;
-  const json flat = j.flatten();
-  std::set<std::string> seen;
   std::unordered_map<std::string, std::string> tails;
-  bool key_seen = false;
-  for (const auto& [pointer, v] : flat.items()) {
-    const auto field = fields_by_pointer().find(pointer);
-    if (field != fields_by_pointer().end()) {
-      seen.insert(pointer);
-      const std::string problem = store(*field->second, v, current, out);
-      if (!problem.empty())
-        problems.push_back(label + " " + field->second->name + ": " + shown(v) + " " + problem);
-    } else if (pointer == "/format" || (pointer == "/uncovered" && v.is_null())) {
-    } else if (pointer == "/key") {
-      key_seen = true;
-      if (!key_of(v, key)) problems.push_back(label + " key: " + shown(v) + " is not a team key");
-    } else if (pointer.rfind("/uncovered/", 0) == 0 &&
-               texts_by_name().count(pointer.substr(11)) != 0) {
-      std::string bytes;
-      if (!v.is_string() || !from_hex(v.get<std::string>(), bytes))
-        problems.push_back(label + " uncovered." + pointer.substr(11) + ": " + shown(v) +
-                           " is not hex");
-      else
-        tails[pointer.substr(11)] = bytes;
-    } else {
-      problems.push_back(label + " " + pointer + ": unknown key");
+  Walker walker(label, current, out, problems);
+  const json* uncovered = nullptr;
+  for (const auto& [k, v] : doc.root.items()) {
+    if (k == "format" || k == "key") continue;
+    if (k == "uncovered") {
+      if (!v.is_object() && !v.is_null()) {
+        problems.push_back(label + " uncovered: " + shown_value(v) + " is not an object");
+        continue;
+      }
+      uncovered = &v;
+      if (v.is_null()) continue;
+      for (const auto& [name, hex] : v.items()) {
+        std::string bytes;
+        if (texts_by_name().count(name) == 0)
+          walker.unknown("/uncovered/" + name);
+        else if (!hex.is_string() || !from_hex(hex.get<std::string>(), bytes))
+          problems.push_back(label + " uncovered." + name + ": " + shown_value(hex) +
+                             " is not hex");
+        else
+          tails[name] = bytes;
+      }
+      continue;
     }
+    walker.walk(v, "/" + k);
   }
-  if (!key_seen) problems.push_back(label + " key: missing");
-  for (const Field& f : record_fields())
-    if (seen.count(f.pointer) == 0) problems.push_back(label + " " + f.name + ": missing");
+  walker.finish();
   if (problems.size() != before) return false;
+  // The bytes after a text's end: those "uncovered" gives, else none, for
+  // every text the document carries. A partial document without
+  // "uncovered" leaves them as the text's store left them.
+  if (uncovered == nullptr) return true;
   for (const Field& f : record_fields()) {
     if (f.kind != Kind::text) continue;
     const auto t = tails.find(f.name);
+    if (t == tails.end() && walker.texts.count(f.name) == 0) continue;
     const std::string tail =
         t != tails.end() ? t->second : std::string(tail_of(f, out).size(), '\0');
     const std::string problem = store_tail(f, out, tail);
     if (!problem.empty())
-      problems.push_back(label + " uncovered." + f.name + ": '" + to_hex(tail) + "' " + problem);
+      problems.push_back(label + " uncovered." + f.name + ": '" + cut(to_hex(tail)) + "' " +
+                         problem);
   }
   return problems.size() == before;
+}
+
+bool import_json(const std::string& text, const std::string& label, const BB_TFB& current,
+                 BB_TFB& out, std::string& key, std::vector<std::string>& problems) {
+  JsonDocument doc;
+  std::string problem;
+  if (!parse_json(text, label, doc, problem)) {
+    problems.push_back(problem);
+    return false;
+  }
+  key = doc.key;
+  return import_json(doc, label, current, out, problems);
 }
 
 }  // namespace filetool

@@ -2,6 +2,7 @@
 // UTF-8, and the bytes after a text's end (which no field names) as hex under
 // "uncovered", so that an unchanged export imports back byte for byte.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,26 @@ inline constexpr const char* kJsonFormat = "zyrtool team 1";
 
 std::string export_json(const BB_TFB& tfb, const std::string& key);
 
-// The key an export names; false with problem when the text is not an
-// export or names no key.
-bool json_key(const std::string& text, const std::string& label, std::string& key,
-              std::string& problem);
+// A parsed export: the document and the key it carries ("" when none).
+struct JsonDocument {
+  nlohmann::json root;
+  std::string key;
+};
 
-// Reads an export (label names it in messages) over current: out is the
-// record it describes and key the key it names. Every problem is added to
-// problems with its place and value; false when there is any.
+// Parses text once, bounded: a nesting deeper than any export's, a key
+// given twice and a syntax error (with its line and column) are refused,
+// as is a document that is not a team export. label names it in problem.
+bool parse_json(const std::string& text, const std::string& label, JsonDocument& doc,
+                std::string& problem);
+
+// Reads a parsed export over current into out. A partial document (only
+// some fields; slots as an array's first elements or as an object's keys)
+// changes only what it carries. Every problem is added to problems with its
+// place and its value (cut short); false when there is any.
+bool import_json(const JsonDocument& doc, const std::string& label, const BB_TFB& current,
+                 BB_TFB& out, std::vector<std::string>& problems);
+
+// Both in one: text parsed and read over current; key is the key it carries.
 bool import_json(const std::string& text, const std::string& label, const BB_TFB& current,
                  BB_TFB& out, std::string& key, std::vector<std::string>& problems);
 

@@ -71,6 +71,23 @@ TEST(Install, ProgramsManualPagesDesktopEntriesAndIcon) {
       EXPECT_NE(text.find(option), std::string::npos) << option << " is not in " << p.page;
   }
 
+  // zyrtool's page is the full one, of the program's version, naming the
+  // schema installed beside it; its completions are there for both shells.
+  const std::string tool_page =
+      run("MANWIDTH=200 man -l '" + prefix + "/share/man/man1/zyrtool.1'");
+  for (const std::string& part :
+       {std::string("zyrte(6)"), std::string("zyrsk(6)"), std::string("zyrtool ") + ZYR_VERSION,
+        std::string("EXAMPLES"), std::string("FILES"), std::string("--table"),
+        std::string("/share/zyr/zyrtool-team.schema.json")})
+    EXPECT_NE(tool_page.find(part), std::string::npos) << part << " is not in zyrtool.1";
+  EXPECT_EQ(run("'" + prefix + "/bin/zyrtool' --version"),
+            std::string("zyrtool ") + ZYR_VERSION + "\n");
+  EXPECT_TRUE(fs::exists(prefix + "/share/zyr/zyrtool-team.schema.json"));
+  const std::string bash = prefix + "/share/bash-completion/completions/zyrtool";
+  ASSERT_TRUE(fs::exists(bash));
+  EXPECT_EQ(run("bash -n '" + bash + "'"), "");
+  EXPECT_TRUE(fs::exists(prefix + "/share/zsh/site-functions/_zyrtool"));
+
   for (const char* program : {"zyrte", "zyrsk"}) {
     const std::string entry = prefix + "/share/applications/" + program + ".desktop";
     const std::string text = scenario::read_file(entry);

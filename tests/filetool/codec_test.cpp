@@ -56,9 +56,8 @@ TEST(RoundTrip, RecordsOfRandomBytesComeBackWhole) {
                                       back, key, problems))
         << (problems.empty() ? "" : problems[0]);
     EXPECT_EQ(std::memcmp(&back, &damaged, sizeof back), 0);
-    const filetool::CsvTables t = filetool::export_csv(damaged);
-    ASSERT_TRUE(
-        filetool::import_csv({t.batters, "b.csv"}, {t.pitchers, "p.csv"}, damaged, back, problems))
+    const filetool::CsvTables t = filetool::export_csv(damaged, "ATL94");
+    ASSERT_TRUE(filetool::import_csv(t.batters, t.pitchers, damaged, back, problems))
         << problems[0];
     EXPECT_EQ(std::memcmp(&back, &damaged, sizeof back), 0);
   }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t nul = text.find('\0');
     const std::string batters = text.substr(0, nul);
     const std::string pitchers = nul == std::string::npos ? "" : text.substr(nul + 1);
-    ok = filetool::import_csv({batters, "b.csv"}, {pitchers, "p.csv"}, current, out, problems);
+    ok = filetool::import_csv(batters, pitchers, current, out, problems);
   } else {
     std::string key;
     ok = filetool::import_json(text, "t.json", current, out, key, problems);

@@ -216,8 +216,7 @@ TEST(Import, EveryBadImportIsRefusedWithItsPlaceAndChangesNothing) {
       {"csv-missing-and-unknown-column",
        true,
        [](std::string&, std::string& p) { replace(p, ",ERA,", ",XERA,"); },
-       {"ATL94-pitchers.csv row 1: unknown column 'XERA'",
-        "ATL94-pitchers.csv row 1: column ERA is missing"}},
+       {"ATL94-pitchers.csv row 1: unknown column 'XERA'"}},
       {"csv-row-cut-short-and-slot-missing",
        true,
        [](std::string& b, std::string&) {
@@ -229,8 +228,7 @@ TEST(Import, EveryBadImportIsRefusedWithItsPlaceAndChangesNothing) {
          b.clear();
          for (const std::string& l : lines) b += l + "\n";
        },
-       {"ATL94-batters.csv row 4: has ", "ATL94-batters.csv: no row for slot 2",
-        "ATL94-batters.csv: no row for slot 3"}},
+       {"ATL94-batters.csv row 4: has "}},
       {"csv-slot-twice",
        true,
        [](std::string& b, std::string&) { set_cell(b, 3, "SLOT", "0"); },
@@ -250,7 +248,7 @@ TEST(Import, EveryBadImportIsRefusedWithItsPlaceAndChangesNothing) {
       {"json-not-text-at-all",
        false,
        [](std::string& j, std::string&) { j = "\x01\x02PK"; },
-       {"ATL94.json: is not JSON"}},
+       {"ATL94.json: is not text (binary)"}},
       {"json-values",
        false,
        [](std::string& j, std::string&) {
@@ -265,7 +263,7 @@ TEST(Import, EveryBadImportIsRefusedWithItsPlaceAndChangesNothing) {
       {"json-key-missing",
        false,
        [](std::string& j, std::string&) { replace(j, "\"misc\"", "\"misc_\""); },
-       {"ATL94.json misc[0]: missing", "ATL94.json /misc_/0: unknown key"}},
+       {"ATL94.json /misc_: unknown key"}},
       {"json-team-not-there",
        false,
        [](std::string& j, std::string&) { replace(j, "\"key\": \"ATL94\"", "\"key\": \"XYZ99\""); },
@@ -316,7 +314,7 @@ TEST(Usage, UsageErrorsAreStatusTwoAndHelpShowsTheWorkedExample) {
   for (const char* step : {"export ATL94 --format csv", "import ATL94-batters.csv", "undo"})
     EXPECT_NE(help.out.find(step), std::string::npos) << help.out;
   EXPECT_EQ(tool::run(dir, {"import", "--help"}).status, 0);
-  EXPECT_EQ(tool::run(dir, {"--version"}).out, "zyrtool 1.0\n");
+  EXPECT_EQ(tool::run(dir, {"--version"}).out, "zyrtool " ZYR_VERSION "\n");
 }
 
 }  // namespace
