@@ -307,7 +307,7 @@ TEST(Site, ChangesPageShowsAnEditorsSaveFieldByField) {
     script.push_back(k);
   ASSERT_EQ(te::Run(dir, script).status, 0);
   const tool::Result diff = tool::run(dir, {"diff", "@1", "ATL94"});
-  ASSERT_EQ(diff.status, 0) << diff.err;
+  ASSERT_EQ(diff.status, 1) << diff.err;  // the save changed the team, as diff(1) says
   const tool::Result r = tool::run(dir, {"site", "-o", dir + "-site"});
   ASSERT_LE(r.status, 1) << r.err;
   const std::string page = scenario::read_file(dir + "-site/changes.html");
