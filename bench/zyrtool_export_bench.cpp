@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +108,61 @@ void BM_ExportCsv(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// One team's JSON export, the figure the goal is for.
+void BM_ExportJsonOne(benchmark::State& state) {
+  BB_TFB t;
+  filetool::read_place(db().places[3], t);
+  for (auto _ : state) {
+    std::string text = filetool::export_json(t, db().places[3].key);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+// A plain writer of the same bytes: the export's lines appended as
+// constants, each number in them formatted again, no field table and no
+// escaping; what any writer of this text must at least do.
+void BM_PlainWriterOne(benchmark::State& state) {
+  BB_TFB t;
+  filetool::read_place(db().places[3], t);
+  const std::string text = filetool::export_json(t, db().places[3].key);
+  struct Line {
+    std::string head;  // up to the number, or the whole line
+    long number;
+    bool has_number;
+    std::string tail;  // "," or ""
+  };
+  std::vector<Line> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t nl = text.find('\n', at);
+    std::string l = text.substr(at, nl - at + 1);
+    at = nl + 1;
+    Line line{l, 0, false, ""};
+    // A line that ends in a number ("stat_1": 105, or 0 in an array).
+    const std::size_t end = l.find_last_of("0123456789");
+    const std::string after = end == std::string::npos ? "" : l.substr(end + 1);
+    if (end != std::string::npos && (after == "\n" || after == ",\n")) {
+      std::size_t b = end;
+      while (b > 0 && (std::isdigit(static_cast<unsigned char>(l[b - 1])) || l[b - 1] == '-')) --b;
+      if (b > 0 && l[b - 1] == ' ')
+        line = {l.substr(0, b), std::stol(l.substr(b, end + 1 - b)), true, after};
+    }
+    lines.push_back(line);
+  }
+  for (auto _ : state) {
+    std::string out;
+    out.reserve(128 << 10);
+    for (const Line& l : lines) {
+      out += l.head;
+      if (!l.has_number) continue;
+      char buf[24];
+      out.append(buf, std::to_chars(buf, buf + sizeof buf, l.number).ptr);
+      out += l.tail;
+    }
+    if (out.size() != text.size()) state.SkipWithError("the plain writer lost bytes");
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 // What cat does with the files: read them in 128 KiB blocks and write them
 // out. Index and data are read whole; n is the number of teams they hold.
 void BM_CatReading(benchmark::State& state) {
@@ -151,3 +208,5 @@ BENCHMARK(BM_CatReading)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJsonOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainWriterOne)->Unit(benchmark::kMicrosecond);

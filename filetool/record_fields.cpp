@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include "filetool/code_page.h"
 #include "filetool/hex.h"
@@ -23,17 +24,16 @@ class Builder {
  public:
   explicit Builder(std::vector<Field>& out) : out_(out) {}
 
-  Field& add(const std::string& name, const std::string& pointer, std::size_t offset,
-             std::size_t size, Kind kind) {
-    Field f;
-    f.name = name;
-    f.pointer = pointer;
+  Field& add(std::string name, std::string pointer, std::size_t offset, std::size_t size,
+             Kind kind) {
+    Field& f = out_.emplace_back();
+    f.name = std::move(name);
+    f.pointer = std::move(pointer);
     f.offset = offset;
     f.size = size;
     f.kind = kind;
     if (kind == Kind::int8) f.lo = -128, f.hi = 127;
-    out_.push_back(f);
-    return out_.back();
+    return f;
   }
 
   // count int16 values named base[k] at offset.
@@ -112,13 +112,16 @@ class Builder {
 
   void stats(const std::string& n, const std::string& p, std::size_t pstat, std::size_t sstat,
              int count, StatName (*first)(int), StatName (*second)(int), char kind, int slot) {
+    // The names are the same in every slot: looked up once a table.
+    const std::vector<StatName>& firsts = names_of(first, count);
+    const std::vector<StatName>& seconds = names_of(second, count);
     for (int k = 0; k < count; ++k) {
-      const StatName s = first(k);
+      const StatName& s = firsts[k];
       player(add(n + ".stats." + s.json, p + "/stats/" + s.json, pstat + 2 * k, 2, Kind::int16),
              kind, slot, s.csv);
     }
     for (int k = 0; k < count; ++k) {
-      const StatName s = second(k);
+      const StatName& s = seconds[k];
       Field& f =
           add(n + ".second." + s.json, p + "/second/" + s.json, sstat + 2 * k, 2, Kind::int16);
       // The injury fields are the only ones of the second block a user edits.
@@ -126,11 +129,20 @@ class Builder {
     }
   }
 
+  const std::vector<StatName>& names_of(StatName (*of)(int), int count) {
+    std::vector<StatName>& names = names_[of];
+    if (names.empty())
+      for (int k = 0; k < count; ++k) names.push_back(of(k));
+    return names;
+  }
+
   std::vector<Field>& out_;
+  std::map<StatName (*)(int), std::vector<StatName>> names_;
 };
 
 std::vector<Field> build() {
   std::vector<Field> fields;
+  fields.reserve(6000);
   Builder b(fields);
   b.add("city", "/city", offsetof(BB_TFB, city), 16, Kind::text);
   b.add("tname", "/tname", offsetof(BB_TFB, tname), 16, Kind::text);

@@ -1,6 +1,7 @@
 #include "filetool/team_json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,7 +13,6 @@
 
 namespace filetool {
 
-using ordered_json = nlohmann::ordered_json;
 using json = nlohmann::json;
 
 namespace {
@@ -54,69 +54,168 @@ bool is_index(const std::string& token) {
   return !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Builds the document in the table's order. The fields come grouped by
-// their parents, so the nodes along the last field's path are kept and only
-// the part of the path that changes is walked (the table's pointers never
-// name a node out of order).
-class Builder {
- public:
-  explicit Builder(ordered_json& root) : nodes_{&root} {}
+// The tokens of every field's pointer, split once.
+const std::vector<std::vector<std::string>>& field_tokens() {
+  static const auto tokens = [] {
+    std::vector<std::vector<std::string>> t;
+    t.reserve(record_fields().size());
+    for (const Field& f : record_fields()) t.push_back(tokens_of(f.pointer));
+    return t;
+  }();
+  return tokens;
+}
 
-  void set(const std::string& pointer, ordered_json value) {
-    const std::vector<std::string> tokens = tokens_of(pointer);
+// Writes the document straight into text, laid out as nlohmann's dump(2)
+// lays it out (two spaces a level, "key": value, empty containers as {}
+// and []), in the table's order: the fields come grouped by their parents,
+// so only the part of a path that changes is closed and opened.
+class Writer {
+ public:
+  Writer() {
+    out_.reserve(128 << 10);
+    out_ += '{';
+    stack_.push_back({"", false, 0});
+  }
+
+  void string_value(const std::string& key, std::string_view text) {
+    item(key);
+    quoted(text);
+  }
+  void number_value(const std::string& key, long v) {
+    item(key);
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, r.ptr);
+  }
+
+  // Makes the open containers those of tokens (all but its last), then
+  // starts its item.
+  void at(const std::vector<std::string>& tokens) {
     std::size_t keep = 0;
-    while (keep + 1 < tokens.size() && keep < path_.size() && path_[keep] == tokens[keep]) ++keep;
-    path_.resize(keep);
-    nodes_.resize(keep + 1);
-    for (std::size_t k = keep; k + 1 < tokens.size(); ++k) {
-      ordered_json& parent = *nodes_.back();
-      ordered_json child = is_index(tokens[k + 1]) ? ordered_json::array() : ordered_json::object();
-      ordered_json* added;
-      if (parent.is_array()) {
-        parent.push_back(std::move(child));
-        added = &parent.back();
-      } else {
-        added = &(parent[tokens[k]] = std::move(child));
-      }
-      path_.push_back(tokens[k]);
-      nodes_.push_back(added);
+    while (keep + 1 < tokens.size() && keep + 1 < stack_.size() &&
+           stack_[keep + 1].token == tokens[keep])
+      ++keep;
+    while (stack_.size() > keep + 1) close();
+    for (std::size_t k = keep; k + 1 < tokens.size(); ++k) open(tokens[k], is_index(tokens[k + 1]));
+  }
+
+  void open(const std::string& key, bool array) {
+    item(key);
+    out_ += array ? '[' : '{';
+    stack_.push_back({key, array, 0});
+  }
+  void close() {
+    const Level l = stack_.back();
+    stack_.pop_back();
+    if (l.count > 0) {
+      out_ += '\n';
+      out_.append(2 * stack_.size(), ' ');
     }
-    ordered_json& parent = *nodes_.back();
-    if (parent.is_array())
-      parent.push_back(std::move(value));
-    else
-      parent[tokens.back()] = std::move(value);
+    out_ += l.array ? ']' : '}';
+  }
+  void close_to_root() {
+    while (stack_.size() > 1) close();
+  }
+  std::string finish() {
+    while (!stack_.empty()) close();
+    out_ += '\n';
+    return std::move(out_);
   }
 
  private:
-  std::vector<std::string> path_;
-  std::vector<ordered_json*> nodes_;
+  struct Level {
+    std::string token;
+    bool array;
+    int count;
+  };
+
+  void item(const std::string& key) {
+    Level& top = stack_.back();
+    out_ += top.count++ ? ",\n" : "\n";
+    out_.append(2 * stack_.size(), ' ');
+    if (!top.array) {
+      quoted(key);
+      out_ += ": ";
+    }
+  }
+
+  // As nlohmann escapes (its ensure_ascii off): quote, backslash and the
+  // control characters, these as \u00xx unless they have a short form.
+  void quoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    for (const char ch : text) {
+      const auto c = static_cast<unsigned char>(ch);
+      switch (c) {
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\b':
+          out_ += "\\b";
+          break;
+        case '\f':
+          out_ += "\\f";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
+        default:
+          if (c < 0x20) {
+            out_ += "\\u00";
+            out_ += kHex[c >> 4];
+            out_ += kHex[c & 15];
+          } else {
+            out_ += ch;
+          }
+      }
+    }
+    out_ += '"';
+  }
+
+  std::string out_;
+  std::vector<Level> stack_;
 };
 
 }  // namespace
 
 std::string export_json(const BB_TFB& tfb, const std::string& key) {
-  ordered_json j;
-  j["format"] = kJsonFormat;
-  j["key"] = to_utf8(key);
-  ordered_json uncovered = ordered_json::object();
-  Builder b(j);
-  for (const Field& f : record_fields()) {
+  Writer w;
+  w.string_value("format", kJsonFormat);
+  w.string_value("key", to_utf8(key));
+  std::vector<std::pair<std::string, std::string>> uncovered;
+  const std::vector<Field>& fields = record_fields();
+  const auto& tokens = field_tokens();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field& f = fields[i];
+    w.at(tokens[i]);
+    const std::string& leaf = tokens[i].back();
     if (f.kind == Kind::text || f.kind == Kind::letter) {
-      b.set(f.pointer, to_utf8(text_of(f, tfb)));
+      w.string_value(leaf, to_utf8(text_of(f, tfb)));
       const std::string tail = f.kind == Kind::text ? tail_of(f, tfb) : "";
-      if (tail.find_first_not_of('\0') != std::string::npos) uncovered[f.name] = to_hex(tail);
-    } else {
-      const long v = number_of(f, tfb);
-      const std::string name = code_name(f, v);
-      if (name.empty())
-        b.set(f.pointer, v);
-      else
-        b.set(f.pointer, name);
+      if (tail.find_first_not_of('\0') != std::string::npos)
+        uncovered.emplace_back(f.name, to_hex(tail));
+      continue;
     }
+    const long v = number_of(f, tfb);
+    const std::string name = code_name(f, v);
+    if (name.empty())
+      w.number_value(leaf, v);
+    else
+      w.string_value(leaf, name);
   }
-  j["uncovered"] = uncovered;
-  return j.dump(2) + "\n";
+  w.close_to_root();
+  w.open("uncovered", false);
+  for (const auto& [name, hex] : uncovered) w.string_value(name, hex);
+  return w.finish();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "filetool/code_page.h"
@@ -60,6 +61,17 @@ TEST(RoundTrip, RecordsOfRandomBytesComeBackWhole) {
     ASSERT_TRUE(filetool::import_csv(t.batters, t.pitchers, damaged, back, problems))
         << problems[0];
     EXPECT_EQ(std::memcmp(&back, &damaged, sizeof back), 0);
+  }
+}
+
+TEST(RoundTrip, TheJsonExportIsLaidOutAsTheJsonLibraryLaysItOut) {
+  // The export is written straight, without a document in memory: parsed
+  // and dumped again by the library it must come out the same, byte for
+  // byte, damaged texts and control characters included.
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string text = filetool::export_json(random_record(seed), "ATL94");
+    EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text);
   }
 }
 
