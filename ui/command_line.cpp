@@ -30,9 +30,9 @@ constexpr const char* kWordsHelp =
     "files, else the directory setting.\n"
     "\n"
     "Settings are read from $XDG_CONFIG_HOME/zyr/zyr.ini (else ~/.config/zyr/zyr.ini):\n"
-    "directory, scale, fullscreen, sound, printer (text or raw) and printer_queue,\n"
-    "one NAME = VALUE a line; the command line wins. ZYR_SCRIPT=FILE runs the\n"
-    "program without a window, driven by FILE.";
+    "directory, scale, fullscreen, sound, printer (text or raw), printer_queue and\n"
+    "handover, one NAME = VALUE a line; the command line wins. ZYR_SCRIPT=FILE runs\n"
+    "the program without a window, driven by FILE.";
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
