@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/statskeep/run.h"
+#include "tests/support/reached_and_closed.h"
 
 namespace {
 
@@ -36,15 +37,7 @@ TEST(StatsKeeperNoXms, EveryCommandWorks) {
                      std::string(sk::kPickA) + "shot menu.png\n" + c.reach +
                          "shot reached.png\nclose\nkey Enter\n",
                      {"nogm", "noxms"});
-    EXPECT_EQ(r.status, 0) << r.trace;
-    EXPECT_FALSE(scenario::has_line(r, "fatal")) << r.trace;
-    EXPECT_TRUE(scenario::has_line(r, "title=\"Exit Program\"")) << r.trace;
-    if (c.traced) {
-      EXPECT_TRUE(scenario::has_line(r, c.traced)) << r.trace;
-    } else {
-      EXPECT_NE(scenario::load_png(dir + "/reached.png").rgb,
-                scenario::load_png(dir + "/menu.png").rgb);
-    }
+    scenario::expect_reached_and_closed(r, dir, c.traced, "menu.png");
   }
 }
 

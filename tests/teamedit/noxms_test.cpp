@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/menu_codes.h"
+#include "tests/support/reached_and_closed.h"
 #include "tests/teamedit/editor_fixture.h"
 #include "tests/teamedit/run.h"
 
@@ -53,15 +54,7 @@ TEST(NoXms, EveryCommandWorks) {
     s = edfix::Concat(s, {"shot reached.png", "close", "key Enter", "key Tab", "key Enter"});
     auto r = scenario::run(scenario::env("ZYRTE_BIN"), dir, {"nogm", "noxms"}, fixture::Script(s),
                            {"COMSPEC=/bin/true"});
-    EXPECT_EQ(r.status, 0) << r.trace;
-    EXPECT_FALSE(scenario::has_line(r, "fatal")) << r.trace;
-    EXPECT_TRUE(scenario::has_line(r, "title=\"Exit Program\"")) << r.trace;
-    if (c.traced) {
-      EXPECT_TRUE(scenario::has_line(r, c.traced)) << r.trace;
-    } else {
-      EXPECT_NE(scenario::load_png(dir + "/reached.png").rgb,
-                scenario::load_png(dir + "/page.png").rgb);
-    }
+    scenario::expect_reached_and_closed(r, dir, c.traced, "page.png");
   }
 }
 
