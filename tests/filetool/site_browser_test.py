@@ -226,6 +226,13 @@ def main():
         check(made.returncode == 0, f"zyrtool site: status {made.returncode}: {made.stderr}")
         server = serve(site)
         origin = f"http://127.0.0.1:{server.server_address[1]}"
+        # The browser's temporary profile, lock files, caches and crash
+        # reports go below the test's own folder, removed with it, not into
+        # the user's home or temporary folder.
+        for name, sub in (("TMPDIR", "tmp"), ("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                          ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data")):
+            os.environ[name] = os.path.join(work, sub)
+            os.mkdir(os.environ[name])
         d = browser()
         try:
             reached = crawl(d, origin)
