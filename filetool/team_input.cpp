@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMostJson = kLargestExport;
-constexpr std::size_t kMostCsv = 4u << 20;    // a table about 8 KB
+constexpr std::size_t kMostCsv = 4u << 20;  // a table about 8 KB
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kMostRows = formats::kBatterSlots;
 
