@@ -84,8 +84,12 @@ TEST(CheckCommand, EachDamageIsNamedWithItsCodeFileAndTeam) {
         EXPECT_TRUE(
             has(p["file"].get<std::string>() + ": " + p["problem"].get<std::string>(), c.line))
             << p.dump();
-        if (*c.key) EXPECT_EQ(p.value("key", ""), c.key) << p.dump();
-        if (*c.field) EXPECT_EQ(p.value("field", ""), c.field) << p.dump();
+        if (*c.key) {
+          EXPECT_EQ(p.value("key", ""), c.key) << p.dump();
+        }
+        if (*c.field) {
+          EXPECT_EQ(p.value("field", ""), c.field) << p.dump();
+        }
       }
     EXPECT_TRUE(found) << j.dump(1);
   }
