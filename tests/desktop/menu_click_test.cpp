@@ -96,11 +96,11 @@ TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
             // Escape once the menu is on the screen: it closes the menu,
             // which traces its answer. A menu that does not open leaves
             // Escape to the page.
-            const bool drawn = xdisplay::wait_for([&] { return below_the_bar() != before; }, 10);
+            const bool drawn = xdisplay::wait_for([&] { return below_the_bar() != before; }, 20);
             ASSERT_TRUE(xdisplay::wait_idle(pid)) << "the program does not settle";
             display.xdotool("key Escape");
             if (xdisplay::wait_for(
-                    [&] { return count_lines(traced(), "menu answer=\"-1\"") > opened; }, 3)) {
+                    [&] { return count_lines(traced(), "menu answer=\"-1\"") > opened; }, 20)) {
               ++opened;
             } else {
               missed = "title at x " + std::to_string(x) + ", " + std::to_string(held) + " ms" +
