@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -53,8 +54,16 @@ Status Lock::take_fd(int fd, const std::string& name, Kind kind, int wait_ms) {
 
 Status Lock::take(const std::string& path, Kind kind, Lock& out, int wait_ms) {
   out.release();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // mended: opened without blocking, and only a file or a folder is locked:
+  // a FIFO in a data file's place would otherwise hold the open until some
+  // other program wrote to it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return system_failure(Error::cannot_open, base_of(path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    ::close(fd);
+    return failure(Error::not_regular, base_of(path));
+  }
   Status s = take_fd(fd, base_of(path), kind, wait_ms);
   if (!s.ok()) {
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "io/lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/scratch_dir.h"
 
@@ -39,4 +40,18 @@ TEST(Lock, SharedAndExclusive) {
   Status s = Lock::take(d.path("NONE.BLR"), Kind::shared, missing);
   EXPECT_EQ(s.error, Error::cannot_open);
   EXPECT_EQ(s.reason(), "No such file or directory");
+}
+
+// A FIFO in a data file's place is refused at once, never waited on for a
+// writer; a folder (the directory lock) is locked as before.
+TEST(Lock, AFifoIsRefusedAtOnceAndAFolderIsLocked) {
+  ScratchDir d;
+  ASSERT_EQ(::mkfifo(d.path("ZYR_94.BTR").c_str(), 0600), 0);
+  Lock fifo;
+  Status s = Lock::take(d.path("ZYR_94.BTR"), Kind::shared, fifo);
+  EXPECT_EQ(s.error, Error::not_regular);
+  EXPECT_EQ(s.file, "ZYR_94.BTR");
+  EXPECT_FALSE(fifo.held());
+  Lock folder;
+  EXPECT_TRUE(Lock::take(d.dir.string(), Kind::exclusive, folder).ok());
 }
