@@ -250,7 +250,7 @@ class ResourceCheck {
 
  private:
   void add(const char* code, const std::string& file, const std::string& problem) {
-    out_.push_back({file, problem, false, code});
+    out_.push_back({file, problem, false, code, "", ""});
   }
   void team(const char* code, const std::string& key, const std::string& field,
             const std::string& file, const std::string& problem) {
