@@ -660,7 +660,9 @@ Status Transaction::apply() {
       }
       if (op.offset < 0 || std::fseek(f.fp, static_cast<long>(op.offset), SEEK_SET) != 0)
         return system_failure(Error::seek_failed, f.name);
-      if (std::fwrite(op.bytes.data(), 1, op.bytes.size(), f.fp) != op.bytes.size() ||
+      // An op with no bytes passes no buffer: fwrite must not get a null one.
+      if ((!op.bytes.empty() &&
+           std::fwrite(op.bytes.data(), 1, op.bytes.size(), f.fp) != op.bytes.size()) ||
           std::fflush(f.fp) != 0)
         return system_failure(Error::write_failed, f.name);
       report_write(f.name, static_cast<long>(op.offset), static_cast<long>(op.bytes.size()));
