@@ -1,6 +1,9 @@
 // Start and stop the machine and pump its backend.
 #include "platform/platform.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +188,13 @@ void run_forced_end_handler() {
 
 void set_close_handler(void (*handler)()) {
   close_handler = handler;
+}
+
+std::string home_directory() {
+  const char* h = std::getenv("HOME");
+  if (h && *h == '/') return h;
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
 }  // namespace platform

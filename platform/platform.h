@@ -2,6 +2,8 @@
 // set, otherwise a window) and owns the graphics/text mode.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // How the window starts; set by the program before init.
@@ -44,5 +46,9 @@ void set_close_handler(void (*handler)());
 // most once, before the window closes.
 void set_forced_end_handler(void (*handler)());
 void run_forced_end_handler();
+
+// The user's home: $HOME when it is an absolute path, else the home of the
+// password database ("" when neither says).
+std::string home_directory();
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "ui/first_run.h"
 
-#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,17 +20,9 @@
 
 namespace {
 
-// $HOME, else the home of the password database ("" when neither says).
-std::string home() {
-  const char* h = std::getenv("HOME");
-  if (h && *h == '/') return h;
-  const passwd* pw = ::getpwuid(::getuid());
-  return pw && pw->pw_dir ? pw->pw_dir : "";
-}
-
 // A path as the user writes it: the home as "~".
 std::string shown(const std::string& path) {
-  const std::string h = home();
+  const std::string h = platform::home_directory();
   if (!h.empty() && path.compare(0, h.size(), h) == 0 &&
       (path.size() == h.size() || path[h.size()] == '/'))
     return "~" + path.substr(h.size());
@@ -80,7 +71,7 @@ std::string make_sample(const std::string& dir) {
 std::string sample_game_directory() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && *data == '/') return std::string(data) + "/zyr/game";
-  const std::string h = home();
+  const std::string h = platform::home_directory();
   return h.empty() ? "" : h + "/.local/share/zyr/game";
 }
 

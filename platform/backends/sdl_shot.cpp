@@ -1,7 +1,6 @@
 #include "platform/backends/sdl_shot.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,16 +10,10 @@
 #include <fstream>
 
 #include "platform/backends/png_frame.h"
+#include "platform/platform.h"
 
 namespace platform::sdl {
 namespace {
-
-std::string home() {
-  const char* h = std::getenv("HOME");
-  if (h && *h == '/') return h;
-  const passwd* pw = ::getpwuid(::getuid());
-  return pw && pw->pw_dir ? pw->pw_dir : "";
-}
 
 // XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs: the value with
 // $HOME put in, "" when the file does not name one.
@@ -44,7 +37,7 @@ std::string pictures_from_user_dirs(const std::string& home_dir) {
 }  // namespace
 
 std::string screenshot_folder() {
-  const std::string h = home();
+  const std::string h = platform::home_directory();
   if (h.empty()) return "";
   std::string pictures = pictures_from_user_dirs(h);
   if (pictures.empty()) pictures = h + "/Pictures";
