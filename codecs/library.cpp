@@ -1,10 +1,14 @@
 // The image library as a ustar tar archive: listing, lookup, reading and writing.
 #include "codecs/library.h"
 
-#include <cctype>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <string_view>
 #include <utility>
 
 #ifdef __SSE2__
@@ -18,9 +22,6 @@ namespace {
 
 constexpr size_t kBlock = 512;
 constexpr size_t kMaxLongName = 4096;
-
-// Reads n bytes at an offset of the archive; false when they are not all there.
-using ReadAt = std::function<bool(uint64_t offset, uint8_t* buf, size_t n)>;
 
 uint64_t round_up(uint64_t n) {
   return (n + kBlock - 1) / kBlock * kBlock;
@@ -81,30 +82,92 @@ bool checksum_ok(const uint8_t* h) {
   return stored == sum_unsigned || static_cast<int64_t>(stored) == sum_signed;
 }
 
-std::string field_string(const uint8_t* f, size_t len) {
-  size_t n = 0;
-  while (n < len && f[n]) ++n;
-  return std::string(reinterpret_cast<const char*>(f), n);
+size_t field_length(const uint8_t* f, size_t len) {
+  const void* nul = std::memchr(f, 0, len);
+  return nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - f) : len;
 }
 
-std::string clean_name(std::string name) {
-  while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
+std::string field_string(const uint8_t* f, size_t len) {
+  return std::string(reinterpret_cast<const char*>(f), field_length(f, len));
+}
+
+std::string_view clean_name(std::string_view name) {
+  while (name.substr(0, 2) == "./") name.remove_prefix(2);
   return name;
 }
 
-int scan(uint64_t size, const ReadAt& read_at, std::vector<Entry>& entries) {
-  entries.clear();
-  if (size < kBlock) return -2;
-  uint8_t h[kBlock];
+// The archive's bytes held in memory.
+class MemorySource {
+ public:
+  MemorySource(const uint8_t* data, uint64_t size) : data_(data), size_(size) {}
+  uint64_t size() const { return size_; }
+  // The n bytes at off, or null when they are not all there.
+  const uint8_t* at(uint64_t off, size_t n) {
+    return off > size_ || n > size_ - off ? nullptr : data_ + off;
+  }
+
+ private:
+  const uint8_t* data_;
+  uint64_t size_;
+};
+
+// The archive's file, read through a window of consecutive bytes: the headers
+// of entries with little data come many to a read.
+class FileSource {
+ public:
+  FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  uint64_t size() const { return size_; }
+  const uint8_t* at(uint64_t off, size_t n) {
+    if (off >= base_ && off - base_ <= held_ && n <= held_ - (off - base_))
+      return buf_.data() + (off - base_);
+    if (off > size_ || n > size_ - off || n > kWindow) return nullptr;
+    buf_.resize(kWindow);
+    base_ = off;
+    held_ = 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kWindow, size_ - off));
+    while (held_ < want) {
+      ssize_t got =
+          ::pread(fd_, buf_.data() + held_, want - held_, static_cast<off_t>(off + held_));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      held_ += static_cast<size_t>(got);
+    }
+    return n <= held_ ? buf_.data() : nullptr;
+  }
+
+ private:
+  static constexpr size_t kWindow = 64 * 1024;
+  int fd_;
+  uint64_t size_;
+  std::vector<uint8_t> buf_;
+  uint64_t base_ = 0;
+  size_t held_ = 0;
+};
+
+// Whether a header block opens a listing: 1 for an entry header, 0 for the
+// end-of-archive marker, -1 for neither.
+int header_kind(const uint8_t* h, uint64_t& data_size) {
+  static constexpr uint8_t kZero[kBlock] = {};
+  if (std::memcmp(h, kZero, kBlock) == 0) return 0;
+  return checksum_ok(h) && parse_octal(h + 124, 12, data_size) ? 1 : -1;
+}
+
+// Lists the archive, calling add(name, offset, size) for each regular file
+// in archive order; -2 when the first header is not one.
+template <typename Source, typename Add>
+int scan(Source& src, Add add) {
+  if (src.size() < kBlock) return -2;
+  const uint64_t size = src.size();
   uint64_t pos = 0;
   std::string long_name;
   bool first = true;
   while (pos + kBlock <= size) {
-    if (!read_at(pos, h, kBlock)) break;
-    static constexpr uint8_t kZero[kBlock] = {};
-    if (std::memcmp(h, kZero, kBlock) == 0) break;  // the end-of-archive marker
+    const uint8_t* h = src.at(pos, kBlock);
+    if (!h) break;
     uint64_t data_size;
-    if (!checksum_ok(h) || !parse_octal(h + 124, 12, data_size)) {
+    int kind = header_kind(h, data_size);
+    if (kind == 0) break;
+    if (kind < 0) {
       if (first) return -2;
       break;
     }
@@ -114,25 +177,26 @@ int scan(uint64_t size, const ReadAt& read_at, std::vector<Entry>& entries) {
     char type = static_cast<char>(h[156]);
     if (type == 'L') {  // GNU long name of the next entry
       if (data_size > kMaxLongName) break;
-      std::vector<uint8_t> buf(data_size);
-      if (data_size && !read_at(data, buf.data(), data_size)) break;
-      long_name = field_string(buf.data(), buf.size());
+      const uint8_t* text = data_size ? src.at(data, data_size) : nullptr;
+      if (data_size && !text) break;
+      long_name = data_size ? field_string(text, data_size) : std::string();
     } else {
       if (type == '0' || type == 0 || type == '7') {
-        std::string name;
+        std::string joined;
+        std::string_view name;
         if (!long_name.empty()) {
           name = long_name;
         } else {
-          name = field_string(h, 100);
+          name = std::string_view(reinterpret_cast<const char*>(h), field_length(h, 100));
           // The prefix field exists only in POSIX ustar headers.
-          if (std::memcmp(h + 257, "ustar", 6) == 0) {
-            std::string prefix = field_string(h + 345, 155);
-            if (!prefix.empty()) name = prefix + "/" + name;
+          if (std::memcmp(h + 257, "ustar", 6) == 0 && h[345] != 0) {
+            joined = field_string(h + 345, 155) + "/" + std::string(name);
+            name = joined;
           }
         }
         name = clean_name(name);
         // Old writers mark directories as regular files named with a "/".
-        if (!name.empty() && name.back() != '/') entries.push_back({name, data, data_size});
+        if (!name.empty() && name.back() != '/') add(name, data, data_size);
       }
       long_name.clear();
     }
@@ -141,14 +205,81 @@ int scan(uint64_t size, const ReadAt& read_at, std::vector<Entry>& entries) {
   return 0;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+inline char lower_char(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-const Entry* lookup(const Library& lib, const std::string& name) {
-  auto it = lib.index.find(lower(clean_name(name)));
-  return it == lib.index.end() ? nullptr : &lib.entries[it->second];
+uint64_t lower_hash(std::string_view s) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : s) h = (h ^ static_cast<uint8_t>(lower_char(c))) * 1099511628211ull;
+  return h;
+}
+
+bool same_lower(std::string_view stored, std::string_view wanted_lower) {
+  if (stored.size() != wanted_lower.size()) return false;
+  for (size_t i = 0; i < stored.size(); ++i)
+    if (lower_char(stored[i]) != wanted_lower[i]) return false;
+  return true;
+}
+
+std::string_view item_name(const Library& lib, const Library::Item& it) {
+  return std::string_view(lib.names).substr(it.name_at, it.name_len);
+}
+
+// The slot for a lower-case name: the one holding it, or the free one where
+// it would go.
+size_t probe(const Library& lib, std::string_view lower_name) {
+  const size_t mask = lib.slots.size() - 1;
+  for (size_t i = lower_hash(lower_name) & mask;; i = (i + 1) & mask) {
+    uint32_t s = lib.slots[i];
+    if (s == 0 || same_lower(item_name(lib, lib.items[s - 1]), lower_name)) return i;
+  }
+}
+
+// Reads the listing of lib.path as the file is now. A file that cannot be
+// read any more lists nothing.
+void list(const Library& lib) {
+  lib.listed = true;
+  lib.items.clear();
+  lib.names.clear();
+  lib.slots.clear();
+  if (lib.path.empty()) return;
+  io::File f(lib.path, "rb");
+  if (!f) return;
+  struct stat st;
+  if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < 0) return;
+  FileSource src(fileno(f.get()), static_cast<uint64_t>(st.st_size));
+  int rc = scan(src, [&](std::string_view name, uint64_t offset, uint64_t size) {
+    if (lib.items.size() >= UINT32_MAX - 1 || lib.names.size() > UINT32_MAX - name.size()) return;
+    lib.items.push_back({offset, size, static_cast<uint32_t>(lib.names.size()),
+                         static_cast<uint32_t>(name.size())});
+    lib.names.append(name);
+  });
+  if (rc != 0) {
+    lib.items.clear();
+    lib.names.clear();
+    return;
+  }
+  size_t n = 8;
+  while (n < 2 * lib.items.size()) n *= 2;
+  lib.slots.assign(n, 0);
+  std::string lowered;
+  // A later entry of the same name replaces the earlier one (tar -r).
+  for (size_t i = 0; i < lib.items.size(); ++i) {
+    std::string_view name = item_name(lib, lib.items[i]);
+    lowered.assign(name);
+    for (char& c : lowered) c = lower_char(c);
+    lib.slots[probe(lib, lowered)] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+const Library::Item* lookup(const Library& lib, const std::string& name) {
+  if (!lib.listed) list(lib);
+  if (lib.slots.empty()) return nullptr;
+  std::string wanted(clean_name(name));
+  for (char& c : wanted) c = lower_char(c);
+  uint32_t s = lib.slots[probe(lib, wanted)];
+  return s ? &lib.items[s - 1] : nullptr;
 }
 
 bool read_file_at(FILE* f, uint64_t offset, uint8_t* buf, size_t n) {
@@ -207,50 +338,46 @@ bool make_header(const NewEntry& e, uint8_t h[kBlock]) {
 }  // namespace
 
 int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
-  return scan(
-      size,
-      [&](uint64_t off, uint8_t* buf, size_t n) {
-        if (off > size || n > size - off) return false;
-        std::memcpy(buf, data + off, n);
-        return true;
-      },
-      entries);
+  entries.clear();
+  MemorySource src(data, size);
+  return scan(src, [&](std::string_view name, uint64_t offset, uint64_t n) {
+    entries.push_back({std::string(name), offset, n});
+  });
 }
 
 int open_path(const std::string& path, Library& lib) {
   close(lib);
   io::File f(path, "rb");
   if (!f) return -1;
-  if (fseeko(f.get(), 0, SEEK_END) != 0) return -2;
-  off_t end = ftello(f.get());
-  if (end < 0) return -2;
-  int rc = scan(
-      static_cast<uint64_t>(end),
-      [&](uint64_t off, uint8_t* buf, size_t n) { return read_file_at(f.get(), off, buf, n); },
-      lib.entries);
-  if (rc != 0) {
-    lib.entries.clear();
-    return rc;
-  }
-  // A later entry of the same name replaces the earlier one (tar -r).
-  for (size_t i = 0; i < lib.entries.size(); ++i) lib.index[lower(lib.entries[i].name)] = i;
+  struct stat st;
+  if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < static_cast<off_t>(kBlock)) return -2;
+  uint8_t h[kBlock];
+  uint64_t data_size;
+  if (!read_file_at(f.get(), 0, h, kBlock) || header_kind(h, data_size) < 0) return -2;
   lib.path = path;
   return 0;
 }
 
 void close(Library& lib) {
   lib.path.clear();
-  lib.entries.clear();
-  lib.index.clear();
+  lib.listed = false;
+  lib.items.clear();
+  lib.names.clear();
+  lib.slots.clear();
 }
 
 int find(const Library& lib, const std::string& name) {
   return lookup(lib, name) ? 0 : -1;
 }
 
+size_t count(const Library& lib) {
+  if (!lib.listed) list(lib);
+  return lib.items.size();
+}
+
 int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out) {
   out.clear();
-  const Entry* e = lookup(lib, name);
+  const Library::Item* e = lookup(lib, name);
   if (!e) return -1;
   io::File f(lib.path, "rb");
   if (!f) return -2;

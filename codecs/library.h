@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace library {
@@ -15,23 +14,41 @@ struct Entry {
   uint64_t size = 0;
 };
 
+// An open archive. Opening checks the file and its first header only; the
+// listing is read at the first lookup, so a program that opens a library it
+// may never look into pays nothing for its entries.
 struct Library {
-  std::string path;  // resolved file path
-  std::vector<Entry> entries;
-  // Lower-case name to the index in entries of the entry find() answers.
-  std::unordered_map<std::string, size_t> index;
+  std::string path;  // resolved file path; empty when closed
+
+  // The listing, kept by the first lookup.
+  struct Item {
+    uint64_t offset;
+    uint64_t size;
+    uint32_t name_at;  // in names
+    uint32_t name_len;
+  };
+  mutable bool listed = false;
+  mutable std::vector<Item> items;  // in archive order
+  mutable std::string names;        // every entry's name, one after another
+  // Open addressing by the lower-case name: 1 + the index in items of the
+  // entry find() answers, 0 for a free slot. A power of two in size.
+  mutable std::vector<uint32_t> slots;
 };
 
 // The archive at a file path (platform/library.h opens one by DOS name).
 // 0 on success; negative when the file is missing (-1) or not a valid archive (-2).
 // Only regular files become entries, named without a leading "./". A damaged
 // header or an entry whose data runs past the end of the file ends the listing
-// there; when that happens at the very first header the file is refused.
+// there; when that happens at the very first header the file is refused (by
+// open, which reads no further than that header). The rest is listed from the
+// file as it is at the first lookup.
 int open_path(const std::string& path, Library& lib);
 void close(Library& lib);
 // 0 when the entry is present. When an archive holds a name twice (tar -r
 // appends a replacement), the later entry is the one found.
 int find(const Library& lib, const std::string& name);
+// How many entries the archive lists (names given twice counted twice).
+size_t count(const Library& lib);
 // Reads a whole entry; 0 on success, negative when missing (-1) or unreadable (-2).
 int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out);
 

@@ -35,7 +35,7 @@ TEST(Library, WrittenArchiveIsReadWithNamesInAnyCase) {
 
   library::Library lib;
   ASSERT_EQ(library::open("resource.m01", lib), 0);
-  ASSERT_EQ(lib.entries.size(), 4u);
+  ASSERT_EQ(library::count(lib), 4u);
   for (const auto& e : sample()) {
     for (std::string name : {e.name, std::string("./") + e.name}) {
       for (char& c : name) c = static_cast<char>(islower(c) ? toupper(c) : tolower(c));
@@ -96,7 +96,7 @@ TEST(Library, ArchiveMadeByTarIsRead) {
   imgtest::InDir in(dir);
   library::Library lib;
   ASSERT_EQ(library::open("RESOURCE.M01", lib), 0);
-  EXPECT_EQ(lib.entries.size(), 3u);  // the directories are not entries
+  EXPECT_EQ(library::count(lib), 3u);  // the directories are not entries
   std::vector<uint8_t> got;
   ASSERT_EQ(library::read(lib, "TEBAT.PCX", got), 0);
   EXPECT_EQ(got, filled(3000, 4));
@@ -115,7 +115,7 @@ TEST(Library, MissingAndForeignFilesAreRefused) {
   EXPECT_EQ(library::open("TEXT.M01", lib), -2);
   imgtest::write_bytes(dir + "/empty.m01", {});
   EXPECT_EQ(library::open("EMPTY.M01", lib), -2);
-  EXPECT_TRUE(lib.entries.empty());
+  EXPECT_EQ(library::count(lib), 0u);
 }
 
 // Damage to a two-entry archive: a bad first header refuses the file, a bad
@@ -191,6 +191,65 @@ TEST(Library, ChecksumsOfEitherSumAreTakenAndOthersRefused) {
     EXPECT_EQ(library::parse(a.data(), a.size(), entries), listed ? 0 : -2) << what;
     EXPECT_EQ(entries.size(), listed ? 1u : 0u) << what;
   }
+}
+
+// Thousands of entries of many sizes (headers on both sides of every read
+// of the file, one entry larger than a read, names in both cases, names given
+// twice): every entry found, the later of a name given twice, read with the
+// bytes a parse of the whole archive in memory gives.
+TEST(Library, BigArchiveIsFoundAsAFullParseListsIt) {
+  const std::string dir = imgtest::temp_dir("lib_big");
+  std::vector<library::NewEntry> in;
+  for (int i = 0; i < 3000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, i % 2 ? "PP%06d.GIF" : "pp%06d.gif", i);
+    in.push_back({name, filled(static_cast<size_t>(i * 37 % 1700), static_cast<uint8_t>(i))});
+  }
+  in[1500].data = filled(200000, 7);
+  in.push_back({"PP000010.GIF", bytes("again")});  // "pp000010.gif" once more
+  ASSERT_EQ(library::write(dir + "/RESOURCE.M04", in), 0);
+  const std::vector<uint8_t> whole = imgtest::read_bytes(dir + "/RESOURCE.M04");
+  std::vector<library::Entry> parsed;
+  ASSERT_EQ(library::parse(whole.data(), whole.size(), parsed), 0);
+  ASSERT_EQ(parsed.size(), in.size());
+
+  imgtest::InDir at(dir);
+  library::Library lib;
+  ASSERT_EQ(library::open("RESOURCE.M04", lib), 0);
+  EXPECT_EQ(library::count(lib), parsed.size());
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    const library::Entry& e = parsed[i];
+    const bool replaced = i == 10;
+    std::vector<uint8_t> got;
+    ASSERT_EQ(library::read(lib, e.name, got), 0) << e.name;
+    const library::Entry& want = replaced ? parsed.back() : e;
+    EXPECT_EQ(got, std::vector<uint8_t>(whole.begin() + want.offset,
+                                        whole.begin() + want.offset + want.size))
+        << e.name;
+    if (!replaced) {
+      EXPECT_EQ(got, in[i].data) << e.name;
+    }
+  }
+  for (const char* name : {"PP000000.GIF", "pp001500.GIF", "PP002999.gif"})
+    EXPECT_EQ(library::find(lib, name), 0) << name;
+  EXPECT_NE(library::find(lib, "PP003000.GIF"), 0);
+}
+
+// Opening reads the first header only; the entries are those of the file at
+// the first lookup.
+TEST(Library, EntriesAreListedAtTheFirstLookup) {
+  const std::string dir = imgtest::temp_dir("lib_lazy");
+  imgtest::InDir at(dir);
+  ASSERT_EQ(library::write(dir + "/A.TAR", {{"ONE", bytes("1")}}), 0);
+  library::Library lib;
+  ASSERT_EQ(library::open("A.TAR", lib), 0);
+  ASSERT_EQ(library::write(dir + "/A.TAR", {{"ONE", bytes("1")}, {"TWO", bytes("22")}}), 0);
+  std::vector<uint8_t> got;
+  ASSERT_EQ(library::read(lib, "two", got), 0);
+  EXPECT_EQ(got, bytes("22"));
+  // Once listed, the listing stays.
+  ASSERT_EQ(library::write(dir + "/A.TAR", {{"ONE", bytes("1")}}), 0);
+  EXPECT_EQ(library::find(lib, "TWO"), 0);
 }
 
 TEST(Library, NamesThatCannotBeStoredAreRefused) {
