@@ -1,27 +1,29 @@
-// zyrtool export --all and the import of such a document: every team of the
-// directory in one JSON document, and back as one journaled change that
-// writes every team it changes or none.
+// zyrtool export --all (of the directory, or of one league) and the import
+// of such a document: every team in one JSON document or in one CSV file a
+// table, and back as one journaled change that writes every team it
+// changes or none.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "filetool/commands.h"
+#include "filetool/output.h"
 #include "filetool/record_fields.h"
 #include "filetool/store.h"
+#include "filetool/team_csv.h"
+#include "filetool/team_input.h"
 #include "filetool/team_json.h"
+#include "formats/field.h"
+#include "formats/league_file.h"
 #include "formats/team_database.h"
 #include "io/journal.h"
-#include "io/read_whole.h"
-#include "io/replace.h"
 
 namespace filetool {
 
-namespace {
+namespace fs = std::filesystem;
 
-// A whole directory at the format's limit (some 4,300 teams) is under 300
-// MB as JSON; the bound only keeps a wrong path from costing the memory.
-constexpr std::size_t kLargestDirectory = 512u << 20;
+namespace {
 
 // One team's export indented one level further, as an element of "teams".
 void append_indented(std::string& out, const std::string& team) {
@@ -33,120 +35,144 @@ void append_indented(std::string& out, const std::string& team) {
   while (!out.empty() && out.back() == '\n') out.pop_back();
 }
 
-}  // namespace
-
-bool is_directory_export(const std::string& path) {
-  io::File f(path, "rb");
-  if (!f) return false;
-  char head[256];
-  const std::size_t n = std::fread(head, 1, sizeof head, f.get());
-  const std::string s(head, n);
-  return s.find(std::string("\"format\": \"") + kDirectoryFormat + "\"") != std::string::npos;
+// A table's rows after its header row.
+void append_rows(std::string& out, const std::string& table) {
+  const std::size_t nl = table.find('\n');
+  if (nl != std::string::npos) out.append(table, nl + 1, std::string::npos);
 }
 
-int run_export_all(const Context& c, const std::string& output) {
+// The league a --league argument names: its letter (a, B) or its file's
+// name (LEAGUE_C.BLR); -1 when it names none.
+int league_named(const std::string& name) {
+  if (name.size() == 1) {
+    const char l = static_cast<char>(name[0] & ~0x20);
+    if (l >= 'A' && l < 'A' + formats::kLeagues) return l - 'A';
+  }
+  for (int k = 0; k < formats::kLeagues; ++k)
+    if (formats::equal_nocase(name, formats::league_file_name(k))) return k;
+  return -1;
+}
+
+}  // namespace
+
+int run_export_all(const Context& c, const std::string& format, const std::string& output,
+                   const std::string& table, const std::string& league_name) {
+  int league = -1;
+  if (!league_name.empty() && (league = league_named(league_name)) < 0) {
+    c.err << "zyrtool: '" << league_name << "' is not a league (A to "
+          << static_cast<char>('A' + formats::kLeagues - 1) << ", or its file's name, "
+          << formats::league_file_name(0) << ")\n";
+    return 2;
+  }
+  if (format == "json" && !table.empty()) {
+    c.err << "zyrtool: --table is for --format csv (a JSON export is one document)\n";
+    return 2;
+  }
+  if (format == "csv" && output == "-" && table.empty()) {
+    c.err << "zyrtool: a CSV export is two tables; standard output takes one: add --table "
+             "batters or --table pitchers\n";
+    return 2;
+  }
   Teams teams;
   note_pending_journal(c);
   if (!open_teams(c, teams)) return 1;
-  std::string text = std::string("{\n  \"format\": \"") + kDirectoryFormat + "\",\n  \"teams\": [";
-  text.reserve(teams.places.size() * 64 * 1024);
+  std::vector<const Place*> chosen;
+  for (const Place& p : teams.places)
+    if (league < 0 || (p.source == Source::league && p.league == league)) chosen.push_back(&p);
+  const std::string letter = league < 0 ? "" : std::string(1, static_cast<char>('A' + league));
+  if (league >= 0 && find_file(c.dir, formats::league_file_name(league)).empty()) {
+    c.err << "zyrtool: there is no league " << letter << " in " << c.dir << " (no "
+          << formats::league_file_name(league) << ")\n";
+    return 1;
+  }
+  const bool csv = format == "csv";
+  std::string text, batters, pitchers;
+  if (csv) {
+    batters.reserve(chosen.size() * 8 * 1024);
+    pitchers.reserve(chosen.size() * 5 * 1024);
+  } else {
+    text = std::string("{\n  \"format\": \"") + kDirectoryFormat + "\",\n";
+    if (league >= 0) text += "  \"league\": \"" + letter + "\",\n";
+    text += "  \"teams\": [";
+    text.reserve(chosen.size() * 64 * 1024);
+  }
   int failed = 0;
-  for (std::size_t i = 0; i < teams.places.size(); ++i) {
-    const Place& p = teams.places[i];
+  bool first = true;
+  for (const Place* p : chosen) {
     BB_TFB tfb;
-    const io::Error e = read_place(p, tfb);
+    const io::Error e = read_place(*p, tfb);
     if (e != io::Error::none) {
-      c.err << "zyrtool: " << p.key << " (" << where(p) << ") cannot be read: " << io::error_text(e)
+      c.err << "zyrtool: " << p->key << " (" << where(*p) << ") cannot be read: " << io::error_text(e)
             << "\n";
       ++failed;
       continue;
     }
-    text += i == 0 || text.back() == '[' ? "\n" : ",\n";
-    append_indented(text, export_json(tfb, p.key));
+    if (csv) {
+      const CsvTables t = export_csv(tfb, p->key);
+      if (first) {
+        batters = t.batters;
+        pitchers = t.pitchers;
+      } else {
+        append_rows(batters, t.batters);
+        append_rows(pitchers, t.pitchers);
+      }
+    } else {
+      text += first ? "\n" : ",\n";
+      append_indented(text, export_json(tfb, p->key));
+    }
+    first = false;
   }
-  text += "\n  ]\n}\n";
   if (failed > 0) {
     c.err << "zyrtool: " << failed << (failed == 1 ? " team" : " teams")
           << " could not be read; nothing was exported\n";
     return 1;
   }
-  if (output.empty() || output == "-") {
-    c.out << text;
-    return c.out ? 0 : 1;
+  const std::string counted =
+      std::to_string(chosen.size()) + (chosen.size() == 1 ? " team" : " teams");
+  if (!csv) {
+    text += first ? "]\n}\n" : "\n  ]\n}\n";
+    const std::string to = output.empty() ? "-" : output;
+    if (!write_output(to, text, c.out, c.err)) return 1;
+    if (to != "-" && !c.quiet) c.out << "wrote " << counted << " to " << output << "\n";
+    return 0;
   }
-  io::ReplaceFile f(output);
-  io::Status s = f.status();
-  if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    s = io::system_failure(io::Error::write_failed, output);
-  else if (f)
-    s = f.commit();
-  if (!s.ok()) {
-    c.err << "zyrtool: cannot write " << output << ": " << s.reason() << "\n";
-    return 1;
+  // CSV: as one team's pair, -o names a folder for the pair or the pair's
+  // prefix; the prefix is "all", or the league's file name without ".BLR".
+  if (chosen.empty()) {
+    // No team: the tables are their header rows.
+    BB_TFB blank{};
+    const CsvTables t = export_csv(blank, "");
+    batters = t.batters.substr(0, t.batters.find('\n') + 1);
+    pitchers = t.pitchers.substr(0, t.pitchers.find('\n') + 1);
   }
-  c.out << "wrote " << teams.places.size() << " teams to " << output << "\n";
+  if (output == "-")
+    return write_output("-", table == "batters" ? batters : pitchers, c.out, c.err) ? 0 : 1;
+  const std::string name =
+      league < 0 ? "all" : fs::path(formats::league_file_name(league)).stem().string();
+  std::error_code ec;
+  std::string prefix = output.empty() ? name : output;
+  if (!output.empty() && fs::is_directory(output, ec)) prefix = (fs::path(output) / name).string();
+  std::vector<std::string> written;
+  for (const char* which : {"batters", "pitchers"}) {
+    if (!table.empty() && table != which) continue;
+    const std::string file = prefix + "-" + which + ".csv";
+    if (!write_output(file, which[0] == 'b' ? batters : pitchers, c.out, c.err)) return 1;
+    written.push_back(file);
+  }
+  if (!c.quiet) {
+    c.out << "wrote " << counted << " to " << written[0];
+    if (written.size() > 1) c.out << " and " << written[1];
+    c.out << "\n";
+  }
   return 0;
 }
 
-int run_import_all(const Context& c, const std::string& path, bool dry_run) {
-  Teams teams;
-  if (!open_teams(c, teams)) return 1;
-  std::string text;
-  if (const io::Status s = io::read_whole(path, kLargestDirectory, text); !s.ok()) {
-    c.err << "zyrtool: " << path << ": cannot be read: " << s.reason() << "\n";
-    return 1;
-  }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("teams") ||
-      !doc["teams"].is_array()) {
-    c.err << "zyrtool: " << path << ": not a directory export (no \"teams\" list)\n";
-    return 1;
-  }
-  struct Planned {
-    const Place* place;
-    BB_TFB before, after;
-  };
-  std::vector<Planned> planned;
-  std::vector<std::string> problems;
-  std::map<std::string, std::size_t> seen;
-  const nlohmann::json& list = doc["teams"];
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string at = path + " teams[" + std::to_string(i) + "]";
-    const nlohmann::json& t = list[i];
-    if (!t.is_object() || !t.contains("key") || !t["key"].is_string()) {
-      problems.push_back(at + ": a team without its \"key\"");
-      continue;
-    }
-    const std::string key = t["key"].get<std::string>();
-    const Place* place = find_place(teams, key);
-    if (!place) {
-      problems.push_back(at + ": no team '" + key.substr(0, 40) + "' in the directory");
-      continue;
-    }
-    if (const auto [it, fresh] = seen.emplace(place->key, i); !fresh) {
-      problems.push_back(at + ": " + place->key + " is also teams[" + std::to_string(it->second) +
-                         "]");
-      continue;
-    }
-    Planned p{place, {}, {}};
-    const io::Error e = read_place(*place, p.before);
-    if (e != io::Error::none) {
-      problems.push_back(at + ": " + place->key + " cannot be read: " + io::error_text(e));
-      continue;
-    }
-    std::string carried = key;
-    if (import_json(t.dump(), at, p.before, p.after, carried, problems)) planned.push_back(p);
-  }
-  if (!problems.empty()) {
-    for (const std::string& p : problems) c.err << p << "\n";
-    c.err << "zyrtool: " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
-          << "; nothing was written\n";
-    return 1;
-  }
+int run_import_all(const Context& c, const DirectoryInput& all, const std::string& path,
+                   bool dry_run) {
   std::size_t changed = 0, teams_changed = 0;
   std::vector<std::string> lines;
-  for (const Planned& p : planned) {
-    const std::vector<Change> changes = compare(p.before, p.after);
+  for (const PlannedTeam& p : all.teams) {
+    const std::vector<Change> changes = compare(p.current, p.next);
     for (const Change& ch : changes)
       lines.push_back(p.place->key + " " + ch.field->name + ": " + ch.before + " -> " + ch.after);
     changed += changes.size();
@@ -157,10 +183,11 @@ int run_import_all(const Context& c, const std::string& path, bool dry_run) {
            std::to_string(teams_changed) + (teams_changed == 1 ? " team" : " teams");
   };
   if (changed == 0) {
-    c.out << "no changes (" << planned.size() << " teams read)\n";
+    if (!c.quiet) c.out << "no changes (" << all.teams.size() << " teams read)\n";
     return 0;
   }
   if (dry_run) {
+    if (c.quiet) return 0;
     for (const std::string& l : lines) c.out << l << "\n";
     c.out << counted() << "; nothing written (--dry-run)\n";
     return 0;
@@ -169,8 +196,8 @@ int run_import_all(const Context& c, const std::string& path, bool dry_run) {
   std::map<std::string, int> opened;
   io::Status s;
   bool recovered_told = false;
-  for (const Planned& p : planned) {
-    if (std::memcmp(&p.before, &p.after, sizeof p.before) == 0) continue;
+  for (const PlannedTeam& p : all.teams) {
+    if (std::memcmp(&p.current, &p.next, sizeof p.current) == 0) continue;
     const std::string file = file_name(*p.place);
     auto it = opened.find(file);
     if (it == opened.end()) {
@@ -184,7 +211,7 @@ int run_import_all(const Context& c, const std::string& path, bool dry_run) {
       if (!s.ok()) break;
       it = opened.emplace(file, index).first;
     }
-    s = formats::write_team(tx, it->second, p.place->offset, p.before, p.after);
+    s = formats::write_team(tx, it->second, p.place->offset, p.current, p.next);
     if (s.error == io::Error::changed) {
       tx.abort();
       c.err << "zyrtool: " << p.place->key
@@ -200,14 +227,16 @@ int run_import_all(const Context& c, const std::string& path, bool dry_run) {
     c.err << "zyrtool: nothing was written: " << reason_of(s) << "\n";
     return 1;
   }
-  for (const std::string& l : lines) c.out << l << "\n";
-  c.out << counted() << " written as one change";
-  const int number = tx.history_number();
-  if (number > 0)
-    c.out << ", change " << number << " of the history ('zyrtool undo " << number
-          << "' takes it back)\n";
-  else
-    c.out << "; no history entry could be kept, so it cannot be undone\n";
+  if (!c.quiet) {
+    for (const std::string& l : lines) c.out << l << "\n";
+    c.out << counted() << " written as one change";
+    const int number = tx.history_number();
+    if (number > 0)
+      c.out << ", change " << number << " of the history ('zyrtool undo " << number
+            << "' takes it back)\n";
+    else
+      c.out << "; no history entry could be kept, so it cannot be undone\n";
+  }
   if (s.error == io::Error::not_durable) {
     c.err << "zyrtool: written, but the directory could not be synced: " << reason_of(s) << "\n";
     return 1;

@@ -35,12 +35,18 @@ Outcome import_once(const Context& c, const std::string& path, const std::string
   if (!open_teams(c, teams)) return Outcome::refused;
   std::vector<std::string> problems;
   TeamInput in;
-  if (!read_team_input(c, teams, path, as, in, problems)) {
+  DirectoryInput all;
+  const InputKind kind = read_input(c, teams, path, as, in, all, problems);
+  if (kind == InputKind::refused) {
     for (const std::string& p : problems) c.err << p << "\n";
     if (!problems.empty())
       c.err << "zyrtool: " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
             << "; nothing was written\n";
     return Outcome::refused;
+  }
+  if (kind == InputKind::directory) {
+    status = run_import_all(c, all, path, dry_run);
+    return status == 0 ? Outcome::written : Outcome::refused;
   }
   status = 0;
   const std::vector<Change> changes = compare(in.current, in.next);
@@ -84,8 +90,6 @@ Outcome import_once(const Context& c, const std::string& path, const std::string
 }  // namespace
 
 int run_import(const Context& c, const std::string& path, const std::string& as, bool dry_run) {
-  if (as.empty() && path != "-" && is_directory_export(path))
-    return run_import_all(c, path, dry_run);
   // Standard input can be read only once: it gets no second try.
   const bool once = path == "-";
   int status = 1;

@@ -21,15 +21,18 @@ int run_show(const Context& c, const std::string& key);
 int run_export(const Context& c, const std::string& key, const std::string& format,
                const std::string& output, const std::string& table);
 int run_import(const Context& c, const std::string& path, const std::string& as, bool dry_run);
-// Every team of the directory as one JSON document (format kDirectoryFormat:
-// {"format", "teams": [each team's export]}), to output ("" or "-": standard
-// output); and such a document back, as one journaled change of every team
-// it changes, or nothing.
+// Every team of the directory, or of one league (league: its letter or its
+// file's name; "" for all), as one document: JSON of format
+// kDirectoryFormat ({"format", "league"?, "teams": [each team's export]}),
+// or the two CSV tables of a team export with every team's rows; to output
+// as one team's export goes. Its import (what read_input read of it) is one
+// journaled change of every team it changes, or nothing.
 inline constexpr const char* kDirectoryFormat = "zyrtool directory 1";
-int run_export_all(const Context& c, const std::string& output);
-int run_import_all(const Context& c, const std::string& path, bool dry_run);
-// Whether the file at path begins as a directory export.
-bool is_directory_export(const std::string& path);
+int run_export_all(const Context& c, const std::string& format, const std::string& output,
+                   const std::string& table, const std::string& league);
+struct DirectoryInput;
+int run_import_all(const Context& c, const DirectoryInput& all, const std::string& path,
+                   bool dry_run);
 int run_check(const Context& c, bool json);
 int run_diff(const Context& c, const std::string& a, const std::string& b);
 int run_history(const Context& c, const std::string& key);

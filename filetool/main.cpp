@@ -88,32 +88,34 @@ int main(int argc, char** argv) {
   show->add_option("KEY", key, "Team key (see list)")->required();
   commands.push_back({show, [&] { return filetool::run_show(c, key); }});
 
-  auto* exp = app.add_subcommand("export", "A team as JSON or as two CSV tables");
+  auto* exp = app.add_subcommand("export", "A team, a league or every team, as JSON or CSV");
   exp->add_option("KEY", key, "Team key (see list)");
   bool all = false;
+  std::string league;
   exp->add_flag("--all", all,
-                "Every team of the directory in one JSON document (import takes it back as "
-                "one change)")
+                "Every team of the directory in one document: JSON, or one CSV file a table "
+                "with every team's rows (import takes it back as one change)")
+      ->excludes("KEY");
+  exp->add_option("--league", league,
+                  "Every team of this league (A to D, or its file's name), as --all does")
+      ->option_text("L")
       ->excludes("KEY");
   exp->add_option("--format", format, "json (default) or csv")
       ->check(CLI::IsMember({"json", "csv"}));
   exp->add_option("-o", output,
                   "JSON: the file, - for standard output (the default). CSV: a folder, or "
-                  "the prefix of PREFIX-batters.csv and PREFIX-pitchers.csv (default: KEY); "
-                  "- writes the one table --table names")
+                  "the prefix of PREFIX-batters.csv and PREFIX-pitchers.csv (default: KEY, "
+                  "all, or the league's file name, LEAGUE_A); - writes the one table --table "
+                  "names")
       ->option_text("PATH");
   exp->add_option("--table", table, "CSV: only this table, batters or pitchers")
       ->check(CLI::IsMember({"batters", "pitchers"}));
   commands.push_back({exp, [&] {
-                        if (all) {
-                          if (format != "json" || !table.empty()) {
-                            std::cerr << "zyrtool: export --all writes JSON only\n";
-                            return 2;
-                          }
-                          return filetool::run_export_all(c, output);
-                        }
+                        if (all || !league.empty())
+                          return filetool::run_export_all(c, format, output, table, league);
                         if (key.empty()) {
-                          std::cerr << "zyrtool: export needs a KEY (see list) or --all\n";
+                          std::cerr << "zyrtool: export needs a KEY (see list), --all or "
+                                       "--league L\n";
                           return 2;
                         }
                         return filetool::run_export(c, key, format, output, table);
@@ -121,10 +123,10 @@ int main(int argc, char** argv) {
 
   bool dry_run = false;
   auto* imp =
-      app.add_subcommand("import", "A JSON export, a CSV pair or one CSV table back into the team");
+      app.add_subcommand("import", "A JSON export, a CSV pair or one CSV table back into its teams");
   imp->add_option("PATH", path,
-                  "A JSON export, or either file of a CSV pair (KEY-batters.csv, "
-                  "KEY-pitchers.csv); - reads standard input")
+                  "A JSON export (of a team, a league or the directory), or either file of "
+                  "a CSV pair (KEY-batters.csv, KEY-pitchers.csv); - reads standard input")
       ->required();
   imp->add_option("--as", as,
                   "The team to write (default: the key the export carries); the record then "

@@ -78,6 +78,12 @@ std::string cut(const std::string& text) {
   return text.substr(0, end) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
+// What a table of more rows than max_rows would be more than.
+std::string rows_held(std::size_t max_rows) {
+  return max_rows > formats::kBatterSlots ? "more than the tables of every team of the directory hold"
+                                          : "more than a team's table holds";
+}
+
 int no_space(unsigned char) {
   return 0;
 }
@@ -207,8 +213,8 @@ bool CsvReader::feed(std::string_view chunk) {
   if (state_->failed) {
     problem_ =
         table_.rows.size() >= state_->max_rows
-            ? table_.label + ": has more than " + std::to_string(state_->max_rows) +
-                  " rows, more than a team's table holds"
+            ? table_.label + ": has more than " + std::to_string(state_->max_rows) + " rows, " +
+                  rows_held(state_->max_rows)
             : table_.label + ": has a row of more than " + std::to_string(kMostCells) + " cells";
     return false;
   }
@@ -227,8 +233,8 @@ bool CsvReader::finish() {
     return false;
   }
   if (state_->failed) {
-    problem_ = table_.label + ": has more than " + std::to_string(state_->max_rows) +
-               " rows, more than a team's table holds";
+    problem_ = table_.label + ": has more than " + std::to_string(state_->max_rows) + " rows, " +
+               rows_held(state_->max_rows);
     return false;
   }
   for (const std::vector<std::string>& r : table_.rows)

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "filetool/code_page.h"
@@ -14,6 +16,7 @@
 #include "filetool/team_csv.h"
 #include "filetool/team_json.h"
 #include "formats/field.h"
+#include "formats/league_file.h"
 
 namespace filetool {
 
@@ -25,6 +28,17 @@ constexpr std::size_t kMostJson = kLargestExport;
 constexpr std::size_t kMostCsv = 4u << 20;  // a table about 8 KB
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kMostRows = formats::kBatterSlots;
+// A directory at the format's limit (some 4,300 teams) is under 300 MB as
+// JSON; the bound only keeps a wrong path from costing the memory.
+constexpr std::size_t kLargestDirectory = 512u << 20;
+
+// A text cut to what a message shows.
+std::string cut_text(const std::string& text) {
+  if (text.size() <= 40) return text;
+  std::size_t end = 40;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
+}
 
 // An input opened for reading, its first bytes looked at.
 class InputSource {
@@ -87,6 +101,9 @@ class InputSource {
     return head_[at] == '{' || head_[at] == '[' ? 'j' : 'c';
   }
 
+  // The first bytes read (after a byte order mark).
+  const std::string& head() const { return head_; }
+
   // The whole input, up to most bytes.
   bool whole(std::string& text, std::size_t most, std::string& problem) {
     text = std::move(head_);
@@ -114,7 +131,7 @@ class InputSource {
  private:
   bool too_large(std::string& problem, std::size_t most) {
     problem = label + ": is larger than " + std::to_string(most >> 20) +
-              " MB, far larger than any team export";
+              " MB, far larger than any " + (most > kMostJson ? "directory" : "team") + " export";
     return false;
   }
 
@@ -219,15 +236,17 @@ std::string label_of(const std::string& path) {
   return path == "-" ? "standard input" : fs::path(path).filename().string();
 }
 
-bool read_table(InputSource& src, const std::string& label, CsvTable& out, std::string& problem) {
-  CsvReader reader(label, kMostRows);
+bool read_table(InputSource& src, const std::string& label, CsvTable& out, std::string& problem,
+                std::size_t rows, std::size_t bytes) {
+  CsvReader reader(label, rows);
   std::string chunk;
   std::size_t total = 0;
   while (src.next(chunk, problem)) {
     total += chunk.size();
-    if (total > kMostCsv) {
-      problem = label + ": is larger than " + std::to_string(kMostCsv >> 20) +
-                " MB, far larger than a team's table";
+    if (total > bytes) {
+      problem = label + ": is larger than " + std::to_string(bytes >> 20) + " MB, far larger " +
+                (bytes > kMostCsv ? "than the tables of every team of the directory"
+                                  : "than a team's table");
       return false;
     }
     if (!reader.feed(chunk)) {
@@ -259,64 +278,281 @@ bool load(const Context& c, const Teams& teams, const std::string& key, TeamInpu
 
 // The record's key stays the one of the team it is written to: the editor
 // finds a major or farm team only by its own key.
-void keep_key(const Field& fname, bool moved, TeamInput& in, std::vector<std::string>& problems) {
-  auto* out = reinterpret_cast<uint8_t*>(&in.next) + fname.offset;
-  const auto* now = reinterpret_cast<const uint8_t*>(&in.current) + fname.offset;
+void keep_key(const Field& fname, bool moved, const std::string& label, const Place& place,
+              const BB_TFB& current, BB_TFB& next, std::vector<std::string>& problems) {
+  auto* out = reinterpret_cast<uint8_t*>(&next) + fname.offset;
+  const auto* now = reinterpret_cast<const uint8_t*>(&current) + fname.offset;
   if (std::memcmp(out, now, fname.size) == 0) return;
   // mended: --as writes the target's key, not the source's.
-  if (moved || in.place.source == Source::league) {
+  if (moved || place.source == Source::league) {
     if (moved) std::memcpy(out, now, fname.size);
     return;
   }
-  problems.push_back(in.label + " fname: " + shown_value(fname, in.next) + " is not the key of " +
-                     in.place.key +
+  problems.push_back(label + " fname: " + shown_value(fname, next) + " is not the key of " +
+                     place.key +
                      ", and the editor finds a team only by its own key (to "
                      "move a team, import it --as the other key)");
 }
 
+// What every team an input describes is checked for once it is read: its
+// record's key and its roster as the editor counts it.
+void check_team(bool moved, const std::string& label, const Place& place, const BB_TFB& current,
+                BB_TFB& next, std::vector<std::string>& problems) {
+  for (const Field& f : record_fields())
+    if (f.name == "fname") keep_key(f, moved, label, place, current, next, problems);
+  for (const std::string& p : roster_problems(current, next)) problems.push_back(label + " " + p);
+}
+
+// Every team of the directory has its tables: the bounds of a document of
+// many teams grow with the directory.
+std::size_t most_rows(const Teams& teams) {
+  return std::max<std::size_t>(kMostRows, teams.places.size() * kMostRows);
+}
+std::size_t most_csv_bytes(const Teams& teams) {
+  return kMostCsv + teams.places.size() * (64u << 10);
+}
+
+bool read_table(InputSource& src, const Teams& teams, const std::string& label, CsvTable& out,
+                std::string& problem) {
+  return read_table(src, label, out, problem, most_rows(teams), most_csv_bytes(teams));
+}
+
+// Adds a team of a document of many: its place found, its record read, and
+// seen twice refused. nullptr (with the problem added) when it cannot be.
+PlannedTeam* plan_team(const Teams& teams, const std::string& key, const std::string& at,
+                       std::map<const Place*, std::string>& seen, DirectoryInput& all,
+                       std::vector<std::string>& problems) {
+  const Place* place = find_place(teams, key);
+  if (!place) {
+    problems.push_back(at + ": no team '" + cut_text(to_utf8(key)) + "' in the directory");
+    return nullptr;
+  }
+  if (const auto [it, fresh] = seen.emplace(place, at); !fresh) {
+    problems.push_back(at + ": " + place->key + " is also " + it->second);
+    return nullptr;
+  }
+  PlannedTeam planned;
+  planned.place = place;
+  const io::Error e = read_place(*place, planned.current);
+  if (e != io::Error::none) {
+    problems.push_back(at + ": " + place->key + " (" + where(*place) +
+                       ") cannot be read: " + io::error_text(e));
+    return nullptr;
+  }
+  all.teams.push_back(planned);
+  return &all.teams.back();
+}
+
+// A directory or league export in JSON: {"format", "league"?, "teams": [...]}.
+bool read_directory_json(const Teams& teams, nlohmann::json root, DirectoryInput& all,
+                         std::vector<std::string>& problems) {
+  const std::size_t before = problems.size();
+  const std::string& label = all.label;
+  if (!root.contains("teams") || !root["teams"].is_array()) {
+    problems.push_back(label + ": is not a directory export (no \"teams\" list)");
+    return false;
+  }
+  int league = -1;
+  for (const auto& [k, v] : root.items()) {
+    if (k == "format" || k == "teams") continue;
+    if (k == "league") {
+      const std::string name = v.is_string() ? v.get<std::string>() : "";
+      if (name.size() == 1 && name[0] >= 'A' && name[0] < 'A' + formats::kLeagues)
+        league = name[0] - 'A';
+      else
+        problems.push_back(label + " league: " + cut_text(v.dump()) +
+                           " is not a league (\"A\" to \"" +
+                           static_cast<char>('A' + formats::kLeagues - 1) + "\")");
+      continue;
+    }
+    problems.push_back(label + " " + cut_text(k) + ": unknown key");
+  }
+  if (problems.size() != before) return false;
+  nlohmann::json& list = root["teams"];
+  all.teams.reserve(list.size());
+  std::map<const Place*, std::string> seen;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = label + " teams[" + std::to_string(i) + "]";
+    JsonDocument doc;
+    std::string problem;
+    if (!team_document(std::move(list[i]), at, doc, problem)) {
+      problems.push_back(problem);
+      continue;
+    }
+    if (doc.key.empty()) {
+      problems.push_back(at + ": a team without its \"key\"");
+      continue;
+    }
+    PlannedTeam* t = plan_team(teams, doc.key, at, seen, all, problems);
+    if (!t) continue;
+    if (league >= 0 && (t->place->source != Source::league || t->place->league != league)) {
+      problems.push_back(at + ": " + t->place->key + " is not a team of league " +
+                         static_cast<char>('A' + league) + ", which the document is of");
+      continue;
+    }
+    if (import_json(doc, at, t->current, t->next, problems))
+      check_team(false, at, *t->place, t->current, t->next, problems);
+    doc.root = nlohmann::json();
+  }
+  return problems.size() == before;
+}
+
+// The KEY column of a table, or the header's size when it has none.
+std::size_t key_index(const CsvTable& t) {
+  for (std::size_t c = 0; c < t.header.size(); ++c)
+    if (t.header[c] == kKeyColumn) return c;
+  return t.header.size();
+}
+
+// The key of a row's KEY cell, as the record holds it.
+std::string row_key(const std::string& cell) {
+  std::string bytes, why;
+  const std::size_t b = cell.find_first_not_of(' ');
+  const std::string trimmed =
+      b == std::string::npos ? "" : cell.substr(b, cell.find_last_not_of(' ') - b + 1);
+  if (!from_utf8(trimmed, bytes, why)) bytes = trimmed;
+  return bytes;
+}
+
+// Whether the tables' KEY columns name more than one team.
+bool many_keys(const std::vector<CsvTable>& tables) {
+  std::string first;
+  for (const CsvTable& t : tables) {
+    const std::size_t column = key_index(t);
+    if (column == t.header.size()) continue;
+    for (const std::vector<std::string>& row : t.rows) {
+      if (column >= row.size()) continue;
+      const std::string k = row_key(row[column]);
+      if (first.empty()) first = k;
+      if (k != first) return true;
+    }
+  }
+  return false;
+}
+
+// CSV tables of many teams: each table split by its KEY column into one
+// team's rows, and each team read as the tables of one team are.
+bool read_directory_csv(const Teams& teams, std::vector<CsvTable>& tables, DirectoryInput& all,
+                        std::vector<std::string>& problems) {
+  const std::size_t before = problems.size();
+  // Each team's part of each table, the teams in the order their first
+  // row comes.
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<CsvTable>> parts;
+  std::map<std::string, std::string> first_row;
+  for (CsvTable& t : tables) {
+    const std::size_t column = key_index(t);
+    if (column == t.header.size()) {
+      problems.push_back(t.label + " row 1: column KEY is missing, and " + tables[0].label +
+                         " holds more than one team");
+      continue;
+    }
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+      const std::string at = t.label + " row " + std::to_string(t.row_numbers[r]);
+      if (t.rows[r].size() != t.header.size()) {
+        problems.push_back(at + ": has " + std::to_string(t.rows[r].size()) +
+                           " cells, the header has " + std::to_string(t.header.size()));
+        continue;
+      }
+      const std::string key = row_key(t.rows[r][column]);
+      std::vector<CsvTable>& mine = parts[key];
+      if (mine.empty()) {
+        order.push_back(key);
+        first_row[key] = at + ", column KEY";
+      }
+      if (mine.empty() || mine.back().player != t.player) {
+        CsvTable part;
+        part.label = t.label;
+        part.player = t.player;
+        part.header = t.header;
+        mine.push_back(std::move(part));
+      }
+      mine.back().rows.push_back(std::move(t.rows[r]));
+      mine.back().row_numbers.push_back(t.row_numbers[r]);
+    }
+    t.rows.clear();
+  }
+  if (problems.size() != before) return false;
+  all.teams.reserve(order.size());
+  std::map<const Place*, std::string> seen;
+  for (const std::string& key : order) {
+    std::vector<CsvTable>& mine = parts[key];
+    const std::string& at = first_row[key];
+    if (key.empty()) {
+      problems.push_back(at + ": a row without its team's key");
+      continue;
+    }
+    PlannedTeam* t = plan_team(teams, key, at, seen, all, problems);
+    if (!t) continue;
+    std::vector<const CsvTable*> ts;
+    for (const CsvTable& part : mine) ts.push_back(&part);
+    if (import_csv(ts, t->current, t->next, problems))
+      check_team(false, mine[0].label + " (" + t->place->key + ")", *t->place, t->current,
+                 t->next, problems);
+    mine.clear();
+  }
+  return problems.size() == before;
+}
+
+const std::regex& directory_tag() {
+  static const std::regex tag(std::string(R"("format"\s*:\s*")") + kDirectoryFormat + "\"");
+  return tag;
+}
+
 }  // namespace
 
-bool read_team_input(const Context& c, const Teams& teams, const std::string& path,
-                     const std::string& as, TeamInput& in, std::vector<std::string>& problems) {
+InputKind read_input(const Context& c, const Teams& teams, const std::string& path,
+                     const std::string& as, TeamInput& in, DirectoryInput& all,
+                     std::vector<std::string>& problems) {
   InputSource src;
   std::string problem;
   if (!src.open(path, problem)) {
     problems.push_back(problem);
-    return false;
+    return InputKind::refused;
   }
   in.label = label_of(path);
+  all.label = in.label;
+  const auto refused = [&](const std::string& p) {
+    problems.push_back(p);
+    return InputKind::refused;
+  };
+  const auto many_with_as = [&] {
+    return refused(in.label + ": holds many teams; --as names the team an export of one team "
+                              "is written to");
+  };
   const char kind = src.kind();
-  if (kind == 0) {
-    problems.push_back(in.label + ": is empty");
-    return false;
-  }
+  if (kind == 0) return refused(in.label + ": is empty");
   std::string key;
   if (kind == 'j') {
+    // The head tells a document of many teams, which may be larger.
+    const bool many = std::regex_search(src.head(), directory_tag());
     std::string text;
-    JsonDocument doc;
-    if (!src.whole(text, kMostJson, problem) || !parse_json(text, in.label, doc, problem) ||
-        !team_key(as, doc.key, "", in.label, key, problem)) {
-      problems.push_back(problem);
-      return false;
+    nlohmann::json root;
+    if (!src.whole(text, many ? kLargestDirectory : kMostJson, problem) ||
+        !parse_json_text(text, in.label, root, problem))
+      return refused(problem);
+    std::string().swap(text);
+    if (root.is_object() && root.contains("format") && root["format"] == kDirectoryFormat) {
+      if (!as.empty()) return many_with_as();
+      return read_directory_json(teams, std::move(root), all, problems) ? InputKind::directory
+                                                                         : InputKind::refused;
     }
-    text.clear();
-    if (!load(c, teams, key, in)) return false;
-    if (!import_json(doc, in.label, in.current, in.next, problems)) return false;
+    JsonDocument doc;
+    if (!team_document(std::move(root), in.label, doc, problem) ||
+        !team_key(as, doc.key, "", in.label, key, problem))
+      return refused(problem);
+    if (!load(c, teams, key, in)) return InputKind::refused;
+    if (!import_json(doc, in.label, in.current, in.next, problems)) return InputKind::refused;
   } else {
     const PairName name = pair_name(path);
     CsvTable first;
-    if (!read_table(src, in.label, first, problem)) {
-      problems.push_back(problem);
-      return false;
-    }
+    if (!read_table(src, teams, in.label, first, problem)) return refused(problem);
     first.player = table_of(first.header, name.player);
-    if (first.player == 0) {
-      problems.push_back(in.label +
-                         " row 1: cannot tell the batters' table from the pitchers' "
-                         "by these columns; name the file KEY-batters.csv or "
-                         "KEY-pitchers.csv");
-      return false;
-    }
+    if (first.player == 0)
+      return refused(in.label +
+                     " row 1: cannot tell the batters' table from the pitchers' "
+                     "by these columns; name the file KEY-batters.csv or "
+                     "KEY-pitchers.csv");
     std::vector<CsvTable> tables(1, std::move(first));
     if (name.found) {
       const std::string other = partner_path(path, name);
@@ -325,17 +561,13 @@ bool read_team_input(const Context& c, const Teams& teams, const std::string& pa
         InputSource partner;
         CsvTable second;
         if (!partner.open(other, problem) ||
-            !read_table(partner, label_of(other), second, problem)) {
-          problems.push_back(problem);
-          return false;
-        }
+            !read_table(partner, teams, label_of(other), second, problem))
+          return refused(problem);
         second.player = table_of(second.header, name.player == 'b' ? 'p' : 'b');
-        if (second.player == tables[0].player || second.player == 0) {
-          problems.push_back(label_of(other) + " row 1: is not the " +
-                             (name.player == 'b' ? "pitchers'" : "batters'") + " table that " +
-                             in.label + " pairs with");
-          return false;
-        }
+        if (second.player == tables[0].player || second.player == 0)
+          return refused(label_of(other) + " row 1: is not the " +
+                         (name.player == 'b' ? "pitchers'" : "batters'") + " table that " +
+                         in.label + " pairs with");
         tables.push_back(std::move(second));
       } else {
         c.err << "zyrtool: note: " << label_of(other) << ", the other table of the pair, is not "
@@ -343,36 +575,42 @@ bool read_team_input(const Context& c, const Teams& teams, const std::string& pa
               << (tables[0].player == 'b' ? "batters'" : "pitchers'") << " table is read\n";
       }
     }
+    if (many_keys(tables)) {
+      if (!as.empty()) return many_with_as();
+      return read_directory_csv(teams, tables, all, problems) ? InputKind::directory
+                                                              : InputKind::refused;
+    }
     std::string carried;
     for (const CsvTable& t : tables) {
       std::string k;
-      if (!key_column(t, k, problem)) {
-        problems.push_back(problem);
-        return false;
-      }
-      if (!carried.empty() && !k.empty() && k != carried) {
-        problems.push_back(t.label + ", column KEY: '" + to_utf8(k) + "' is not the key of " +
-                           tables[0].label + " ('" + to_utf8(carried) + "')");
-        return false;
-      }
+      if (!key_column(t, k, problem)) return refused(problem);
+      if (!carried.empty() && !k.empty() && k != carried)
+        return refused(t.label + ", column KEY: '" + to_utf8(k) + "' is not the key of " +
+                       tables[0].label + " ('" + to_utf8(carried) + "')");
       if (carried.empty()) carried = k;
     }
     std::string from_name;
     if (name.found) from_name = fs::path(name.prefix).filename().string();
-    if (!team_key(as, carried, from_name, in.label, key, problem)) {
-      problems.push_back(problem);
-      return false;
-    }
-    if (!load(c, teams, key, in)) return false;
+    if (!team_key(as, carried, from_name, in.label, key, problem)) return refused(problem);
+    if (!load(c, teams, key, in)) return InputKind::refused;
     std::vector<const CsvTable*> ts;
     for (const CsvTable& t : tables) ts.push_back(&t);
-    if (!import_csv(ts, in.current, in.next, problems)) return false;
+    if (!import_csv(ts, in.current, in.next, problems)) return InputKind::refused;
   }
-  for (const Field& f : record_fields())
-    if (f.name == "fname") keep_key(f, !as.empty(), in, problems);
-  for (const std::string& p : roster_problems(in.current, in.next))
-    problems.push_back(in.label + " " + p);
-  return problems.empty();
+  check_team(!as.empty(), in.label, in.place, in.current, in.next, problems);
+  return problems.empty() ? InputKind::team : InputKind::refused;
+}
+
+bool read_team_input(const Context& c, const Teams& teams, const std::string& path,
+                     const std::string& as, TeamInput& in, std::vector<std::string>& problems) {
+  DirectoryInput all;
+  const InputKind kind = read_input(c, teams, path, as, in, all, problems);
+  if (kind == InputKind::directory) {
+    problems.push_back(all.label + ": holds " + std::to_string(all.teams.size()) +
+                       " teams, not one (zyrtool import takes it whole)");
+    return false;
+  }
+  return kind == InputKind::team;
 }
 
 }  // namespace filetool

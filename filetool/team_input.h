@@ -18,6 +18,28 @@ struct TeamInput {
   std::string label;  // the input's name for messages ("ATL94.json", "standard input")
 };
 
+// A document of many teams, each read over its record now: a directory or
+// league export (JSON of format "zyrtool directory 1"), or CSV tables whose
+// KEY column names more than one team.
+struct PlannedTeam {
+  const Place* place = nullptr;  // into the Teams it was read against
+  BB_TFB current{}, next{};
+};
+struct DirectoryInput {
+  std::string label;
+  std::vector<PlannedTeam> teams;  // in the document's order
+};
+
+enum class InputKind { refused, team, directory };
+
+// Reads path, of one team (into in, as read_team_input does) or of many
+// (into all). Every team of many is checked as one team's input is; the
+// problems of all of them go to problems (refused). as is refused with a
+// document of many teams.
+InputKind read_input(const Context& c, const Teams& teams, const std::string& path,
+                     const std::string& as, TeamInput& in, DirectoryInput& all,
+                     std::vector<std::string>& problems);
+
 // Reads path over the team it names, or over the team as names when it is
 // not "" (the record then takes that team's key). Problems of the input go
 // to problems (false); a team that is not there, or cannot be read, is told

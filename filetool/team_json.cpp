@@ -451,10 +451,10 @@ class Walker {
 
 }  // namespace
 
-bool parse_json(const std::string& text, const std::string& label, JsonDocument& doc,
-                std::string& problem) {
-  doc = JsonDocument{};
-  BoundedBuilder builder(doc.root);
+bool parse_json_text(const std::string& text, const std::string& label, json& root,
+                     std::string& problem) {
+  root = json();
+  BoundedBuilder builder(root);
   const bool parsed =
       json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true, false);
   if (!builder.problem.empty()) {
@@ -467,6 +467,12 @@ bool parse_json(const std::string& text, const std::string& label, JsonDocument&
               line_and_column(text, builder.syntax_at) + ": " + builder.syntax.substr(0, 120) + ")";
     return false;
   }
+  return true;
+}
+
+bool team_document(json root, const std::string& label, JsonDocument& doc, std::string& problem) {
+  doc = JsonDocument{};
+  doc.root = std::move(root);
   const json& j = doc.root;
   if (!j.is_object()) {
     problem = label + ": is not a team export (not a JSON object)";
@@ -492,6 +498,13 @@ bool parse_json(const std::string& text, const std::string& label, JsonDocument&
     }
   }
   return true;
+}
+
+bool parse_json(const std::string& text, const std::string& label, JsonDocument& doc,
+                std::string& problem) {
+  json root;
+  return parse_json_text(text, label, root, problem) &&
+         team_document(std::move(root), label, doc, problem);
 }
 
 bool import_json(const JsonDocument& doc, const std::string& label, const BB_TFB& current,

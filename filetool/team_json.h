@@ -26,6 +26,14 @@ struct JsonDocument {
 bool parse_json(const std::string& text, const std::string& label, JsonDocument& doc,
                 std::string& problem);
 
+// The two steps of parse_json: the text parsed, bounded, into root; and a
+// parsed value taken as a team export (an element of a directory
+// document's "teams" is one).
+bool parse_json_text(const std::string& text, const std::string& label, nlohmann::json& root,
+                     std::string& problem);
+bool team_document(nlohmann::json root, const std::string& label, JsonDocument& doc,
+                   std::string& problem);
+
 // Reads a parsed export over current into out. A partial document (only
 // some fields; slots as an array's first elements or as an object's keys)
 // changes only what it carries. Every problem is added to problems with its
