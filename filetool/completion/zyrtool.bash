@@ -18,6 +18,7 @@ _zyrtool() {
     -o) _filedir; return ;;
     --format) COMPREPLY=($(compgen -W 'json csv' -- "$cur")); return ;;
     --table) COMPREPLY=($(compgen -W 'batters pitchers' -- "$cur")); return ;;
+    --league) COMPREPLY=($(compgen -W 'A B C D' -- "$cur")); return ;;
     --as) COMPREPLY=($(compgen -W "$(zyrtool -C "$dir" list 2>/dev/null | cut -d' ' -f1)" -- "$cur")); return ;;
   esac
 
@@ -34,7 +35,7 @@ _zyrtool() {
       COMPREPLY=($(compgen -W "$keys -h --help" -- "$cur")) ;;
     export)
       keys=$(zyrtool -C "$dir" list 2>/dev/null | cut -d' ' -f1)
-      COMPREPLY=($(compgen -W "$keys --format --table -o -h --help" -- "$cur")) ;;
+      COMPREPLY=($(compgen -W "$keys --all --league --format --table -o -h --help" -- "$cur")) ;;
     import)
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--as --dry-run -h --help' -- "$cur"))

@@ -78,15 +78,23 @@ TEST(Install, ProgramsManualPagesDesktopEntriesAndIcon) {
   for (const std::string& part :
        {std::string("zyrte(6)"), std::string("zyrsk(6)"), std::string("zyrtool ") + ZYR_VERSION,
         std::string("EXAMPLES"), std::string("FILES"), std::string("--table"),
-        std::string("/share/zyr/zyrtool-team.schema.json")})
+        std::string("/share/zyr/zyrtool-team.schema.json"),
+        std::string("/share/zyr/zyrtool-directory.schema.json"), std::string("--league")})
     EXPECT_NE(tool_page.find(part), std::string::npos) << part << " is not in zyrtool.1";
   EXPECT_EQ(run("'" + prefix + "/bin/zyrtool' --version"),
             std::string("zyrtool ") + ZYR_VERSION + "\n");
   EXPECT_TRUE(fs::exists(prefix + "/share/zyr/zyrtool-team.schema.json"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/zyr/zyrtool-directory.schema.json"));
   const std::string bash = prefix + "/share/bash-completion/completions/zyrtool";
   ASSERT_TRUE(fs::exists(bash));
   EXPECT_EQ(run("bash -n '" + bash + "'"), "");
-  EXPECT_TRUE(fs::exists(prefix + "/share/zsh/site-functions/_zyrtool"));
+  const std::string zsh = prefix + "/share/zsh/site-functions/_zyrtool";
+  EXPECT_TRUE(fs::exists(zsh));
+  // Every option of export is offered by both shells.
+  for (const std::string& file : {bash, zsh})
+    for (const char* option : {"--all", "--league", "--format", "--table"})
+      EXPECT_NE(scenario::read_file(file).find(option), std::string::npos)
+          << option << " is not in " << file;
 
   for (const char* program : {"zyrte", "zyrsk"}) {
     const std::string entry = prefix + "/share/applications/" + program + ".desktop";
