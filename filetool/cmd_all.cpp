@@ -168,7 +168,8 @@ int run_export_all(const Context& c, const std::string& format, const std::strin
 }
 
 int run_import_all(const Context& c, const DirectoryInput& all, const std::string& path,
-                   bool dry_run) {
+                   bool dry_run, bool last_try, bool& again) {
+  again = false;
   std::size_t changed = 0, teams_changed = 0;
   std::vector<std::string> lines;
   for (const PlannedTeam& p : all.teams) {
@@ -195,7 +196,7 @@ int run_import_all(const Context& c, const DirectoryInput& all, const std::strin
   io::Transaction tx(c.dir, {"zyrtool", "import " + path, ""});
   std::map<std::string, int> opened;
   io::Status s;
-  bool recovered_told = false;
+  bool recovered_told = false, rolled_back = false;
   for (const PlannedTeam& p : all.teams) {
     if (std::memcmp(&p.current, &p.next, sizeof p.current) == 0) continue;
     const std::string file = file_name(*p.place);
@@ -206,6 +207,7 @@ int run_import_all(const Context& c, const DirectoryInput& all, const std::strin
       if (!recovered_told) {
         const std::string recovered = io::recovery_text(tx.recovered());
         if (!recovered.empty()) c.err << "zyrtool: " << recovered << "\n";
+        rolled_back = tx.recovered().outcome == io::Recovery::Outcome::rolled_back;
         recovered_told = true;
       }
       if (!s.ok()) break;
@@ -214,6 +216,12 @@ int run_import_all(const Context& c, const DirectoryInput& all, const std::strin
     s = formats::write_team(tx, it->second, p.place->offset, p.current, p.next);
     if (s.error == io::Error::changed) {
       tx.abort();
+      // The rollback of an interrupted change is what changed it: the
+      // caller reads the input over the teams again.
+      if (rolled_back && !last_try) {
+        again = true;
+        return 1;
+      }
       c.err << "zyrtool: " << p.place->key
             << " was changed by another program since it was read; nothing was written; run "
                "the import again\n";

@@ -45,8 +45,9 @@ Outcome import_once(const Context& c, const std::string& path, const std::string
     return Outcome::refused;
   }
   if (kind == InputKind::directory) {
-    status = run_import_all(c, all, path, dry_run);
-    return status == 0 ? Outcome::written : Outcome::refused;
+    bool again = false;
+    status = run_import_all(c, all, path, dry_run, last_try, again);
+    return again ? Outcome::again : status == 0 ? Outcome::written : Outcome::refused;
   }
   status = 0;
   const std::vector<Change> changes = compare(in.current, in.next);

@@ -31,8 +31,11 @@ inline constexpr const char* kDirectoryFormat = "zyrtool directory 1";
 int run_export_all(const Context& c, const std::string& format, const std::string& output,
                    const std::string& table, const std::string& league);
 struct DirectoryInput;
+// again: refused only because the rollback of an interrupted change, as the
+// write began, changed a team since it was read (not on the last try): the
+// input is to be read again.
 int run_import_all(const Context& c, const DirectoryInput& all, const std::string& path,
-                   bool dry_run);
+                   bool dry_run, bool last_try, bool& again);
 int run_check(const Context& c, bool json);
 int run_diff(const Context& c, const std::string& a, const std::string& b);
 int run_history(const Context& c, const std::string& key);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include "formats/team_record.h"
+#include "io/journal.h"
 #include "tests/filetool/tool_run.h"
 #include "tests/support/scenario.h"
 
@@ -288,6 +291,46 @@ TEST(ExportAll, ItsOutputPathIsTakenAsTheShellsRedirectionTakesIt) {
   EXPECT_EQ(tool::run(dir, {"export", "--all", "--format", "csv", "-o", "-"}).status, 2);
 }
 
+// A save cut off after it wrote part of ATL94 (batter 1's home runs): the
+// import of the directory rolls it back first, reads its tables over the
+// teams again and writes only its own change.
+TEST(ExportAll, ASaveAnotherProgramLeftHalfDoneIsRolledBackFirst) {
+  const std::string dir = scenario::make_game_dir("export-all-torn");
+  const std::string out = scenario::make_empty_dir("export-all-torn-out");
+  ASSERT_EQ(tool::run(dir, {"export", "--all", "--format", "csv", "-o", out}).status, 0);
+  std::string batters = scenario::read_file(out + "/all-batters.csv");
+  set_cell(batters, "ATL94", 0, "HR", "44");
+  scenario::write_file(out + "/all-batters.csv", batters);
+
+  std::string data = scenario::read_file(dir + "/ZYR_94.BTR");
+  const std::size_t offset = 3 * sizeof(BB_TFB);
+  BB_TFB torn;
+  std::memcpy(&torn, data.data() + offset, sizeof torn);
+  torn.bd[1].pstat[16] = 99;
+  io::JournalRecord crash;
+  crash.change = {"zyrte", "save", "ATL94"};
+  crash.files.push_back(
+      {"ZYR_94.BTR", static_cast<int64_t>(data.size()), static_cast<int64_t>(data.size()), {}});
+  io::JournalRange range;
+  range.offset = static_cast<int64_t>(offset);
+  range.old_bytes.assign(data.begin() + offset, data.begin() + offset + sizeof(BB_TFB));
+  range.new_size = sizeof(BB_TFB);
+  range.new_digests =
+      io::piece_digests(range.offset, reinterpret_cast<const uint8_t*>(&torn), sizeof torn);
+  crash.files[0].ranges.push_back(range);
+  scenario::write_bytes(dir + "/" + io::kJournalName, io::encode_journal(crash));
+  std::memcpy(data.data() + offset, &torn, sizeof torn);
+  scenario::write_file(dir + "/ZYR_94.BTR", data);
+
+  const tool::Result r = tool::run(dir, {"import", out + "/all-batters.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "was undone")) << r.err;
+  EXPECT_TRUE(has(r.out, "ATL94 batters[0].stats.home_runs: ") &&
+              has(r.out, "1 change to 1 team written as one change"))
+      << r.out;
+  EXPECT_FALSE(has(r.out, "batters[1]")) << r.out;
+}
+
 TEST(ExportAll, OneBadTeamAndNothingIsWritten) {
   const std::string dir = scenario::make_game_dir("export-all-bad");
   const std::string all = dir + "-all.json";
@@ -296,14 +339,14 @@ TEST(ExportAll, OneBadTeamAndNothingIsWritten) {
   doc["teams"][0]["batters"][0]["stats"]["home_runs"] = 5;
   doc["teams"][117]["batters"][0]["position"] = 99;
   doc["teams"][5]["key"] = "XYZ99";
-  doc["teams"][2]["batters"][1]["name"] = "Bo";  // cuts the roster the editor counts
+  doc["teams"][2]["fname"] = "ZZZ94";  // the editor would no longer find the team
   scenario::write_file(all, doc.dump(2));
   const auto before = tool::files_of(dir);
   const tool::Result r = tool::run(dir, {"import", all});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r.err, "teams[117]")) << r.err;
   EXPECT_TRUE(has(r.err, "teams[5]: no team 'XYZ99' in the directory")) << r.err;
-  EXPECT_TRUE(has(r.err, "teams[2] batters[1].name: 'Bo'")) << r.err;
+  EXPECT_TRUE(has(r.err, "teams[2] fname: 'ZZZ94' is not the key of")) << r.err;
   EXPECT_TRUE(has(r.err, "; nothing was written")) << r.err;
   EXPECT_TRUE(tool::files_of(dir) == before);
   EXPECT_EQ(tool::run(dir, {"history"}).out, "no changes kept\n");
