@@ -121,8 +121,9 @@ int SDL_WaitEventTimeout(SDL_Event* e, int ms) {
   return real_SDL_WaitEventTimeout(e, ms > 5 ? 5 : ms);
 }
 
+// A sleep is a wait too (the bare program's idle loop sleeps).
 void SDL_Delay(Uint32 ms) {
   REAL(SDL_Delay);
-  at_poll(0);
+  at_poll(1);
   real_SDL_Delay(ms);
 }

@@ -6,7 +6,9 @@
 #include "codecs/bdf.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -16,24 +18,27 @@ namespace {
 constexpr int kMaxCell = 256;  // rows or columns of a cell, and of a BBX
 constexpr int kBad = -2;
 
+// The lines of the data, each split into words at blanks (space, tab, CR);
+// the words past kWords are not kept.
 class Lines {
  public:
-  Lines(const uint8_t* data, size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
+  Lines(const uint8_t* data, size_t size)
+      : at_(reinterpret_cast<const char*>(data)), end_(at_ + size) {}
 
   // The next line's words; false at the end of the data.
   bool next() {
-    if (rest_.empty()) return false;
-    const size_t nl = rest_.find('\n');
-    std::string_view line = rest_.substr(0, nl);
-    rest_ = nl == std::string_view::npos ? std::string_view() : rest_.substr(nl + 1);
+    if (at_ == end_) return false;
+    const char* s = at_;
+    const char* nl = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end_ - s)));
+    const char* e = nl ? nl : end_;
+    at_ = nl ? nl + 1 : end_;
     count_ = 0;
     while (count_ < kWords) {
-      const size_t a = line.find_first_not_of(" \t\r");
-      if (a == std::string_view::npos) break;
-      line = line.substr(a);
-      const size_t b = line.find_first_of(" \t\r");
-      words_[count_++] = line.substr(0, b);
-      line = b == std::string_view::npos ? std::string_view() : line.substr(b);
+      while (s < e && blank(*s)) ++s;
+      if (s == e) break;
+      const char* w = s;
+      while (s < e && !blank(*s)) ++s;
+      words_[count_++] = std::string_view(w, static_cast<size_t>(s - w));
     }
     return true;
   }
@@ -55,16 +60,41 @@ class Lines {
 
  private:
   static constexpr int kWords = 6;
-  std::string_view rest_;
+  static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+  const char* at_;
+  const char* end_;
   std::string_view words_[kWords];
   int count_ = 0;
 };
 
+// Hex digit values by byte; -1 for anything else.
+constexpr std::array<int8_t, 256> kHex = [] {
+  std::array<int8_t, 256> t{};
+  t.fill(-1);
+  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
+  return t;
+}();
+
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return kHex[static_cast<uint8_t>(c)];
+}
+
+// The ink of one bitmap row (hex digits, checked) as bits of cells
+// 0..advance-1, advance at most kMaskCells: bit x is cell x, column c of the
+// bitmap lands in cell bx + c.
+uint64_t row_mask(std::string_view row, int bw, int bx, int advance) {
+  // A digit's four columns, leftmost first, as bits 0..3.
+  static constexpr uint8_t kColumns[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  uint64_t m = 0;
+  for (int c = 0; c < bw && bx + c < advance; c += 4) {
+    const int x = bx + c;
+    if (x <= -4) continue;
+    uint64_t bits = kColumns[hex_digit(row[c / 4])];
+    if (bw - c < 4) bits &= (uint64_t{1} << (bw - c)) - 1;
+    m |= x >= 0 ? bits << x : bits >> -x;
+  }
+  return m & ((uint64_t{1} << advance) - 1);
 }
 
 struct Header {
@@ -125,11 +155,13 @@ bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
   }
   if (encoding == -2 || bw < 0) return false;
   const bool keep = encoding >= 0 && encoding < 256;
+  const bool masks = keep && advance <= kMaskCells;
   Glyph g;
   if (keep) {
     g.width = advance;
     g.on.assign(static_cast<size_t>(advance) * height, 0);
   }
+  if (masks) g.rows.assign(static_cast<size_t>(height), 0);
   const int top = h.ascent - (bh + by);  // cell row of the bitmap's first row
   const size_t digits = static_cast<size_t>((bw + 7) / 8) * 2;
   for (int r = 0; r < bh; ++r) {
@@ -139,20 +171,22 @@ bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
       if (hex_digit(c) < 0) return false;
     const int y = top + r;
     if (!keep || y < 0 || y >= height) continue;
-    for (int c = 0; c < bw; ++c) {
-      const int x = bx + c;
-      if (x < 0 || x >= advance) continue;
-      if ((hex_digit(row[c / 4]) >> (3 - c % 4)) & 1)
-        g.on[static_cast<size_t>(y) * advance + x] = 1;
+    uint8_t* cells = g.on.data() + static_cast<size_t>(y) * advance;
+    if (masks) {
+      const uint64_t m = row_mask(row, bw, bx, advance);
+      g.rows[y] = m;
+      for (int x = 0; x < advance; ++x) cells[x] = (m >> x) & 1;
+      continue;
+    }
+    for (int c = 0; c < bw; c += 4) {
+      const int nibble = hex_digit(row[c / 4]);
+      for (int k = 0; nibble != 0 && k < 4 && c + k < bw; ++k) {
+        const int x = bx + c + k;
+        if (((nibble >> (3 - k)) & 1) && x >= 0 && x < advance) cells[x] = 1;
+      }
     }
   }
   if (!in.next() || !in.is("ENDCHAR")) return false;
-  if (keep && advance <= kMaskCells) {
-    g.rows.assign(static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < advance; ++x)
-        if (g.on[static_cast<size_t>(y) * advance + x]) g.rows[y] |= uint64_t{1} << x;
-  }
   if (keep) font.glyphs[encoding] = std::move(g);
   return true;
 }

@@ -17,7 +17,7 @@ int to_buffer(const uint8_t* data, size_t size, int memtype, vbuffer::Buffer& b)
   Image img;
   if (decode(data, size, pal, img) != 0) return -2;
   if (vbuffer::create(b, memtype, img.width, img.height) != 0) return -3;
-  b.px = std::move(img.px);
+  b.px.assign(img.px.begin(), img.px.end());
   return 0;
 }
 

@@ -62,7 +62,7 @@ int create(Buffer& b, int memtype, int width, int height) {
   if (p == nullptr || width <= 0 || height <= 0) return -1;
   const long long bytes = cost(width, height);
   if (bytes > p->size - p->used) return -2;
-  b.px.assign(static_cast<size_t>(width) * height, 0);
+  vbuffer::Pixels(static_cast<size_t>(width) * height).swap(b.px);  // zeroed by the allocator
   b.memtype = memtype;
   b.width = width;
   b.height = height;

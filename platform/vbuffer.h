@@ -2,6 +2,9 @@
 // (conventional and extended) so that "out of buffer memory" paths are real.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace vbuffer {
@@ -9,11 +12,37 @@ namespace vbuffer {
 constexpr int kConventional = 0;
 constexpr int kExtended = 3;
 
+// Pixel memory taken zeroed from the C library (calloc): a large buffer's
+// pages are not written until it is drawn into.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  // Value-initialised elements are left as calloc gave them, zero: a vector
+  // of these is only ever sized from empty (create), never grown in place
+  // after shrinking.
+  template <typename U>
+  void construct(U*) {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  bool operator==(const ZeroedAllocator&) const { return true; }
+};
+using Pixels = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+
 struct Buffer {
   int memtype = kConventional;
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> px;  // width * height indices, empty when not created
+  Pixels px;  // width * height indices, empty when not created
   bool valid() const { return !px.empty(); }
 };
 

@@ -84,7 +84,7 @@ void LoadPhoto(int number, const char* name, const std::string& source, int x, i
     std::snprintf(ebuf, sizeof ebuf, "Can't access %s", name);
     errorexit(ebuf);
   }
-  pic.px = img.px;
+  pic.px.assign(img.px.begin(), img.px.end());
   PutPhoto(pic, x, y);
 }
 

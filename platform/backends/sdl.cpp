@@ -73,7 +73,7 @@ class SdlBackend : public Backend {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail(SDL_GetError());
     fit_picture();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  screen::kWidth, screen::kHeight);
     if (!texture_) fail(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);

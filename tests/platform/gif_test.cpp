@@ -158,7 +158,7 @@ TEST(Gif, PhotoLoadsFromFileAndLibraryIntoANewBuffer) {
   for (const vbuffer::Buffer* b : {&from_file, &from_lib}) {
     EXPECT_EQ(b->width, 56);
     EXPECT_EQ(b->height, 62);
-    EXPECT_EQ(b->px, px);
+    EXPECT_EQ(std::vector<uint8_t>(b->px.begin(), b->px.end()), px);
   }
   EXPECT_EQ(from_lib.memtype, vbuffer::kExtended);
 
