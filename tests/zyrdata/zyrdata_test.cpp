@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "tests/support/scenario.h"
+#include "tests/zyrdata/bdf_reference.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +159,73 @@ TEST_F(ZyrData, PicturesAre16ColourPcxOfTheirSizes) {
   // The cap sheet's palette becomes the display palette: the standard one.
   const pcx::Image hats = picture("HATS.PCX");
   EXPECT_EQ(0, std::memcmp(hats.palette, screen::standard_palette(), 48));
+}
+
+// Both readers on the same bytes: the same verdict and, when taken, the same
+// font, code by code.
+::testing::AssertionResult reads_as_reference(const std::vector<uint8_t>& bdf) {
+  auto fast = std::make_unique<text::Font>(), slow = std::make_unique<text::Font>();
+  const int a = text::parse_bdf(bdf.data(), bdf.size(), *fast);
+  const int b = bdf_reference::parse(bdf.data(), bdf.size(), *slow);
+  if (a != b) return ::testing::AssertionFailure() << "status " << a << ", reference " << b;
+  if (fast->height != slow->height || fast->bold_extra != slow->bold_extra)
+    return ::testing::AssertionFailure() << "cell height or bold width differs";
+  for (int c = 0; c < 256; ++c) {
+    const text::Glyph &f = fast->glyphs[c], &s = slow->glyphs[c];
+    if (f.width != s.width || f.on != s.on || f.rows != s.rows)
+      return ::testing::AssertionFailure() << "glyph " << c << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+namespace text {
+extern const char kBuiltinBdf[];
+extern const size_t kBuiltinBdfSize;
+}  // namespace text
+
+namespace {
+
+TEST_F(ZyrData, FontReaderReadsAsTheReferenceReader) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> fonts;
+  for (const char* name : kFonts) fonts.emplace_back(name, library_entry("RESOURCE.M01", name));
+  fonts.emplace_back("built-in", std::vector<uint8_t>(text::kBuiltinBdf,
+                                                      text::kBuiltinBdf + text::kBuiltinBdfSize));
+  for (const auto& [name, bdf] : fonts) {
+    SCOPED_TRACE(name);
+    ASSERT_GT(bdf.size(), 1000u);
+    ASSERT_TRUE(reads_as_reference(bdf));
+    // Damaged copies: bytes along the font replaced by blanks, line ends,
+    // signs and digits, or not hex; the font cut short.
+    const char swaps[] = {' ', '\t', '\r', '\n', '-', '0', 'F', 'G'};
+    for (size_t at = 0, k = 0; at < bdf.size(); at += 89, ++k) {
+      std::vector<uint8_t> bad = bdf;
+      bad[at] = static_cast<uint8_t>(swaps[k % sizeof swaps]);
+      ASSERT_TRUE(reads_as_reference(bad)) << "byte " << at << " made " << int{bad[at]};
+      ASSERT_TRUE(reads_as_reference(std::vector<uint8_t>(bdf.begin(), bdf.begin() + at)))
+          << "cut at " << at;
+    }
+  }
+  // Bitmaps against cells of every kind: columns shifted left off the cell
+  // or past its advance, widths that are not whole digits, glyphs wider than
+  // a row mask holds.
+  std::mt19937 random(7);
+  for (int bx : {-70, -9, -4, -3, -1, 0, 1, 3, 60})
+    for (int bw : {1, 3, 4, 5, 9, 17, 64, 70})
+      for (int advance : {1, 5, 8, 62, 63, 64, 70}) {
+        std::string s = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 10 0 -2\nCHARS 1\nSTARTCHAR x\n"
+                        "ENCODING 65\nDWIDTH " + std::to_string(advance) + " 0\nBBX " +
+                        std::to_string(bw) + " 12 " + std::to_string(bx) + " -3\nBITMAP\n";
+        for (int r = 0; r < 12; ++r) {
+          for (int d = 0; d < (bw + 7) / 8 * 2; ++d) s += "0123456789ABCDEF"[random() % 16];
+          s += '\n';
+        }
+        s += "ENDCHAR\nENDFONT\n";
+        SCOPED_TRACE("BBX " + std::to_string(bw) + " at " + std::to_string(bx) + ", advance " +
+                     std::to_string(advance));
+        ASSERT_TRUE(reads_as_reference(std::vector<uint8_t>(s.begin(), s.end())));
+      }
 }
 
 TEST_F(ZyrData, FontsHaveTheMetricsTheScreensNeed) {
