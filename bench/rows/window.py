@@ -78,11 +78,14 @@ def measure(bench):
     for name, env in drivers(bench):
         first = lambda cmd, where=game: probe(bench, cmd, where, env)[0]
         t, tb = [], []
-        for _ in range(bench.runs):
+        # The dummy driver's row is startup.py's, beside its instruction count.
+        for _ in range(bench.runs if name != "dummy" else 0):
             t.append(first(zyrte))
             tb.append(first(bare))
-        yield Row(f"start-up to the first screen, {name}", statistics.median(t), "s",
-                  "bare SDL2 window, one frame", statistics.median(tb), 1.3, backend=f"SDL, {name}")
+        if name != "dummy":
+            yield Row(f"start-up to the first screen, {name}", statistics.median(t), "s",
+                      "bare SDL2 window, one frame", statistics.median(tb), 1.3,
+                      backend=f"SDL, {name}")
         if name == "dummy":
             big = big_library(bench)
             t, tb = [], []
