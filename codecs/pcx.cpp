@@ -7,8 +7,13 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "codecs/palette.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pcx {
 namespace {
@@ -122,6 +127,66 @@ constexpr auto kSpread = [] {
   return t;
 }();
 
+// Four bit planes (rows bpl bytes apart) to pixel indices, 128 pixels at a
+// time while whole ones fit in cols: the pixels written, a multiple of 128
+// (none without SSE2); kSpread does the rest.
+int planes_to_indices(const uint8_t* row, unsigned bpl, uint8_t* dst, int cols) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi8(1), two = _mm_set1_epi8(2), four = _mm_set1_epi8(4),
+                eight = _mm_set1_epi8(8);
+  for (; x + 128 <= cols; x += 128) {
+    const unsigned i = static_cast<unsigned>(x) >> 3;
+    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + bpl + i));
+    const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * bpl + i));
+    const __m128i p3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * bpl + i));
+    // w[j], byte b: the index of pixel 8 b + j, from bit 7 - j of each plane
+    // byte b. Shifts are of 16-bit lanes; the bits that cross into a byte
+    // from its neighbour are masked off.
+    __m128i w[8];
+    auto bit = [](__m128i p, int right) {
+      return right >= 0 ? _mm_srli_epi16(p, right) : _mm_slli_epi16(p, -right);
+    };
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+      const int k = 7 - j;
+      w[j] = _mm_or_si128(
+          _mm_or_si128(_mm_and_si128(bit(p0, k), one), _mm_and_si128(bit(p1, k - 1), two)),
+          _mm_or_si128(_mm_and_si128(bit(p2, k - 2), four), _mm_and_si128(bit(p3, k - 3), eight)));
+    }
+    // Transposed: byte b of w[0..7] become pixels 8 b .. 8 b + 7.
+    __m128i a[8], c[8];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      a[2 * j] = _mm_unpacklo_epi8(w[2 * j], w[2 * j + 1]);
+      a[2 * j + 1] = _mm_unpackhi_epi8(w[2 * j], w[2 * j + 1]);
+    }
+    // a[0..1]: pixels j = 0, 1 of bytes 0..7 and 8..15; a[2..3]: j = 2, 3; ...
+    for (int h = 0; h < 2; ++h) {
+      c[4 * h] = _mm_unpacklo_epi16(a[h], a[2 + h]);
+      c[4 * h + 1] = _mm_unpackhi_epi16(a[h], a[2 + h]);
+      c[4 * h + 2] = _mm_unpacklo_epi16(a[4 + h], a[6 + h]);
+      c[4 * h + 3] = _mm_unpackhi_epi16(a[4 + h], a[6 + h]);
+    }
+    // c[4 h + 0..1]: j = 0..3 of bytes 8 h + 0..3 and 8 h + 4..7; c[4 h + 2..3]: j = 4..7.
+    uint8_t* out = dst + x;
+    for (int h = 0; h < 2; ++h)
+      for (int q = 0; q < 2; ++q) {
+        const __m128i lo = c[4 * h + q], hi = c[4 * h + 2 + q];
+        // Bytes 8 h + 4 q + 0..3, two of them a register.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 * h + 32 * q),
+                         _mm_unpacklo_epi32(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 * h + 32 * q + 16),
+                         _mm_unpackhi_epi32(lo, hi));
+      }
+  }
+#else
+  (void)row, (void)bpl, (void)dst, (void)cols;
+#endif
+  return x;
+}
+
 }  // namespace
 
 namespace {
@@ -157,23 +222,23 @@ int decode_pixels(const uint8_t* data, const Header& hd, const uint8_t display_p
   const size_t line = static_cast<size_t>(bpl) * planes;
   const size_t total = line * ht;
 
-  std::vector<uint8_t> raw(total);
+  // Every byte of raw is written below before it is read.
+  const std::unique_ptr<uint8_t[]> raw_bytes(new uint8_t[total]);
+  uint8_t* const raw = raw_bytes.get();
   size_t pos = kHeader, n = 0;
   while (n < total) {
     if (pos >= end) return -1;
     uint8_t c = data[pos++];
-    size_t count = 1;
-    if (rle && (c & 0xC0) == 0xC0) {
-      if (pos >= end) return -1;
-      count = c & 0x3F;
-      c = data[pos++];
+    if (!rle || (c & 0xC0) != 0xC0) {
+      raw[n++] = c;
+      continue;
     }
+    if (pos >= end) return -1;
+    size_t count = c & 0x3F;
+    c = data[pos++];
     // A run past the last row is cut at the picture's end.
     if (count > total - n) count = total - n;
-    if (count == 1)
-      raw[n] = c;
-    else
-      std::memset(raw.data() + n, c, count);
+    std::memset(raw + n, c, count);
     n += count;
   }
 
@@ -184,10 +249,11 @@ int decode_pixels(const uint8_t* data, const Header& hd, const uint8_t display_p
           nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
   const int cols = std::min(w, width);
   for (int y = 0; y < ht && y < height; ++y) {
-    const uint8_t* row = raw.data() + y * line;
+    const uint8_t* row = raw + y * line;
     uint8_t* dst = dst_px + static_cast<size_t>(y) * width;
     if (bpp == 1) {
-      for (int x = 0; x < cols; x += 8) {
+      int x = planes_to_indices(row, bpl, dst, cols);
+      for (; x < cols; x += 8) {
         const unsigned i = static_cast<unsigned>(x) >> 3;
         const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
                            kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;

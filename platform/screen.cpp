@@ -141,12 +141,19 @@ void Stroke::segment(int x1, int y1, int x2, int y2, bool skip_first, int tx, in
   lo = std::max(lo, skip_first ? 1LL : 0LL);
   hi = std::min(hi, steps);
   const unsigned base = phase_ - (skip_first ? 1u : 0u);
+  constexpr long long kFits = 1LL << 30;  // 2 * i * minor + major stays below 2^62
   for (long long i = lo; i <= hi; ++i) {
     const unsigned bit = (base + static_cast<unsigned>(i)) & 15u;
     if (!((g_line_pattern >> (15 - bit)) & 1)) continue;
-    // Nearest pixel to the ideal line: floor(i * minor / major + 1/2).
-    const __int128 num = static_cast<__int128>(2 * i) * minor + major;
-    const long long off = static_cast<long long>(num / (2 * major));
+    // Nearest pixel to the ideal line: floor(i * minor / major + 1/2), in
+    // 64 bits where the product fits (every line on the screen).
+    long long off = 0;
+    if (minor != 0) {
+      if (i <= kFits && minor <= kFits && major <= kFits)
+        off = (2 * i * minor + major) / (2 * major);
+      else
+        off = static_cast<long long>((static_cast<__int128>(2 * i) * minor + major) / (2 * major));
+    }
     const long long a = start_major + smaj * i, b = start_minor + smin * off;
     if (x_major)
       plot(a, b, tx, ty);

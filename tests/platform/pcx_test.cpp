@@ -36,9 +36,19 @@ std::vector<uint8_t> header(int bpp, int planes, int w, int h, int bpl) {
   return d;
 }
 
+// The same picture with random indices.
+pcx::Image scrambled(int w, int h, unsigned seed) {
+  pcx::Image img = pattern(w, h);
+  for (uint8_t& p : img.px) p = (seed = seed * 1103515245u + 12345u) >> 28;
+  return img;
+}
+
 TEST(Pcx, WrittenPictureReadsBackIdentically) {
-  for (auto [w, h] : {std::pair{37, 9}, {640, 3}, {1, 1}}) {
-    pcx::Image img = pattern(w, h);
+  // Widths about the 128 pixels the planes are turned into indices by.
+  const std::pair<int, int> sizes[] = {{37, 9},  {640, 3},  {1, 1},   {127, 2},
+                                       {128, 2}, {129, 3},  {255, 2}, {257, 2}, {638, 4}};
+  for (auto [w, h] : sizes)
+    for (const pcx::Image& img : {pattern(w, h), scrambled(w, h, w * 31u + h)}) {
     std::vector<uint8_t> file = pcx::encode(img);
     ASSERT_GE(file.size(), 128u);
     EXPECT_EQ(file[1], 5);
@@ -53,7 +63,7 @@ TEST(Pcx, WrittenPictureReadsBackIdentically) {
     EXPECT_EQ(back.height, h);
     EXPECT_EQ(back.px, img.px) << w;
     EXPECT_EQ(0, std::memcmp(back.palette, img.palette, 48));
-  }
+    }
 }
 
 TEST(Pcx, EncodeRefusesNonPictures) {
