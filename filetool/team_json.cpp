@@ -1,8 +1,11 @@
 #include "filetool/team_json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
@@ -10,6 +13,7 @@
 #include "filetool/code_page.h"
 #include "filetool/hex.h"
 #include "filetool/record_fields.h"
+#include "formats/tables.h"
 
 namespace filetool {
 
@@ -40,57 +44,43 @@ const std::unordered_map<std::string, const Field*>& texts_by_name() {
 
 namespace {
 
-std::vector<std::string> tokens_of(const std::string& pointer) {
-  std::vector<std::string> tokens;
+// The tokens of a pointer ("/batters/3/name": batters, 3, name), as views
+// into it.
+void tokens_of(std::string_view pointer, std::vector<std::string_view>& tokens) {
+  tokens.clear();
   for (std::size_t at = 1; at <= pointer.size();) {
     const std::size_t slash = std::min(pointer.find('/', at), pointer.size());
     tokens.push_back(pointer.substr(at, slash - at));
     at = slash + 1;
   }
-  return tokens;
 }
 
-bool is_index(const std::string& token) {
-  return !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+bool is_index(std::string_view token) {
+  return !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The tokens of every field's pointer, split once.
-const std::vector<std::vector<std::string>>& field_tokens() {
-  static const auto tokens = [] {
-    std::vector<std::vector<std::string>> t;
-    t.reserve(record_fields().size());
-    for (const Field& f : record_fields()) t.push_back(tokens_of(f.pointer));
-    return t;
-  }();
-  return tokens;
-}
-
-// Writes the document straight into text, laid out as nlohmann's dump(2)
-// lays it out (two spaces a level, "key": value, empty containers as {}
-// and []), in the table's order: the fields come grouped by their parents,
-// so only the part of a path that changes is closed and opened.
+// Lays a document out as nlohmann's dump(2) lays it out (two spaces a
+// level, "key": value, empty containers as {} and []), in the table's
+// order: the fields come grouped by their parents, so only the part of a
+// path that changes is closed and opened.
 class Writer {
  public:
   Writer() {
-    out_.reserve(128 << 10);
     out_ += '{';
     stack_.push_back({"", false, 0});
   }
 
-  void string_value(const std::string& key, std::string_view text) {
+  void string_value(std::string_view key, std::string_view text) {
     item(key);
-    quoted(text);
+    append_quoted(out_, text);
   }
-  void number_value(const std::string& key, long v) {
-    item(key);
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
-  }
+  // Starts an item: its separator, indentation and, in an object, its name.
+  void key(std::string_view name) { item(name); }
+  const std::string& text() const { return out_; }
 
-  // Makes the open containers those of tokens (all but its last), then
-  // starts its item.
-  void at(const std::vector<std::string>& tokens) {
+  // Makes the open containers those of tokens (all but its last). A
+  // container's name is kept as a view: tokens must outlive it.
+  void at(const std::vector<std::string_view>& tokens) {
     std::size_t keep = 0;
     while (keep + 1 < tokens.size() && keep + 1 < stack_.size() &&
            stack_[keep + 1].token == tokens[keep])
@@ -99,7 +89,7 @@ class Writer {
     for (std::size_t k = keep; k + 1 < tokens.size(); ++k) open(tokens[k], is_index(tokens[k + 1]));
   }
 
-  void open(const std::string& key, bool array) {
+  void open(std::string_view key, bool array) {
     item(key);
     out_ += array ? '[' : '{';
     stack_.push_back({key, array, 0});
@@ -116,106 +106,238 @@ class Writer {
   void close_to_root() {
     while (stack_.size() > 1) close();
   }
-  std::string finish() {
-    while (!stack_.empty()) close();
-    out_ += '\n';
-    return std::move(out_);
+
+  // As nlohmann escapes (its ensure_ascii off): quote, backslash and the
+  // control characters, these as \u00xx unless they have a short form.
+  static void append_quoted(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      // The run up to the next byte that needs escaping goes in whole.
+      std::size_t end = at;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20 &&
+             text[end] != '"' && text[end] != '\\')
+        ++end;
+      out.append(text, at, end - at);
+      if (end == text.size()) break;
+      at = end;
+      const auto c = static_cast<unsigned char>(text[at]);
+      switch (c) {
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        default:  // the other control characters
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+      }
+    }
+    out += '"';
   }
 
  private:
   struct Level {
-    std::string token;
+    std::string_view token;
     bool array;
     int count;
   };
 
-  void item(const std::string& key) {
+  void item(std::string_view key) {
     Level& top = stack_.back();
     out_ += top.count++ ? ",\n" : "\n";
     out_.append(2 * stack_.size(), ' ');
     if (!top.array) {
-      quoted(key);
+      append_quoted(out_, key);
       out_ += ": ";
     }
-  }
-
-  // As nlohmann escapes (its ensure_ascii off): quote, backslash and the
-  // control characters, these as \u00xx unless they have a short form.
-  void quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out_ += '"';
-    for (const char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      switch (c) {
-        case '"':
-          out_ += "\\\"";
-          break;
-        case '\\':
-          out_ += "\\\\";
-          break;
-        case '\b':
-          out_ += "\\b";
-          break;
-        case '\f':
-          out_ += "\\f";
-          break;
-        case '\n':
-          out_ += "\\n";
-          break;
-        case '\r':
-          out_ += "\\r";
-          break;
-        case '\t':
-          out_ += "\\t";
-          break;
-        default:
-          if (c < 0x20) {
-            out_ += "\\u00";
-            out_ += kHex[c >> 4];
-            out_ += kHex[c & 15];
-          } else {
-            out_ += ch;
-          }
-      }
-    }
-    out_ += '"';
   }
 
   std::string out_;
   std::vector<Level> stack_;
 };
 
+// The layout of an export depends on the field table alone: everything
+// between two values (brackets closed and opened, line ends, indentation, the
+// quoted name and ": ") is laid out once a process by the Writer and kept as
+// one text, so an export is that text's pieces with the values between them.
+struct Layout {
+  struct Step {
+    std::uint32_t at, size;  // the piece of `between` before the value
+    std::uint16_t offset;    // the value's place in the record
+    std::uint8_t width;      // and its bytes
+    Kind kind;
+    Code code;
+  };
+  // A byte of a text as it stands between quotes: its UTF-8, escaped.
+  struct Glyph {
+    char text[7];
+    std::uint8_t size;
+  };
+
+  std::string head;  // up to the key's value
+  std::string between;
+  std::vector<Step> steps;
+  std::vector<std::string> names;  // a text step's name, quoted, for "uncovered"
+  std::string before_uncovered;    // the root's fields closed, "uncovered": { opened
+  std::array<Glyph, 256> glyphs{};
+  std::vector<std::string> positions, teams;  // each code's name, quoted; "" for none
+  std::size_t most = 0;                       // the longest export's size
+
+  Layout() {
+    Writer w;
+    w.string_value("format", kJsonFormat);
+    w.key("key");
+    head = w.text();
+    std::size_t mark = head.size();
+    const std::vector<Field>& fields = record_fields();
+    std::vector<std::string_view> tokens;
+    steps.reserve(fields.size());
+    names.resize(fields.size());
+    most = head.size() + 2 + 6 * 8;  // the key, every byte escaped at most 6 wide
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const Field& f = fields[i];
+      tokens_of(f.pointer, tokens);
+      w.at(tokens);
+      w.key(tokens.back());
+      const std::string& text = w.text();
+      steps.push_back({static_cast<std::uint32_t>(between.size()),
+                       static_cast<std::uint32_t>(text.size() - mark),
+                       static_cast<std::uint16_t>(f.offset), static_cast<std::uint8_t>(f.size),
+                       f.kind, f.code});
+      between.append(text, mark, text.size() - mark);
+      // The value's room: a text's bytes 6 wide at most (\u00xx), a number's
+      // 6 ("-32768") or its code's name.
+      most += text.size() - mark + 2 + 6 * f.size + 8;
+      if (f.kind == Kind::text) {
+        names[i] = quoted_text(f.name);
+        // ",\n    " name ": " and the tail as hex, quoted.
+        most += 6 + names[i].size() + 2 + 2 + 2 * f.size;
+      }
+      mark = text.size();
+    }
+    w.close_to_root();
+    w.open("uncovered", false);
+    before_uncovered = w.text().substr(mark);
+    most += before_uncovered.size() + 8;
+    for (int b = 1; b < 256; ++b) {
+      const std::string q = quoted_text(to_utf8(std::string(1, static_cast<char>(b))));
+      Glyph& g = glyphs[b];
+      g.size = static_cast<std::uint8_t>(q.size() - 2);
+      q.copy(g.text, g.size, 1);
+    }
+    for (int k = 0; k < formats::kPositionCodes; ++k)
+      positions.push_back(quoted_name(formats::posname_of(k)));
+    for (int k = 0; k <= formats::kFranchises; ++k)
+      teams.push_back(quoted_name(formats::teamabbr_of(k)));
+  }
+
+  static std::string quoted_text(std::string_view text) {
+    std::string q;
+    Writer::append_quoted(q, text);
+    return q;
+  }
+  static std::string quoted_name(const char* name) {
+    return *name ? quoted_text(name) : std::string();
+  }
+};
+
+const Layout& layout() {
+  static const Layout l;
+  return l;
+}
+
+void append_text(std::string& out, const Layout& l, const unsigned char* p, std::size_t n) {
+  char buf[2 + 6 * 255];
+  char* at = buf;
+  *at++ = '"';
+  for (std::size_t k = 0; k < n; ++k) {
+    const Layout::Glyph& g = l.glyphs[p[k]];
+    std::memcpy(at, g.text, 6);  // the six a glyph may hold; size says how many count
+    at += g.size;
+  }
+  *at++ = '"';
+  out.append(buf, at);
+}
+
 }  // namespace
 
 std::string export_json(const BB_TFB& tfb, const std::string& key) {
-  Writer w;
-  w.string_value("format", kJsonFormat);
-  w.string_value("key", to_utf8(key));
-  std::vector<std::pair<std::string, std::string>> uncovered;
-  const std::vector<Field>& fields = record_fields();
-  const auto& tokens = field_tokens();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const Field& f = fields[i];
-    w.at(tokens[i]);
-    const std::string& leaf = tokens[i].back();
-    if (f.kind == Kind::text || f.kind == Kind::letter) {
-      w.string_value(leaf, to_utf8(text_of(f, tfb)));
-      const std::string tail = f.kind == Kind::text ? tail_of(f, tfb) : "";
-      if (tail.find_first_not_of('\0') != std::string::npos)
-        uncovered.emplace_back(f.name, to_hex(tail));
-      continue;
+  const Layout& l = layout();
+  std::string out;
+  out.reserve(l.most + 6 * key.size());
+  out += l.head;
+  Writer::append_quoted(out, to_utf8(key));
+  const auto* record = reinterpret_cast<const unsigned char*>(&tfb);
+  // The steps of the texts with bytes after their end.
+  std::vector<std::uint16_t> uncovered;
+  const char* between = l.between.data();
+  for (std::size_t i = 0; i < l.steps.size(); ++i) {
+    const Layout::Step& s = l.steps[i];
+    out.append(between + s.at, s.size);
+    const unsigned char* p = record + s.offset;
+    long v;
+    switch (s.kind) {
+      case Kind::text:
+      case Kind::letter: {
+        std::size_t n = 0;
+        while (n < s.width && p[n] != 0) ++n;
+        append_text(out, l, p, n);
+        if (s.kind == Kind::text) {
+          bool tail = false;
+          for (std::size_t k = n + 1; k < s.width && !tail; ++k) tail = p[k] != 0;
+          if (tail) uncovered.push_back(static_cast<std::uint16_t>(i));
+        }
+        continue;
+      }
+      case Kind::int8:
+        v = static_cast<std::int8_t>(p[0]);
+        break;
+      default: {
+        std::int16_t n;
+        std::memcpy(&n, p, 2);
+        v = n;
+      }
     }
-    const long v = number_of(f, tfb);
-    const std::string name = code_name(f, v);
-    if (name.empty())
-      w.number_value(leaf, v);
-    else
-      w.string_value(leaf, name);
+    if (s.code != Code::none) {
+      const std::vector<std::string>& names = s.code == Code::position ? l.positions : l.teams;
+      if (v >= 0 && static_cast<std::size_t>(v) < names.size() && !names[v].empty()) {
+        out += names[v];
+        continue;
+      }
+    }
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
   }
-  w.close_to_root();
-  w.open("uncovered", false);
-  for (const auto& [name, hex] : uncovered) w.string_value(name, hex);
-  return w.finish();
+  out += l.before_uncovered;
+  const std::vector<Field>& fields = record_fields();
+  // Its items two levels deep, as the Writer would lay them out.
+  for (std::size_t k = 0; k < uncovered.size(); ++k) {
+    out += k == 0 ? "\n    " : ",\n    ";
+    out += l.names[uncovered[k]];
+    out += ": \"";
+    out += to_hex(tail_of(fields[uncovered[k]], tfb));
+    out += '"';
+  }
+  out += uncovered.empty() ? "}\n}\n" : "\n  }\n}\n";
+  return out;
 }
 
 namespace {

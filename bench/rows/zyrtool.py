@@ -37,4 +37,6 @@ def measure(bench):
               if b.get("aggregate_name") == "median"}
     # The benchmarks report microseconds.
     yield Row("JSON export of a team, in process", median["BM_ExportJsonOne"] / 1e6, "s",
-              "a plain writer of the same bytes", median["BM_PlainWriterOne"] / 1e6, 2.0)
+              "a plain writer of the same bytes", median["BM_PlainWriterOne"] / 1e6, 2.0,
+              "the plain writer appends the export's lines as constants and formats only their "
+              "numbers", backend="none (in process)")
