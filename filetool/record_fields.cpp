@@ -305,26 +305,45 @@ std::vector<Change> compare(const BB_TFB& a, const BB_TFB& b) {
   return changes;
 }
 
-std::vector<std::string> roster_problems(const BB_TFB& current, const BB_TFB& next) {
-  std::vector<std::string> problems;
+std::vector<RosterProblem> roster_problems(const BB_TFB& current, const BB_TFB& next) {
+  std::vector<RosterProblem> problems;
   for (const char player : {'b', 'p'}) {
     std::vector<const Field*> names;
     for (const Field& f : record_fields())
       if (f.player == player && f.column == "NAME") names.push_back(&f);
+    const std::string kind = player == 'b' ? "batters" : "pitchers";
+    // The editor lists at most 24 batters: the last batter slot is never
+    // shown, and the editor clears it as it loads a team.
+    const std::size_t shown = player == 'b' ? names.size() - 1 : names.size();
     // Slots emptied here, and the last slot that still names a player.
     int last_named = -1;
     for (std::size_t s = 0; s < names.size(); ++s)
       if (text_of(*names[s], next).size() > 2) last_named = static_cast<int>(s);
+    // The roster as the editor counts it: up to the first slot without a name.
+    std::size_t end = 0;
+    while (end < shown && text_of(*names[end], next).size() > 2) ++end;
     for (std::size_t s = 0; s < names.size(); ++s) {
       const Field& f = *names[s];
-      if (static_cast<int>(s) >= last_named || !text_of(f, next).empty() ||
-          text_of(f, current).empty())
+      const std::string before = text_of(f, current), after = text_of(f, next);
+      if (s >= end && after.size() > 2 && after != before) {
+        // A player named past the roster's end would never be listed.
+        if (s >= shown)
+          problems.push_back({&f, "'" + to_utf8(after) + "' is in the last batter slot, " +
+                                      "which the editor never lists and clears as it loads " +
+                                      "the team (at most " + std::to_string(shown) +
+                                      " batters)"});
+        else
+          problems.push_back({&f, "'" + to_utf8(after) + "' is past the end of the roster: " +
+                                      "the editor counts " + kind + " only up to the first " +
+                                      "empty slot, " + kind + "[" + std::to_string(end) +
+                                      "], so this player would not be listed; fill the " +
+                                      "slots before it first"});
         continue;
-      problems.push_back(f.name +
-                         ": '' empties a slot inside the roster, and the editor counts "
-                         "players only up to the first empty one (" +
-                         (player == 'b' ? std::string("batters[") : std::string("pitchers[")) +
-                         std::to_string(last_named) + "] would be lost)");
+      }
+      if (static_cast<int>(s) >= last_named || !after.empty() || before.empty()) continue;
+      problems.push_back({&f, "'' empties a slot inside the roster, and the editor counts "
+                              "players only up to the first empty one (" +
+                                  kind + "[" + std::to_string(last_named) + "] would be lost)"});
     }
   }
   return problems;

@@ -70,9 +70,16 @@ std::string store_number(const Field& f, const BB_TFB& current, BB_TFB& out, lon
 std::string store_text(const Field& f, const BB_TFB& current, BB_TFB& out,
                        const std::string& bytes);
 
-// The names emptied in next that cut the roster as the editor counts it
-// (a player named in a later slot), each as "batters[3].name: ...".
-std::vector<std::string> roster_problems(const BB_TFB& current, const BB_TFB& next);
+// The names next changes where the editor would not list them: a slot
+// emptied inside the roster as the editor counts it (a player named in a
+// later slot), or a player named past its end (after an empty slot, or in
+// the last batter slot, which the editor never lists). Each is the name's
+// field and the problem ("'' empties a slot inside the roster, ...").
+struct RosterProblem {
+  const Field* field;
+  std::string problem;
+};
+std::vector<RosterProblem> roster_problems(const BB_TFB& current, const BB_TFB& next);
 
 // The bytes of a text field after its text and its NUL ("" when the text
 // fills the field).

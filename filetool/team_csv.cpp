@@ -291,8 +291,13 @@ namespace {
 class TableReader {
  public:
   TableReader(const CsvTable& t, const BB_TFB& current, BB_TFB& out,
-              std::vector<std::string>& problems)
-      : t_(t), columns_(columns_of(t.player)), current_(current), out_(out), problems_(problems) {}
+              std::vector<std::string>& problems, std::map<std::pair<char, long>, int>& rows)
+      : t_(t),
+        columns_(columns_of(t.player)),
+        current_(current),
+        out_(out),
+        problems_(problems),
+        rows_(rows) {}
 
   void read() {
     if (!read_header()) return;
@@ -335,6 +340,7 @@ class TableReader {
                     std::to_string(slots - 1) + ")");
     if (!slots_seen.insert(slot).second)
       return report(at + ", column SLOT: slot " + std::to_string(slot) + " appears twice");
+    rows_[{t_.player, slot}] = number;
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c == slot_column_ || t_.header[c] == kKeyColumn) continue;
       const Field& f = *columns_.by_slot.at({static_cast<int>(slot), t_.header[c]});
@@ -361,6 +367,7 @@ class TableReader {
   const BB_TFB& current_;
   BB_TFB& out_;
   std::vector<std::string>& problems_;
+  std::map<std::pair<char, long>, int>& rows_;  // each slot's row
   std::size_t slot_column_ = 0;
 };
 
@@ -374,7 +381,21 @@ bool import_csv(const std::vector<const CsvTable*>& tables, const BB_TFB& curren
                 std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   out = current;
-  for (const CsvTable* t : tables) TableReader(*t, current, out, problems).read();
+  std::map<std::pair<char, long>, int> rows;
+  for (const CsvTable* t : tables) TableReader(*t, current, out, problems, rows).read();
+  if (problems.size() != before) return false;
+  // A name the editor would not list, at the row that gives it.
+  for (const RosterProblem& p : roster_problems(current, out)) {
+    const auto row = rows.find({p.field->player, p.field->slot});
+    const CsvTable* table = tables.front();
+    for (const CsvTable* t : tables)
+      if (t->player == p.field->player) table = t;
+    if (row != rows.end() && table->player == p.field->player)
+      problems.push_back(table->label + " row " + std::to_string(row->second) + ", column " +
+                         p.field->column + ": " + p.problem);
+    else
+      problems.push_back(table->label + " " + p.field->name + ": " + p.problem);
+  }
   return problems.size() == before;
 }
 

@@ -295,12 +295,12 @@ void keep_key(const Field& fname, bool moved, const std::string& label, const Pl
 }
 
 // What every team an input describes is checked for once it is read: its
-// record's key and its roster as the editor counts it.
+// record's key. (Its roster as the editor counts it is the JSON and CSV
+// readers' to check, at the place that gives each name.)
 void check_team(bool moved, const std::string& label, const Place& place, const BB_TFB& current,
                 BB_TFB& next, std::vector<std::string>& problems) {
   for (const Field& f : record_fields())
     if (f.name == "fname") keep_key(f, moved, label, place, current, next, problems);
-  for (const std::string& p : roster_problems(current, next)) problems.push_back(label + " " + p);
 }
 
 // Every team of the directory has its tables: the bounds of a document of

@@ -661,6 +661,9 @@ bool import_json(const JsonDocument& doc, const std::string& label, const BB_TFB
   }
   walker.finish();
   if (problems.size() != before) return false;
+  for (const RosterProblem& p : roster_problems(current, out))
+    problems.push_back(label + " " + p.field->name + ": " + p.problem);
+  if (problems.size() != before) return false;
   // The bytes after a text's end: those "uncovered" gives, else none, for
   // every text the document carries. A partial document without
   // "uncovered" leaves them as the text's store left them.

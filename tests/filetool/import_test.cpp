@@ -297,6 +297,96 @@ TEST(Import, EveryBadImportIsRefusedWithItsPlaceAndChangesNothing) {
   }
 }
 
+TEST(Import, APlayerIsNamedOnlyWhereTheEditorListsHim) {
+  // ATL91 holds 18 batters and 10 pitchers: the editor lists each up to the
+  // first empty slot, and never the last batter slot.
+  const std::string dir = scenario::make_game_dir("roster-end");
+  const std::string out = scenario::make_empty_dir("roster-end-inputs");
+  ASSERT_NE(tool::run(dir, {"list"}).out.find("ATL91    major            ZYR_94.BTR           0  "
+                                              "18 B 10 P"),
+            std::string::npos);
+  const auto before = tool::files_of(dir);
+  auto named = [](const std::vector<std::pair<int, std::string>>& slots) {
+    std::string j;
+    for (const auto& [slot, name] : slots)
+      j += std::string(j.empty() ? "" : ", ") + "\"" + std::to_string(slot) + "\": {\"name\": \"" +
+           name + "\"}";
+    return j;
+  };
+  struct Case {
+    const char* name;
+    const char* file;  // written into a folder of its own
+    std::string text;
+    std::string said;  // on stderr when refused, else on stdout (--dry-run)
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"json-batter-after-a-gap", "ATL91.json",
+       "{\"key\": \"ATL91\", \"batters\": {" + named({{20, "Sam Newcome"}}) + "}}",
+       "ATL91.json batters[20].name: 'Sam Newcome' is past the end of the roster: the editor "
+       "counts batters only up to the first empty slot, batters[18], so this player would not "
+       "be listed",
+       true},
+      {"csv-batter-after-a-gap", "ATL91-batters.csv", "SLOT,NAME\n20,Sam Newcome\n",
+       "ATL91-batters.csv row 2, column NAME: 'Sam Newcome' is past the end of the roster", true},
+      {"json-pitcher-after-a-gap", "ATL91.json",
+       "{\"key\": \"ATL91\", \"pitchers\": {" + named({{12, "Pat Farout"}}) + "}}",
+       "ATL91.json pitchers[12].name: 'Pat Farout' is past the end of the roster", true},
+      {"csv-pitcher-after-a-gap", "ATL91-pitchers.csv", "SLOT,NAME,KEY\n12,Pat Farout,ATL91\n",
+       "ATL91-pitchers.csv row 2, column NAME: 'Pat Farout' is past the end of the roster: the "
+       "editor counts pitchers only up to the first empty slot, pitchers[10]",
+       true},
+      {"json-the-gap-left-by-emptying-the-last", "ATL91.json",
+       "{\"key\": \"ATL91\", \"batters\": {" + named({{17, ""}, {18, "Sam Newcome"}}) + "}}",
+       "ATL91.json batters[18].name: 'Sam Newcome' is past the end of the roster: the editor "
+       "counts batters only up to the first empty slot, batters[17]",
+       true},
+      {"json-the-last-batter-slot", "ATL91.json",
+       "{\"key\": \"ATL91\", \"batters\": {" +
+           named({{18, "Bat Eighteen"}, {19, "Bat Nineteen"}, {20, "Bat Twenty"},
+                  {21, "Bat Twentyone"}, {22, "Bat Twentytwo"}, {23, "Bat Twentythree"},
+                  {24, "Bat Twentyfour"}}) +
+           "}}",
+       "ATL91.json batters[24].name: 'Bat Twentyfour' is in the last batter slot, which the "
+       "editor never lists and clears as it loads the team (at most 24 batters)",
+       true},
+      {"json-the-next-free-slot", "ATL91.json",
+       "{\"key\": \"ATL91\", \"batters\": {" + named({{18, "Sam Newcome"}}) + "}}",
+       "ATL91 batters[18].name: '' -> 'Sam Newcome'\n", false},
+      {"csv-a-gap-filled-in-the-same-table", "ATL91-pitchers.csv",
+       "KEY,SLOT,NAME\nATL91,11,Pat Farout\nATL91,10,Joe Nextup\n",
+       "ATL91 pitchers[10].name: '' -> 'Joe Nextup'\nATL91 pitchers[11].name: '' -> 'Pat Farout'\n",
+       false},
+      {"json-a-slot-inside-the-roster", "ATL91.json",
+       "{\"key\": \"ATL91\", \"batters\": {" + named({{5, "Sam Newcome"}}) + "}}",
+       "ATL91 batters[5].name: 'Halan Caldoner' -> 'Sam Newcome'\n", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scenario::make_empty_dir("roster-end-" + std::to_string(++n)) + "/" +
+                             c.file;
+    scenario::write_file(path, c.text);
+    const tool::Result r = tool::run(dir, {"import", path, "--dry-run"});
+    EXPECT_EQ(r.status, c.refused ? 1 : 0) << r.err;
+    const std::string& said = c.refused ? r.err : r.out;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    if (c.refused) {
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  EXPECT_TRUE(tool::files_of(dir) == before);
+  // Refused when written, too; the next free slot is written and counted.
+  const std::string gap = out + "/ATL91-batters.csv", next = out + "/next.json";
+  scenario::write_file(gap, "SLOT,NAME\n19,Sam Newcome\n");
+  EXPECT_EQ(tool::run(dir, {"import", gap}).status, 1);
+  EXPECT_TRUE(tool::files_of(dir) == before);
+  scenario::write_file(next, "{\"key\": \"ATL91\", \"batters\": {" + named({{18, "Sam Newcome"}}) +
+                                 "}}");
+  ASSERT_EQ(tool::run(dir, {"import", next}).status, 0);
+  EXPECT_NE(tool::run(dir, {"list"}).out.find("19 B 10 P  Atlanta '91"), std::string::npos);
+}
+
 TEST(Import, ADirectoryThatIsNotAGameDirectoryIsSaidSo) {
   const std::string dir = scenario::make_empty_dir("not-a-game");
   const tool::Result r = tool::run(dir, {"import", dir + "/ATL94.json"});
