@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,41 @@ uint64_t round_up(uint64_t n) {
   return (n + kBlock - 1) / kBlock * kBlock;
 }
 
+// The octal digits at the start of up to 8 bytes (n of them there): how
+// many, and their value.
+size_t octal_run(const uint8_t* p, size_t n, uint64_t& value) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // All 8 at once: a byte is a digit when it is '0' to '7', that is when
+  // only its low three bits differ from '0'. The first byte is the lowest.
+  uint64_t x = 0;
+  if (n >= 8)
+    std::memcpy(&x, p, 8);
+  else
+    std::memcpy(&x, p, n);
+  const uint64_t y = x ^ 0x3030303030303030ull;
+  const uint64_t other = y & 0xF8F8F8F8F8F8F8F8ull;
+  const uint64_t nonzero =
+      (((other & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | other) & 0x8080808080808080ull;
+  const size_t k = nonzero ? static_cast<size_t>(std::countr_zero(nonzero)) / 8 : 8;
+  if (k == 0) {
+    value = 0;
+    return 0;
+  }
+  // The k digits moved to the top, zeros before them, then joined in pairs,
+  // fours and eights (the first of each the more significant).
+  uint64_t z = k == 8 ? y : y << (8 * (8 - k));
+  z = ((z & 0x0007000700070007ull) << 3) | ((z >> 8) & 0x0007000700070007ull);
+  z = ((z & 0x0000003F0000003Full) << 6) | ((z >> 16) & 0x0000003F0000003Full);
+  value = ((z & 0xFFF) << 12) | ((z >> 32) & 0xFFF);
+  return k;
+#else
+  size_t k = 0;
+  value = 0;
+  for (; k < n && k < 8 && p[k] >= '0' && p[k] <= '7'; ++k) value = value * 8 + (p[k] - '0');
+  return k;
+#endif
+}
+
 // An octal header field: optional leading spaces, at least one digit, then
 // only spaces or NULs. Base-256 and anything else is refused.
 bool parse_octal(const uint8_t* field, size_t len, uint64_t& value) {
@@ -34,9 +70,14 @@ bool parse_octal(const uint8_t* field, size_t len, uint64_t& value) {
   while (i < len && field[i] == ' ') ++i;
   value = 0;
   size_t digits = 0;
-  for (; i < len && field[i] >= '0' && field[i] <= '7'; ++i, ++digits) {
-    if (value >> 60) return false;
-    value = value * 8 + (field[i] - '0');
+  while (i < len) {
+    uint64_t part;
+    const size_t k = octal_run(field + i, len - i, part);
+    if (k && value >> (64 - 3 * k)) return false;
+    value = k ? value << (3 * k) | part : value;
+    i += k;
+    digits += k;
+    if (k < 8) break;
   }
   if (digits == 0) return false;
   for (; i < len; ++i)
@@ -48,38 +89,30 @@ bool checksum_ok(const uint8_t* h) {
   uint64_t stored;
   if (!parse_octal(h + 148, 8, stored)) return false;
   // The whole block summed in one pass, then the checksum field's own bytes
-  // taken out and counted as spaces, as the format says. A signed sum is the
-  // unsigned one less 256 for every byte of 128 or more.
-  uint32_t sum_unsigned = 0;
-  uint32_t high = 0;
+  // taken out and counted as spaces, as the format says.
+  uint32_t sum = 0;
 #ifdef __SSE2__
-  // Per lane: the bytes' sum (psadbw) and how many were 128 or more (at
-  // most 32 a lane, so a byte holds it).
   const __m128i zero = _mm_setzero_si128();
-  __m128i sums = zero, highs = zero;
-  for (size_t i = 0; i < kBlock; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-    sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
-    highs = _mm_sub_epi8(highs, _mm_cmplt_epi8(v, zero));
+  __m128i a = zero, b = zero;
+  for (size_t i = 0; i < kBlock; i += 32) {
+    a = _mm_add_epi64(a,
+                      _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i)), zero));
+    b = _mm_add_epi64(
+        b, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 16)), zero));
   }
-  const __m128i high_sums = _mm_sad_epu8(highs, zero);
-  sum_unsigned =
-      static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  high = static_cast<uint32_t>(_mm_cvtsi128_si32(high_sums) +
-                               _mm_cvtsi128_si32(_mm_srli_si128(high_sums, 8)));
+  a = _mm_add_epi64(a, b);
+  sum = static_cast<uint32_t>(_mm_cvtsi128_si32(a) + _mm_cvtsi128_si32(_mm_srli_si128(a, 8)));
 #else
-  for (size_t i = 0; i < kBlock; ++i) {
-    sum_unsigned += h[i];
-    high += h[i] >> 7;
-  }
+  for (size_t i = 0; i < kBlock; ++i) sum += h[i];
 #endif
-  int32_t sum_signed = static_cast<int32_t>(sum_unsigned) - 256 * static_cast<int32_t>(high);
-  for (size_t i = 148; i < 156; ++i) {
-    sum_unsigned += ' ' - h[i];
-    sum_signed += ' ' - static_cast<int8_t>(h[i]);
-  }
-  // Some old writers summed signed bytes; both forms are accepted.
-  return stored == sum_unsigned || static_cast<int64_t>(stored) == sum_signed;
+  for (size_t i = 148; i < 156; ++i) sum += ' ' - h[i];
+  if (stored == sum) return true;
+  // Some old writers summed signed bytes: the unsigned sum less 256 for
+  // every byte of 128 or more.
+  int64_t sum_signed = sum;
+  for (size_t i = 0; i < kBlock; ++i)
+    if (h[i] >= 128 && (i < 148 || i >= 156)) sum_signed -= 256;
+  return static_cast<int64_t>(stored) == sum_signed;
 }
 
 size_t field_length(const uint8_t* f, size_t len) {
@@ -209,16 +242,31 @@ inline char lower_char(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A hash that letter case does not change: every byte with its 0x20 bit
+// set (other bytes that this makes equal only share a hash), 8 at a time.
 uint64_t lower_hash(std::string_view s) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (char c : s) h = (h ^ static_cast<uint8_t>(lower_char(c))) * 1099511628211ull;
-  return h;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ (w | 0x2020202020202020ull)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (i < s.size()) {
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ (w | 0x2020202020202020ull)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
 }
 
-bool same_lower(std::string_view stored, std::string_view wanted_lower) {
-  if (stored.size() != wanted_lower.size()) return false;
-  for (size_t i = 0; i < stored.size(); ++i)
-    if (lower_char(stored[i]) != wanted_lower[i]) return false;
+bool same_lower(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower_char(a[i]) != lower_char(b[i])) return false;
   return true;
 }
 
@@ -226,13 +274,13 @@ std::string_view item_name(const Library& lib, const Library::Item& it) {
   return std::string_view(lib.names).substr(it.name_at, it.name_len);
 }
 
-// The slot for a lower-case name: the one holding it, or the free one where
-// it would go.
-size_t probe(const Library& lib, std::string_view lower_name) {
+// The slot for a name in any case: the one holding it, or the free one
+// where it would go.
+size_t probe(const Library& lib, std::string_view name) {
   const size_t mask = lib.slots.size() - 1;
-  for (size_t i = lower_hash(lower_name) & mask;; i = (i + 1) & mask) {
+  for (size_t i = lower_hash(name) & mask;; i = (i + 1) & mask) {
     uint32_t s = lib.slots[i];
-    if (s == 0 || same_lower(item_name(lib, lib.items[s - 1]), lower_name)) return i;
+    if (s == 0 || same_lower(item_name(lib, lib.items[s - 1]), name)) return i;
   }
 }
 
@@ -263,22 +311,15 @@ void list(const Library& lib) {
   size_t n = 8;
   while (n < 2 * lib.items.size()) n *= 2;
   lib.slots.assign(n, 0);
-  std::string lowered;
   // A later entry of the same name replaces the earlier one (tar -r).
-  for (size_t i = 0; i < lib.items.size(); ++i) {
-    std::string_view name = item_name(lib, lib.items[i]);
-    lowered.assign(name);
-    for (char& c : lowered) c = lower_char(c);
-    lib.slots[probe(lib, lowered)] = static_cast<uint32_t>(i + 1);
-  }
+  for (size_t i = 0; i < lib.items.size(); ++i)
+    lib.slots[probe(lib, item_name(lib, lib.items[i]))] = static_cast<uint32_t>(i + 1);
 }
 
 const Library::Item* lookup(const Library& lib, const std::string& name) {
   if (!lib.listed) list(lib);
   if (lib.slots.empty()) return nullptr;
-  std::string wanted(clean_name(name));
-  for (char& c : wanted) c = lower_char(c);
-  uint32_t s = lib.slots[probe(lib, wanted)];
+  uint32_t s = lib.slots[probe(lib, clean_name(name))];
   return s ? &lib.items[s - 1] : nullptr;
 }
 
