@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "filetool/code_page.h"
 #include "filetool/hex.h"
@@ -12,6 +13,14 @@
 
 namespace filetool {
 namespace {
+
+// a, b and c in one string, made with one allocation.
+std::string cat(std::string_view a, std::string_view b, std::string_view c) {
+  std::string s;
+  s.reserve(a.size() + b.size() + c.size());
+  s.append(a).append(b).append(c);
+  return s;
+}
 
 std::string index_name(const std::string& base, int k) {
   return base + "[" + std::to_string(k) + "]";
@@ -117,13 +126,14 @@ class Builder {
     const std::vector<StatName>& seconds = names_of(second, count);
     for (int k = 0; k < count; ++k) {
       const StatName& s = firsts[k];
-      player(add(n + ".stats." + s.json, p + "/stats/" + s.json, pstat + 2 * k, 2, Kind::int16),
+      player(add(cat(n, ".stats.", s.json), cat(p, "/stats/", s.json), pstat + 2 * k, 2,
+                 Kind::int16),
              kind, slot, s.csv);
     }
     for (int k = 0; k < count; ++k) {
       const StatName& s = seconds[k];
       Field& f =
-          add(n + ".second." + s.json, p + "/second/" + s.json, sstat + 2 * k, 2, Kind::int16);
+          add(cat(n, ".second.", s.json), cat(p, "/second/", s.json), sstat + 2 * k, 2, Kind::int16);
       // The injury fields are the only ones of the second block a user edits.
       if (s.json.rfind("injury_", 0) == 0) player(f, kind, slot, s.csv);
     }
@@ -172,8 +182,10 @@ bool letter_accepted(long c) {
 }  // namespace
 
 const std::vector<Field>& record_fields() {
-  static const std::vector<Field> fields = build();
-  return fields;
+  // Never destroyed: freeing its thousands of strings as the process ends
+  // would cost as much as a JSON export.
+  static const std::vector<Field>* fields = new std::vector<Field>(build());
+  return *fields;
 }
 
 long number_of(const Field& f, const BB_TFB& tfb) {
