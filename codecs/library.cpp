@@ -30,7 +30,8 @@ uint64_t round_up(uint64_t n) {
 
 // The octal digits at the start of up to 8 bytes (n of them there): how
 // many, and their value.
-size_t octal_run(const uint8_t* p, size_t n, uint64_t& value) {
+inline __attribute__((always_inline)) size_t octal_run(const uint8_t* p, size_t n,
+                                                       uint64_t& value) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   // All 8 at once: a byte is a digit when it is '0' to '7', that is when
   // only its low three bits differ from '0'. The first byte is the lowest.
@@ -65,7 +66,8 @@ size_t octal_run(const uint8_t* p, size_t n, uint64_t& value) {
 
 // An octal header field: optional leading spaces, at least one digit, then
 // only spaces or NULs. Base-256 and anything else is refused.
-bool parse_octal(const uint8_t* field, size_t len, uint64_t& value) {
+inline __attribute__((always_inline)) bool parse_octal(const uint8_t* field, size_t len,
+                                                       uint64_t& value) {
   size_t i = 0;
   while (i < len && field[i] == ' ') ++i;
   value = 0;
@@ -180,9 +182,10 @@ class FileSource {
 // Whether a header block opens a listing: 1 for an entry header, 0 for the
 // end-of-archive marker, -1 for neither.
 int header_kind(const uint8_t* h, uint64_t& data_size) {
+  if (checksum_ok(h) && parse_octal(h + 124, 12, data_size)) return 1;
+  // The marker's checksum field holds no digits, so it is never a header.
   static constexpr uint8_t kZero[kBlock] = {};
-  if (std::memcmp(h, kZero, kBlock) == 0) return 0;
-  return checksum_ok(h) && parse_octal(h + 124, 12, data_size) ? 1 : -1;
+  return std::memcmp(h, kZero, kBlock) == 0 ? 0 : -1;
 }
 
 // Lists the archive, calling add(name, offset, size) for each regular file

@@ -1,7 +1,10 @@
 """Start-up and keys in the window, timed from outside by the present probe
 (bench/present_probe.c): start-up to the first screen against a bare SDL2
-program under the same video driver, and per loop the frames presented per
-key and the time from the key to its last frame."""
+program under the same video driver, the same with a big photo library and
+photo folder against the sample's (timed, and in instructions to start-up
+and to the first roster page, where the photo library is first looked into),
+and per loop the frames presented per key and the time from the key to its
+last frame."""
 
 import io
 import os
@@ -14,6 +17,8 @@ from benchlib import Row, Skipped
 
 ENTER, RIGHT, DOWN = 13, 0x4000004F, 0x40000051
 FRAME_S = 1 / 60
+# The team list box, its second team, the year alert: the roster page of ATL94_A.
+LOAD = [ENTER, DOWN, DOWN, ENTER, RIGHT, RIGHT, RIGHT, ENTER]
 
 
 def probe(bench, cmd, cwd, env, keys=()):
@@ -32,6 +37,14 @@ def probe(bench, cmd, cwd, env, keys=()):
             elif w[0] == "key":
                 per_key.append((int(w[1]), int(w[2]) / 1e9))
     return start, per_key
+
+
+def instructions_to(bench, cmd, cwd, env, keys=()):
+    """Instructions of the whole process (callgrind) up to its first wait for
+    events after the last of keys, each typed as soon as the program waits."""
+    e = dict(env, LD_PRELOAD=bench.bin("bench/libbench_present_probe.so"), ZYR_PROBE_ON_WAIT="1",
+             ZYR_PROBE_KEYS=",".join(str(k) for k in keys))
+    return bench.instructions(cmd, cwd, e)
 
 
 def drivers(bench):
@@ -95,6 +108,15 @@ def measure(bench):
             yield Row(f"start-up, {ENTRIES:,} more library entries and {PHOTOS:,} photos",
                       statistics.median(t), "s", "the sample directory", statistics.median(tb),
                       1.3, backend=f"SDL, {name}")
+            if bench.have("valgrind"):
+                # The photo library is listed at its first lookup, the first
+                # page's photo: start-up, and that page, in instructions.
+                for what, keys in (("start-up", ()), ("first roster page", LOAD)):
+                    yield Row(f"{what}, {ENTRIES:,} more library entries and {PHOTOS:,} photos",
+                              instructions_to(bench, zyrte, big, env, keys), "Ir",
+                              "the sample directory",
+                              instructions_to(bench, zyrte, game, env, keys), 1.3,
+                              backend=f"SDL, {name}")
 
     # The keys: Down in the team list box, Right in the year alert, then (after
     # loading ATL94_A) Down on the roster page.
