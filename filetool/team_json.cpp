@@ -77,6 +77,7 @@ class Writer {
   // Starts an item: its separator, indentation and, in an object, its name.
   void key(std::string_view name) { item(name); }
   const std::string& text() const { return out_; }
+  std::string take() { return std::move(out_); }
 
   // Makes the open containers those of tokens (all but its last). A
   // container's name is kept as a view: tokens must outlive it.
@@ -161,12 +162,15 @@ class Writer {
   };
 
   void item(std::string_view key) {
+    // A comma, the line end and the indentation in one piece.
+    static constexpr std::string_view kBreak =
+        ",\n                                                                ";
     Level& top = stack_.back();
-    out_ += top.count++ ? ",\n" : "\n";
-    out_.append(2 * stack_.size(), ' ');
+    const std::size_t indent = std::min(2 * stack_.size(), kBreak.size() - 2);
+    out_.append(top.count++ ? kBreak.substr(0, indent + 2) : kBreak.substr(1, indent + 1));
     if (!top.array) {
       append_quoted(out_, key);
-      out_ += ": ";
+      out_.append(": ", 2);
     }
   }
 
@@ -192,8 +196,8 @@ struct Layout {
     std::uint8_t size;
   };
 
-  std::string head;  // up to the key's value
-  std::string between;
+  std::string head;     // up to the key's value
+  std::string between;  // the Writer's text: the head, then each step's piece
   std::vector<Step> steps;
   std::vector<std::string> names;  // a text step's name, quoted, for "uncovered"
   std::string before_uncovered;    // the root's fields closed, "uncovered": { opened
@@ -218,11 +222,10 @@ struct Layout {
       w.at(tokens);
       w.key(tokens.back());
       const std::string& text = w.text();
-      steps.push_back({static_cast<std::uint32_t>(between.size()),
+      steps.push_back({static_cast<std::uint32_t>(mark),
                        static_cast<std::uint32_t>(text.size() - mark),
                        static_cast<std::uint16_t>(f.offset), static_cast<std::uint8_t>(f.size),
                        f.kind, f.code});
-      between.append(text, mark, text.size() - mark);
       // The value's room: a text's bytes 6 wide at most (\u00xx), a number's
       // 6 ("-32768") or its code's name.
       most += text.size() - mark + 2 + 6 * f.size + 8;
@@ -236,6 +239,7 @@ struct Layout {
     w.close_to_root();
     w.open("uncovered", false);
     before_uncovered = w.text().substr(mark);
+    between = w.take();
     most += before_uncovered.size() + 8;
     for (int b = 1; b < 256; ++b) {
       const std::string q = quoted_text(to_utf8(std::string(1, static_cast<char>(b))));
