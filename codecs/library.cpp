@@ -94,20 +94,28 @@ bool checksum_ok(const uint8_t* h) {
   // taken out and counted as spaces, as the format says.
   uint32_t sum = 0;
 #ifdef __SSE2__
+  // Four sums side by side, each of 16-byte rows (psadbw), less the field's.
   const __m128i zero = _mm_setzero_si128();
-  __m128i a = zero, b = zero;
-  for (size_t i = 0; i < kBlock; i += 32) {
-    a = _mm_add_epi64(a,
-                      _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i)), zero));
-    b = _mm_add_epi64(
-        b, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 16)), zero));
+  auto row = [&](size_t at) {
+    return _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at)), zero);
+  };
+  __m128i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+  for (size_t i = 0; i < kBlock; i += 64) {
+    s0 = _mm_add_epi64(s0, row(i));
+    s1 = _mm_add_epi64(s1, row(i + 16));
+    s2 = _mm_add_epi64(s2, row(i + 32));
+    s3 = _mm_add_epi64(s3, row(i + 48));
   }
-  a = _mm_add_epi64(a, b);
-  sum = static_cast<uint32_t>(_mm_cvtsi128_si32(a) + _mm_cvtsi128_si32(_mm_srli_si128(a, 8)));
+  const __m128i all = _mm_add_epi64(_mm_add_epi64(s0, s1), _mm_add_epi64(s2, s3));
+  const __m128i field =
+      _mm_sad_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + 148)), zero);
+  sum = static_cast<uint32_t>(_mm_cvtsi128_si32(all) + _mm_cvtsi128_si32(_mm_srli_si128(all, 8)) -
+                              _mm_cvtsi128_si32(field)) +
+        8 * ' ';
 #else
   for (size_t i = 0; i < kBlock; ++i) sum += h[i];
-#endif
   for (size_t i = 148; i < 156; ++i) sum += ' ' - h[i];
+#endif
   if (stored == sum) return true;
   // Some old writers summed signed bytes: the unsigned sum less 256 for
   // every byte of 128 or more.
