@@ -28,9 +28,6 @@ constexpr std::size_t kMostJson = kLargestExport;
 constexpr std::size_t kMostCsv = 4u << 20;  // a table about 8 KB
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kMostRows = formats::kBatterSlots;
-// A directory at the format's limit (some 4,300 teams) is under 300 MB as
-// JSON; the bound only keeps a wrong path from costing the memory.
-constexpr std::size_t kLargestDirectory = 512u << 20;
 
 // A text cut to what a message shows.
 std::string cut_text(const std::string& text) {
@@ -62,6 +59,7 @@ class InputSource {
         problem = label + ": is a folder, not an export";
         return false;
       }
+      if (S_ISREG(st.st_mode)) size_ = static_cast<std::size_t>(st.st_size);
     }
     if (!read_more(head_, kChunk, problem)) return false;
     // UTF-16 (a spreadsheet's "Unicode text"): read whole and made UTF-8.
@@ -107,6 +105,8 @@ class InputSource {
   // The whole input, up to most bytes.
   bool whole(std::string& text, std::size_t most, std::string& problem) {
     text = std::move(head_);
+    // A file's text is read into one allocation of its size.
+    if (size_ > 0 && size_ <= most) text.reserve(size_ + kChunk);
     while (!ended_ && text.size() <= most)
       if (!read_more(text, kChunk, problem)) return false;
     if (text.size() > most) return too_large(problem, most);
@@ -131,7 +131,7 @@ class InputSource {
  private:
   bool too_large(std::string& problem, std::size_t most) {
     problem = label + ": is larger than " + std::to_string(most >> 20) +
-              " MB, far larger than any " + (most > kMostJson ? "directory" : "team") + " export";
+              " MB, far larger than " + (most > kMostJson ? "an export of every team of the directory" : "any team export");
     return false;
   }
 
@@ -193,6 +193,7 @@ class InputSource {
   }
 
   int fd_ = -1;
+  std::size_t size_ = 0;  // a regular file's size, else 0
   bool ended_ = false;
   std::string head_;
 };
@@ -308,6 +309,11 @@ void check_team(bool moved, const std::string& label, const Place& place, const 
 std::size_t most_rows(const Teams& teams) {
   return std::max<std::size_t>(kMostRows, teams.places.size() * kMostRows);
 }
+// A team's export is about 125 KB, at most some 200 KB (every text's tail
+// as hex); the bound only keeps a wrong path from costing the memory.
+std::size_t most_json_bytes(const Teams& teams) {
+  return kMostJson + teams.places.size() * (256u << 10);
+}
 std::size_t most_csv_bytes(const Teams& teams) {
   return kMostCsv + teams.places.size() * (64u << 10);
 }
@@ -343,19 +349,19 @@ PlannedTeam* plan_team(const Teams& teams, const std::string& key, const std::st
   return &all.teams.back();
 }
 
-// A directory or league export in JSON: {"format", "league"?, "teams": [...]}.
-bool read_directory_json(const Teams& teams, nlohmann::json root, DirectoryInput& all,
+// A directory or league export in JSON: {"format", "league"?, "teams": [...]},
+// read one team at a time.
+bool read_directory_json(const Teams& teams, const std::string& text, DirectoryInput& all,
                          std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   const std::string& label = all.label;
-  if (!root.contains("teams") || !root["teams"].is_array()) {
-    problems.push_back(label + ": is not a directory export (no \"teams\" list)");
-    return false;
-  }
   int league = -1;
-  for (const auto& [k, v] : root.items()) {
-    if (k == "format" || k == "teams") continue;
-    if (k == "league") {
+  const auto on_member = [&](const std::string& k, const nlohmann::json& v) {
+    if (k == "format") {
+      if (v != kDirectoryFormat)
+        problems.push_back(label + " format: " + cut_text(v.dump()) + " is not '" +
+                           kDirectoryFormat + "'");
+    } else if (k == "league") {
       const std::string name = v.is_string() ? v.get<std::string>() : "";
       if (name.size() == 1 && name[0] >= 'A' && name[0] < 'A' + formats::kLeagues)
         league = name[0] - 'A';
@@ -363,37 +369,44 @@ bool read_directory_json(const Teams& teams, nlohmann::json root, DirectoryInput
         problems.push_back(label + " league: " + cut_text(v.dump()) +
                            " is not a league (\"A\" to \"" +
                            static_cast<char>('A' + formats::kLeagues - 1) + "\")");
-      continue;
+    } else {
+      problems.push_back(label + " " + cut_text(k) + ": unknown key");
     }
-    problems.push_back(label + " " + cut_text(k) + ": unknown key");
-  }
-  if (problems.size() != before) return false;
-  nlohmann::json& list = root["teams"];
-  all.teams.reserve(list.size());
+    return true;
+  };
   std::map<const Place*, std::string> seen;
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  // Every team at most once: the list never grows past this, so the teams
+  // planned stay where they are.
+  all.teams.reserve(teams.places.size());
+  const auto on_team = [&](std::size_t i, nlohmann::json element) {
     const std::string at = label + " teams[" + std::to_string(i) + "]";
     JsonDocument doc;
     std::string problem;
-    if (!team_document(std::move(list[i]), at, doc, problem)) {
+    if (!team_document(std::move(element), at, doc, problem)) {
       problems.push_back(problem);
-      continue;
-    }
-    if (doc.key.empty()) {
+    } else if (doc.key.empty()) {
       problems.push_back(at + ": a team without its \"key\"");
-      continue;
+    } else if (PlannedTeam* t = plan_team(teams, doc.key, at, seen, all, problems)) {
+      if (import_json(doc, at, t->current, t->next, problems))
+        check_team(false, at, *t->place, t->current, t->next, problems);
     }
-    PlannedTeam* t = plan_team(teams, doc.key, at, seen, all, problems);
-    if (!t) continue;
-    if (league >= 0 && (t->place->source != Source::league || t->place->league != league)) {
-      problems.push_back(at + ": " + t->place->key + " is not a team of league " +
-                         static_cast<char>('A' + league) + ", which the document is of");
-      continue;
-    }
-    if (import_json(doc, at, t->current, t->next, problems))
-      check_team(false, at, *t->place, t->current, t->next, problems);
-    doc.root = nlohmann::json();
+    // A document of many problems is not read to its end.
+    return problems.size() - before < 1000;
+  };
+  std::string problem;
+  if (!parse_directory_json(text, label, on_member, on_team, problem)) {
+    if (!problem.empty()) problems.push_back(problem);
+    return false;
   }
+  // The league is checked once the whole document is read: "league" may
+  // come after "teams".
+  if (league >= 0)
+    for (std::size_t i = 0; i < all.teams.size(); ++i) {
+      const Place& p = *all.teams[i].place;
+      if (p.source != Source::league || p.league != league)
+        problems.push_back(seen[&p] + ": " + p.key + " is not a team of league " +
+                           static_cast<char>('A' + league) + ", which the document is of");
+    }
   return problems.size() == before;
 }
 
@@ -524,19 +537,26 @@ InputKind read_input(const Context& c, const Teams& teams, const std::string& pa
   if (kind == 0) return refused(in.label + ": is empty");
   std::string key;
   if (kind == 'j') {
-    // The head tells a document of many teams, which may be larger.
+    // The head tells a document of many teams, which is larger and read
+    // one team at a time.
     const bool many = std::regex_search(src.head(), directory_tag());
     std::string text;
-    nlohmann::json root;
-    if (!src.whole(text, many ? kLargestDirectory : kMostJson, problem) ||
-        !parse_json_text(text, in.label, root, problem))
+    if (!src.whole(text, many ? most_json_bytes(teams) : kMostJson, problem))
       return refused(problem);
-    std::string().swap(text);
-    if (root.is_object() && root.contains("format") && root["format"] == kDirectoryFormat) {
+    const auto read_many = [&] {
       if (!as.empty()) return many_with_as();
-      return read_directory_json(teams, std::move(root), all, problems) ? InputKind::directory
-                                                                         : InputKind::refused;
+      return read_directory_json(teams, text, all, problems) ? InputKind::directory
+                                                             : InputKind::refused;
+    };
+    if (many) return read_many();
+    nlohmann::json root;
+    if (!parse_json_text(text, in.label, root, problem)) return refused(problem);
+    // One whose "format" comes after the first part of its teams.
+    if (root.is_object() && root.contains("format") && root["format"] == kDirectoryFormat) {
+      root = nlohmann::json();
+      return read_many();
     }
+    std::string().swap(text);
     JsonDocument doc;
     if (!team_document(std::move(root), in.label, doc, problem) ||
         !team_key(as, doc.key, "", in.label, key, problem))

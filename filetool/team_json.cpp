@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -451,6 +453,9 @@ class BoundedBuilder : public nlohmann::json_sax<json> {
   std::string syntax;         // a syntax error: what the parser says
   std::size_t syntax_at = 0;  // and the byte after which it lies
 
+  // Whether the value it was given is whole (no object or array open).
+  bool whole() const { return stack_.empty(); }
+
  private:
   bool fail(const std::string& p) {
     problem = p;
@@ -622,6 +627,148 @@ bool team_document(json root, const std::string& label, JsonDocument& doc, std::
       problem = label + " key: " + shown_value(j["key"]) + " is not a team key";
       return false;
     }
+  }
+  return true;
+}
+
+namespace {
+
+// A directory document parsed one member, and one team, at a time: each
+// top-level member but "teams" and each element of "teams" is built by a
+// BoundedBuilder of its own and handed on once it is whole, so that only one
+// team's document is held at once.
+class DirectoryParser : public nlohmann::json_sax<json> {
+ public:
+  DirectoryParser(const std::function<bool(const std::string&, json)>& on_member,
+                  const std::function<bool(std::size_t, json)>& on_team)
+      : on_member_(on_member), on_team_(on_team) {}
+
+  bool null() override { return value([&](BoundedBuilder& b) { return b.null(); }); }
+  bool boolean(bool v) override { return value([&](BoundedBuilder& b) { return b.boolean(v); }); }
+  bool number_integer(number_integer_t n) override {
+    return value([&](BoundedBuilder& b) { return b.number_integer(n); });
+  }
+  bool number_unsigned(number_unsigned_t n) override {
+    return value([&](BoundedBuilder& b) { return b.number_unsigned(n); });
+  }
+  bool number_float(number_float_t n, const string_t& t) override {
+    return value([&](BoundedBuilder& b) { return b.number_float(n, t); });
+  }
+  bool string(string_t& v) override { return value([&](BoundedBuilder& b) { return b.string(v); }); }
+  bool binary(binary_t& v) override { return value([&](BoundedBuilder& b) { return b.binary(v); }); }
+  bool start_object(std::size_t n) override {
+    if (!builder_ && level_ == 0) {
+      level_ = 1;
+      return true;
+    }
+    return value([&](BoundedBuilder& b) { return b.start_object(n); });
+  }
+  bool end_object() override {
+    if (!builder_ && level_ == 1) {
+      level_ = 0;
+      return true;
+    }
+    return value([&](BoundedBuilder& b) { return b.end_object(); });
+  }
+  bool start_array(std::size_t n) override {
+    if (!builder_ && level_ == 1 && member_ == "teams") {
+      level_ = 2;
+      return true;
+    }
+    return value([&](BoundedBuilder& b) { return b.start_array(n); });
+  }
+  bool end_array() override {
+    if (!builder_ && level_ == 2) {
+      level_ = 1;
+      return true;
+    }
+    return value([&](BoundedBuilder& b) { return b.end_array(); });
+  }
+  bool key(string_t& k) override {
+    if (builder_) return step(builder_->key(k));
+    if (!members_.insert(k).second) return fail(k + ": the key appears twice");
+    member_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& e) override {
+    syntax_at = position;
+    const std::string what = e.what();
+    const std::size_t dash = what.find(" - ");
+    syntax = dash == std::string::npos ? what : what.substr(dash + 3);
+    return false;
+  }
+
+  std::string problem, syntax;
+  std::size_t syntax_at = 0;
+  bool teams_seen = false;
+
+ private:
+  bool fail(const std::string& p) {
+    problem = p;
+    return false;
+  }
+  // A value's event: to the builder of the member or team it is in, a new
+  // one when it starts one.
+  template <typename Event>
+  bool value(const Event& event) {
+    if (!builder_) {
+      if (level_ == 0) return fail("is not a directory export (not a JSON object)");
+      if (level_ == 1 && member_ == "teams") return fail("teams: is not a list");
+      built_ = json();
+      builder_.emplace(built_);
+    }
+    return step(event(*builder_));
+  }
+  bool step(bool ok) {
+    if (!ok) {
+      const std::string where =
+          level_ == 2 ? "teams[" + std::to_string(index_) + "]" : member_;
+      return fail(where + ": " + (builder_->problem.empty() ? "cannot be read" : builder_->problem));
+    }
+    if (!builder_->whole()) return true;
+    builder_.reset();
+    if (level_ == 2) {
+      teams_seen = true;
+      return on_team_(index_++, std::move(built_));
+    }
+    if (member_ == "teams") teams_seen = true;
+    return on_member_(member_, std::move(built_));
+  }
+
+  const std::function<bool(const std::string&, json)>& on_member_;
+  const std::function<bool(std::size_t, json)>& on_team_;
+  std::optional<BoundedBuilder> builder_;
+  json built_;
+  int level_ = 0;  // 0 outside, 1 in the document, 2 in its "teams"
+  std::string member_;
+  std::set<std::string> members_;
+  std::size_t index_ = 0;
+};
+
+}  // namespace
+
+bool parse_directory_json(const std::string& text, const std::string& label,
+                          const std::function<bool(const std::string&, json)>& on_member,
+                          const std::function<bool(std::size_t, json)>& on_team,
+                          std::string& problem) {
+  DirectoryParser parser(on_member, on_team);
+  const bool parsed =
+      json::sax_parse(text, &parser, nlohmann::detail::input_format_t::json, true, false);
+  if (!parser.problem.empty()) {
+    problem = label + " " + parser.problem;
+    return false;
+  }
+  if (!parsed && !parser.syntax.empty()) {
+    const bool at_end = parser.syntax_at >= text.size();
+    problem = label + ": is not JSON" + (at_end ? ", or is cut short" : "") + " (" +
+              line_and_column(text, parser.syntax_at) + ": " + parser.syntax.substr(0, 120) + ")";
+    return false;
+  }
+  if (!parsed) return false;  // a callback refused: its problem is told
+  if (!parser.teams_seen) {
+    problem = label + ": is not a directory export (no \"teams\" list)";
+    return false;
   }
   return true;
 }

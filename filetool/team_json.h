@@ -2,6 +2,7 @@
 // UTF-8, and the bytes after a text's end (which no field names) as hex under
 // "uncovered", so that an unchanged export imports back byte for byte.
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ bool parse_json_text(const std::string& text, const std::string& label, nlohmann
                      std::string& problem);
 bool team_document(nlohmann::json root, const std::string& label, JsonDocument& doc,
                    std::string& problem);
+
+// A directory document's text parsed, bounded as parse_json is, one part at
+// a time: each top-level member but "teams" whole to on_member, and each
+// element of "teams" to on_team as soon as it is whole, so that one team's
+// document is held at a time. A callback's false ends the parse (false; the
+// callback tells its own problem). False with problem for a syntax error
+// (line and column), a bound passed, or a document with no "teams" list.
+bool parse_directory_json(
+    const std::string& text, const std::string& label,
+    const std::function<bool(const std::string& member, nlohmann::json value)>& on_member,
+    const std::function<bool(std::size_t index, nlohmann::json team)>& on_team,
+    std::string& problem);
 
 // Reads a parsed export over current into out. A partial document (only
 // some fields; slots as an array's first elements or as an object's keys)
