@@ -10,11 +10,6 @@
 #include "filetool/record_fields.h"
 
 namespace filetool {
-namespace {
-
-constexpr std::size_t kMostCell = 4096;
-constexpr std::size_t kMostCells = 1024;
-constexpr std::size_t kMostShown = 40;
 
 // The fields a table carries, by slot and column, and the columns of slot 0
 // in record order: built once from the field table.
@@ -22,6 +17,12 @@ struct TableColumns {
   std::map<std::pair<int, std::string>, const Field*> by_slot;
   std::vector<std::vector<const Field*>> slots;
 };
+
+namespace {
+
+constexpr std::size_t kMostCell = 4096;
+constexpr std::size_t kMostCells = 1024;
+constexpr std::size_t kMostShown = 40;
 
 const TableColumns& columns_of(char player) {
   static const auto build = [](char kind) {
@@ -113,7 +114,7 @@ std::string trimmed(const std::string& cell) {
 struct CsvReader::State {
   csv_parser parser;
   bool started = false, failed = false;
-  std::size_t max_rows = 0, cell_bytes = 0;
+  std::size_t max_rows = 0, cell_bytes = 0, rows_seen = 0;
   int row_number = 0;
   std::vector<std::string> row;
   CsvReader* reader = nullptr;
@@ -181,11 +182,16 @@ void on_row(int, void* data) {
   }
   if (t.header.empty() && st->row_number == 1) {
     t.header = std::move(st->row);
-  } else if (t.rows.size() >= st->max_rows) {
+  } else if (st->rows_seen >= st->max_rows) {
     st->failed = true;
   } else if (!(st->row.size() == 1 && st->row[0].empty())) {
-    t.rows.push_back(std::move(st->row));
-    t.row_numbers.push_back(st->row_number);
+    ++st->rows_seen;
+    if (st->reader->sink()) {
+      st->reader->sink()(t, st->row, st->row_number);
+    } else {
+      t.rows.push_back(std::move(st->row));
+      t.row_numbers.push_back(st->row_number);
+    }
   }
   st->row.clear();
 }
@@ -212,7 +218,7 @@ bool CsvReader::feed(std::string_view chunk) {
       csv_parse(&state_->parser, chunk.data(), chunk.size(), on_cell, on_row, state_);
   if (state_->failed) {
     problem_ =
-        table_.rows.size() >= state_->max_rows
+        state_->rows_seen >= state_->max_rows
             ? table_.label + ": has more than " + std::to_string(state_->max_rows) + " rows, " +
                   rows_held(state_->max_rows)
             : table_.label + ": has a row of more than " + std::to_string(kMostCells) + " cells";
@@ -288,90 +294,80 @@ bool key_column(const CsvTable& t, std::string& key, std::string& problem) {
 
 namespace {
 
-class TableReader {
- public:
-  TableReader(const CsvTable& t, const BB_TFB& current, BB_TFB& out,
-              std::vector<std::string>& problems, std::map<std::pair<char, long>, int>& rows)
-      : t_(t),
-        columns_(columns_of(t.player)),
-        current_(current),
-        out_(out),
-        problems_(problems),
-        rows_(rows) {}
-
-  void read() {
-    if (!read_header()) return;
-    std::set<long> slots_seen;
-    for (std::size_t r = 0; r < t_.rows.size(); ++r)
-      read_row(t_.rows[r], t_.row_numbers[r], slots_seen);
-  }
-
- private:
-  void report(const std::string& p) { problems_.push_back(p); }
-
-  bool read_header() {
-    const std::size_t before = problems_.size();
-    std::set<std::string> seen;
-    for (std::size_t c = 0; c < t_.header.size(); ++c) {
-      const std::string& name = t_.header[c];
-      const bool known =
-          name == kSlotColumn || name == kKeyColumn || columns_.by_slot.count({0, name}) != 0;
-      if (!known)
-        report(t_.label + " row 1: unknown column '" + cut(name) + "'");
-      else if (!seen.insert(name).second)
-        report(t_.label + " row 1: column " + name + " appears twice");
-      else if (name == kSlotColumn)
-        slot_column_ = c;
-    }
-    if (seen.count(kSlotColumn) == 0)
-      report(t_.label + " row 1: column SLOT is missing (each row names its slot)");
-    return problems_.size() == before;
-  }
-
-  void read_row(const std::vector<std::string>& row, int number, std::set<long>& slots_seen) {
-    const std::string at = t_.label + " row " + std::to_string(number);
-    if (row.size() != t_.header.size())
-      return report(at + ": has " + std::to_string(row.size()) + " cells, the header has " +
-                    std::to_string(t_.header.size()));
-    const long slots = static_cast<long>(columns_.slots.size());
-    long slot = -1;
-    if (!whole_number(row[slot_column_], slot) || slot < 0 || slot >= slots)
-      return report(at + ", column SLOT: '" + cut(row[slot_column_]) + "' is not a slot (0 to " +
-                    std::to_string(slots - 1) + ")");
-    if (!slots_seen.insert(slot).second)
-      return report(at + ", column SLOT: slot " + std::to_string(slot) + " appears twice");
-    rows_[{t_.player, slot}] = number;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c == slot_column_ || t_.header[c] == kKeyColumn) continue;
-      const Field& f = *columns_.by_slot.at({static_cast<int>(slot), t_.header[c]});
-      const std::string problem = store(f, row[c]);
-      if (!problem.empty())
-        report(at + ", column " + t_.header[c] + ": '" + cut(row[c]) + "' " + problem);
-    }
-  }
-
-  std::string store(const Field& f, const std::string& cell) {
-    if (f.kind == Kind::text || f.kind == Kind::letter) {
-      std::string bytes, problem;
-      if (!from_utf8(cell, bytes, problem)) return problem;
-      return store_text(f, current_, out_, bytes);
-    }
-    long value = 0;
-    if (!whole_number(cell, value) && !code_of(f, trimmed(cell), value))
-      return "is not a number" + codes_hint(f);
-    return store_number(f, current_, out_, value);
-  }
-
-  const CsvTable& t_;
-  const TableColumns& columns_;
-  const BB_TFB& current_;
-  BB_TFB& out_;
-  std::vector<std::string>& problems_;
-  std::map<std::pair<char, long>, int>& rows_;  // each slot's row
-  std::size_t slot_column_ = 0;
-};
-
 }  // namespace
+
+RowReader::RowReader(const CsvTable& t, std::vector<std::string>& problems)
+    : t_{t.label, t.player, t.header, {}, {}}, columns_(&columns_of(t.player)), problems_(problems) {
+  const std::size_t before = problems_.size();
+  std::set<std::string> seen;
+  for (std::size_t c = 0; c < t_.header.size(); ++c) {
+    const std::string& name = t_.header[c];
+    const bool known =
+        name == kSlotColumn || name == kKeyColumn || columns_->by_slot.count({0, name}) != 0;
+    if (!known)
+      report(t_.label + " row 1: unknown column '" + cut(name) + "'");
+    else if (!seen.insert(name).second)
+      report(t_.label + " row 1: column " + name + " appears twice");
+    else if (name == kSlotColumn)
+      slot_column_ = c;
+  }
+  if (seen.count(kSlotColumn) == 0)
+    report(t_.label + " row 1: column SLOT is missing (each row names its slot)");
+  header_ok_ = problems_.size() == before;
+}
+
+void RowReader::read(const std::vector<std::string>& row, int number, const BB_TFB& current,
+                     BB_TFB& out, std::set<long>& slots_seen,
+                     std::map<std::pair<char, long>, int>* rows) {
+  const std::string at = t_.label + " row " + std::to_string(number);
+  if (row.size() != t_.header.size())
+    return report(at + ": has " + std::to_string(row.size()) + " cells, the header has " +
+                  std::to_string(t_.header.size()));
+  const long slots = static_cast<long>(columns_->slots.size());
+  long slot = -1;
+  if (!whole_number(row[slot_column_], slot) || slot < 0 || slot >= slots)
+    return report(at + ", column SLOT: '" + cut(row[slot_column_]) + "' is not a slot (0 to " +
+                  std::to_string(slots - 1) + ")");
+  if (!slots_seen.insert(slot).second)
+    return report(at + ", column SLOT: slot " + std::to_string(slot) + " appears twice");
+  if (rows) (*rows)[{t_.player, slot}] = number;
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    if (c == slot_column_ || t_.header[c] == kKeyColumn) continue;
+    const Field& f = *columns_->by_slot.at({static_cast<int>(slot), t_.header[c]});
+    const std::string problem = store(f, row[c], current, out);
+    if (!problem.empty())
+      report(at + ", column " + t_.header[c] + ": '" + cut(row[c]) + "' " + problem);
+  }
+}
+
+std::string RowReader::store(const Field& f, const std::string& cell, const BB_TFB& current,
+                             BB_TFB& out) {
+  if (f.kind == Kind::text || f.kind == Kind::letter) {
+    std::string bytes, problem;
+    if (!from_utf8(cell, bytes, problem)) return problem;
+    return store_text(f, current, out, bytes);
+  }
+  long value = 0;
+  if (!whole_number(cell, value) && !code_of(f, trimmed(cell), value))
+    return "is not a number" + codes_hint(f);
+  return store_number(f, current, out, value);
+}
+
+void roster_at_rows(const std::map<std::pair<char, long>, int>& rows,
+                    const std::map<char, std::string>& labels, const std::string& first_label,
+                    const BB_TFB& current, const BB_TFB& out, std::vector<std::string>& problems) {
+  // A name the editor would not list, at the row that gives it.
+  for (const RosterProblem& p : roster_problems(current, out)) {
+    const auto label = labels.find(p.field->player);
+    const auto row = rows.find({p.field->player, p.field->slot});
+    if (row != rows.end() && label != labels.end())
+      problems.push_back(label->second + " row " + std::to_string(row->second) + ", column " +
+                         p.field->column + ": " + p.problem);
+    else
+      problems.push_back((label != labels.end() ? label->second : first_label) + " " +
+                         p.field->name + ": " + p.problem);
+  }
+}
 
 CsvTables export_csv(const BB_TFB& tfb, const std::string& key) {
   return {table(tfb, key, 'b'), table(tfb, key, 'p')};
@@ -382,20 +378,17 @@ bool import_csv(const std::vector<const CsvTable*>& tables, const BB_TFB& curren
   const std::size_t before = problems.size();
   out = current;
   std::map<std::pair<char, long>, int> rows;
-  for (const CsvTable* t : tables) TableReader(*t, current, out, problems, rows).read();
-  if (problems.size() != before) return false;
-  // A name the editor would not list, at the row that gives it.
-  for (const RosterProblem& p : roster_problems(current, out)) {
-    const auto row = rows.find({p.field->player, p.field->slot});
-    const CsvTable* table = tables.front();
-    for (const CsvTable* t : tables)
-      if (t->player == p.field->player) table = t;
-    if (row != rows.end() && table->player == p.field->player)
-      problems.push_back(table->label + " row " + std::to_string(row->second) + ", column " +
-                         p.field->column + ": " + p.problem);
-    else
-      problems.push_back(table->label + " " + p.field->name + ": " + p.problem);
+  std::map<char, std::string> labels;
+  for (const CsvTable* t : tables) {
+    RowReader reader(*t, problems);
+    if (!reader.header_ok()) continue;
+    labels.emplace(t->player, t->label);
+    std::set<long> slots_seen;
+    for (std::size_t r = 0; r < t->rows.size(); ++r)
+      reader.read(t->rows[r], t->row_numbers[r], current, out, slots_seen, &rows);
   }
+  if (problems.size() != before) return false;
+  roster_at_rows(rows, labels, tables.front()->label, current, out, problems);
   return problems.size() == before;
 }
 

@@ -5,6 +5,9 @@
 // players' fields that the tables carry come back on import; every other
 // byte of the record stays as it is.
 #pragma once
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,10 @@ class CsvReader {
   CsvReader& operator=(const CsvReader&) = delete;
   bool feed(std::string_view chunk);
   bool finish();
+  // Given, each row after the header goes to sink (the table holding the
+  // header so far) instead of into the table's rows.
+  using RowSink = std::function<void(CsvTable& table, std::vector<std::string>& row, int number)>;
+  void set_row_sink(RowSink sink) { sink_ = std::move(sink); }
   CsvTable& table() { return table_; }
   const std::string& problem() const { return problem_; }
 
@@ -54,6 +61,36 @@ class CsvReader {
   State* state_;
   CsvTable table_;
   std::string problem_;
+  RowSink sink_;
+
+ public:
+  const RowSink& sink() const { return sink_; }
+};
+
+struct Field;
+struct TableColumns;
+
+// A table's rows read one at a time, each into the record of its team: the
+// header is checked once (problems added; header_ok() false), then each row
+// is stored over current into out. slots_seen: the slots the team's rows
+// of this table took so far.
+class RowReader {
+ public:
+  RowReader(const CsvTable& header, std::vector<std::string>& problems);
+  bool header_ok() const { return header_ok_; }
+  // rows, when given, gets the row number of each (table kind, slot) read.
+  void read(const std::vector<std::string>& row, int number, const BB_TFB& current, BB_TFB& out,
+            std::set<long>& slots_seen, std::map<std::pair<char, long>, int>* rows = nullptr);
+
+ private:
+  void report(const std::string& p) { problems_.push_back(p); }
+  std::string store(const Field& f, const std::string& cell, const BB_TFB& current, BB_TFB& out);
+
+  CsvTable t_;  // the table's label, kind and header (no rows)
+  const TableColumns* columns_;
+  std::vector<std::string>& problems_;
+  std::size_t slot_column_ = 0;
+  bool header_ok_ = false;
 };
 
 // Which table a header is ('b' or 'p'): the column only one table has
@@ -63,6 +100,14 @@ char table_of(const std::vector<std::string>& header, char hint);
 // The key the KEY column gives (every row the same), "" when there is no
 // such column; false with problem when rows disagree.
 bool key_column(const CsvTable& t, std::string& key, std::string& problem);
+
+// Adds each name of out the editor would not list (over current) to
+// problems at the row that gives it: rows maps (table kind, slot) to its
+// row number, labels each table kind to its table's label; a name no row
+// gave is named by its field, in the table of its kind or first_label.
+void roster_at_rows(const std::map<std::pair<char, long>, int>& rows,
+                    const std::map<char, std::string>& labels, const std::string& first_label,
+                    const BB_TFB& current, const BB_TFB& out, std::vector<std::string>& problems);
 
 // Reads tables over current into out. Only the columns and rows a table
 // carries are changed (a partial table changes only them). Every problem

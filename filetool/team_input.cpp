@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 
 #include "filetool/code_page.h"
@@ -238,8 +239,9 @@ std::string label_of(const std::string& path) {
 }
 
 bool read_table(InputSource& src, const std::string& label, CsvTable& out, std::string& problem,
-                std::size_t rows, std::size_t bytes) {
+                std::size_t rows, std::size_t bytes, CsvReader::RowSink sink = nullptr) {
   CsvReader reader(label, rows);
+  if (sink) reader.set_row_sink(std::move(sink));
   std::string chunk;
   std::size_t total = 0;
   while (src.next(chunk, problem)) {
@@ -318,10 +320,6 @@ std::size_t most_csv_bytes(const Teams& teams) {
   return kMostCsv + teams.places.size() * (64u << 10);
 }
 
-bool read_table(InputSource& src, const Teams& teams, const std::string& label, CsvTable& out,
-                std::string& problem) {
-  return read_table(src, label, out, problem, most_rows(teams), most_csv_bytes(teams));
-}
 
 // Adds a team of a document of many: its place found, its record read, and
 // seen twice refused. nullptr (with the problem added) when it cannot be.
@@ -427,85 +425,135 @@ std::string row_key(const std::string& cell) {
   return bytes;
 }
 
-// Whether the tables' KEY columns name more than one team.
-bool many_keys(const std::vector<CsvTable>& tables) {
-  std::string first;
-  for (const CsvTable& t : tables) {
-    const std::size_t column = key_index(t);
-    if (column == t.header.size()) continue;
-    for (const std::vector<std::string>& row : t.rows) {
-      if (column >= row.size()) continue;
-      const std::string k = row_key(row[column]);
-      if (first.empty()) first = k;
-      if (k != first) return true;
-    }
+// The rows of CSV tables as they are read. While every row is of one team
+// (one team's tables) they are kept in their table, as many as a team's
+// table holds. From the first row of a second team on, every row kept and
+// every row read goes at once into the record of its team, so that the
+// tables of every team of the directory are never held whole.
+class CsvIntake {
+ public:
+  CsvIntake(const Teams& teams, DirectoryInput& all, std::vector<std::string>& problems)
+      : teams_(teams), all_(all), problems_(problems) {
+    all_.teams.reserve(teams.places.size());
   }
-  return false;
-}
 
-// CSV tables of many teams: each table split by its KEY column into one
-// team's rows, and each team read as the tables of one team are.
-bool read_directory_csv(const Teams& teams, std::vector<CsvTable>& tables, DirectoryInput& all,
-                        std::vector<std::string>& problems) {
-  const std::size_t before = problems.size();
-  // Each team's part of each table, the teams in the order their first
-  // row comes.
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<CsvTable>> parts;
-  std::map<std::string, std::string> first_row;
-  for (CsvTable& t : tables) {
-    const std::size_t column = key_index(t);
-    if (column == t.header.size()) {
-      problems.push_back(t.label + " row 1: column KEY is missing, and " + tables[0].label +
-                         " holds more than one team");
-      continue;
+  // Read into out, its rows given here.
+  bool read(InputSource& src, const std::string& label, char hint, CsvTable& out,
+            std::string& problem) {
+    const auto sink = [this, hint](CsvTable& t, std::vector<std::string>& row, int number) {
+      if (t.player == 0) t.player = table_of(t.header, hint);
+      take(t, row, number);
+    };
+    if (!read_table(src, label, out, problem, most_rows(teams_), most_csv_bytes(teams_), sink))
+      return false;
+    if (overflow_) {
+      problem = label + ": has more than " + std::to_string(kMostRows) +
+                " rows, more than a team's table holds";
+      return false;
     }
-    for (std::size_t r = 0; r < t.rows.size(); ++r) {
-      const std::string at = t.label + " row " + std::to_string(t.row_numbers[r]);
-      if (t.rows[r].size() != t.header.size()) {
-        problems.push_back(at + ": has " + std::to_string(t.rows[r].size()) +
-                           " cells, the header has " + std::to_string(t.header.size()));
-        continue;
-      }
-      const std::string key = row_key(t.rows[r][column]);
-      std::vector<CsvTable>& mine = parts[key];
-      if (mine.empty()) {
-        order.push_back(key);
-        first_row[key] = at + ", column KEY";
-      }
-      if (mine.empty() || mine.back().player != t.player) {
-        CsvTable part;
-        part.label = t.label;
-        part.player = t.player;
-        part.header = t.header;
-        mine.push_back(std::move(part));
-      }
-      mine.back().rows.push_back(std::move(t.rows[r]));
-      mine.back().row_numbers.push_back(t.row_numbers[r]);
+    done_.push_back(&out);
+    return true;
+  }
+
+  bool many() const { return many_; }
+
+  // Once every table is read: each team's key and roster checked, a name
+  // the editor would not list at the row that gives it.
+  bool finish() {
+    std::map<char, std::string> kinds;
+    for (const auto& [label, table] : tables_) kinds.emplace(table.player, label);
+    for (PlannedTeam& t : all_.teams) {
+      check_team(false, labels_[t.place], *t.place, t.current, t.next, problems_);
+      roster_at_rows(rows_[&t], kinds, first_label_, t.current, t.next, problems_);
     }
+    return problems_.empty();
+  }
+
+ private:
+  void take(CsvTable& t, std::vector<std::string>& row, int number) {
+    if (!many_) {
+      const std::size_t column = key_index(t);
+      const std::string key = column < row.size() ? row_key(row[column]) : "";
+      if (!have_key_) {
+        first_key_ = key;
+        have_key_ = column < row.size();
+      } else if (column < row.size() && key != first_key_) {
+        many_ = true;
+        for (CsvTable* done : done_) flush(*done);
+        flush(t);
+        return apply(t, row, number);
+      }
+      if (t.rows.size() >= kMostRows) {
+        overflow_ = true;
+        return;
+      }
+      t.rows.push_back(std::move(row));
+      t.row_numbers.push_back(number);
+      return;
+    }
+    apply(t, row, number);
+  }
+
+  void flush(CsvTable& t) {
+    for (std::size_t r = 0; r < t.rows.size(); ++r) apply(t, t.rows[r], t.row_numbers[r]);
     t.rows.clear();
+    t.row_numbers.clear();
   }
-  if (problems.size() != before) return false;
-  all.teams.reserve(order.size());
-  std::map<const Place*, std::string> seen;
-  for (const std::string& key : order) {
-    std::vector<CsvTable>& mine = parts[key];
-    const std::string& at = first_row[key];
-    if (key.empty()) {
-      problems.push_back(at + ": a row without its team's key");
-      continue;
+
+  // One row into its team's record.
+  void apply(const CsvTable& t, const std::vector<std::string>& row, int number) {
+    if (t.player == 0 || problems_.size() >= kMostProblems) return;  // refused by the caller
+    Table& table = tables_[t.label];
+    if (!table.reader) {
+      table.reader = std::make_unique<RowReader>(t, problems_);
+      table.player = t.player;
+      if (first_label_.empty()) first_label_ = t.label;
+      table.key_column = key_index(t);
+      if (table.key_column == t.header.size())
+        problems_.push_back(t.label + " row 1: column KEY is missing, and the tables hold " +
+                            "more than one team");
     }
-    PlannedTeam* t = plan_team(teams, key, at, seen, all, problems);
-    if (!t) continue;
-    std::vector<const CsvTable*> ts;
-    for (const CsvTable& part : mine) ts.push_back(&part);
-    if (import_csv(ts, t->current, t->next, problems))
-      check_team(false, mine[0].label + " (" + t->place->key + ")", *t->place, t->current,
-                 t->next, problems);
-    mine.clear();
+    if (!table.reader->header_ok() || table.key_column == t.header.size()) return;
+    const std::string at = t.label + " row " + std::to_string(number);
+    if (row.size() != t.header.size()) {
+      problems_.push_back(at + ": has " + std::to_string(row.size()) + " cells, the header has " +
+                          std::to_string(t.header.size()));
+      return;
+    }
+    const std::string key = row_key(row[table.key_column]);
+    const auto [it, fresh] = planned_.emplace(key, nullptr);
+    if (fresh) {
+      if (key.empty())
+        problems_.push_back(at + ", column KEY: a row without its team's key");
+      else if ((it->second = plan_team(teams_, key, at + ", column KEY", seen_, all_, problems_)))
+        it->second->next = it->second->current;
+      if (it->second) labels_[it->second->place] = t.label + " (" + it->second->place->key + ")";
+    }
+    if (PlannedTeam* team = it->second)
+      table.reader->read(row, number, team->current, team->next, table.slots[team],
+                         &rows_[team]);
   }
-  return problems.size() == before;
-}
+
+  static constexpr std::size_t kMostProblems = 1000;
+
+  struct Table {
+    std::unique_ptr<RowReader> reader;
+    std::size_t key_column = 0;
+    char player = 0;
+    std::map<const PlannedTeam*, std::set<long>> slots;
+  };
+
+  const Teams& teams_;
+  DirectoryInput& all_;
+  std::vector<std::string>& problems_;
+  std::vector<CsvTable*> done_;
+  bool many_ = false, have_key_ = false, overflow_ = false;
+  std::string first_key_, first_label_;
+  std::map<const PlannedTeam*, std::map<std::pair<char, long>, int>> rows_;
+  std::map<std::string, Table> tables_;
+  std::map<std::string, PlannedTeam*> planned_;
+  std::map<const Place*, std::string> seen_, labels_;
+};
 
 const std::regex& directory_tag() {
   static const std::regex tag(std::string(R"("format"\s*:\s*")") + kDirectoryFormat + "\"");
@@ -565,40 +613,46 @@ InputKind read_input(const Context& c, const Teams& teams, const std::string& pa
     if (!import_json(doc, in.label, in.current, in.next, problems)) return InputKind::refused;
   } else {
     const PairName name = pair_name(path);
-    CsvTable first;
-    if (!read_table(src, teams, in.label, first, problem)) return refused(problem);
+    CsvIntake intake(teams, all, problems);
+    // Two tables at most: the pointers the intake keeps stay where they are.
+    std::vector<CsvTable> tables;
+    tables.reserve(2);
+    tables.emplace_back();
+    CsvTable& first = tables[0];
+    if (!intake.read(src, in.label, name.player, first, problem)) return refused(problem);
     first.player = table_of(first.header, name.player);
     if (first.player == 0)
       return refused(in.label +
                      " row 1: cannot tell the batters' table from the pitchers' "
                      "by these columns; name the file KEY-batters.csv or "
                      "KEY-pitchers.csv");
-    std::vector<CsvTable> tables(1, std::move(first));
     if (name.found) {
       const std::string other = partner_path(path, name);
       std::error_code ec;
       if (fs::exists(other, ec)) {
         InputSource partner;
-        CsvTable second;
+        const char hint = name.player == 'b' ? 'p' : 'b';
+        CsvTable& second = tables.emplace_back();
         if (!partner.open(other, problem) ||
-            !read_table(partner, teams, label_of(other), second, problem))
+            !intake.read(partner, label_of(other), hint, second, problem))
           return refused(problem);
-        second.player = table_of(second.header, name.player == 'b' ? 'p' : 'b');
+        second.player = table_of(second.header, hint);
         if (second.player == tables[0].player || second.player == 0)
           return refused(label_of(other) + " row 1: is not the " +
                          (name.player == 'b' ? "pitchers'" : "batters'") + " table that " +
                          in.label + " pairs with");
-        tables.push_back(std::move(second));
       } else {
         c.err << "zyrtool: note: " << label_of(other) << ", the other table of the pair, is not "
               << "beside " << in.label << "; only the "
               << (tables[0].player == 'b' ? "batters'" : "pitchers'") << " table is read\n";
       }
     }
-    if (many_keys(tables)) {
-      if (!as.empty()) return many_with_as();
-      return read_directory_csv(teams, tables, all, problems) ? InputKind::directory
-                                                              : InputKind::refused;
+    if (intake.many()) {
+      if (!as.empty()) {
+        problems.clear();
+        return many_with_as();
+      }
+      return intake.finish() ? InputKind::directory : InputKind::refused;
     }
     std::string carried;
     for (const CsvTable& t : tables) {

@@ -170,13 +170,15 @@ TEST(ExportAll, TheCsvTablesOfEveryTeamComeBackAsOneChange) {
   const auto now = tool::files_of(dir);
   set_cell(batters, "ATL94_A", 1, "HR", "many");
   set_cell(pitchers, "BAL94", 0, "KEY", "XYZ99");
+  set_cell(batters, "BAL94", 1, "NAME", "");  // the roster would end at slot 0
   scenario::write_file(batters_file, batters);
   scenario::write_file(pitchers_file, pitchers);
   const tool::Result bad = tool::run(dir, {"import", batters_file});
   EXPECT_EQ(bad.status, 1);
   EXPECT_TRUE(has(bad.err, ", column HR: 'many' is not a number")) << bad.err;
   EXPECT_TRUE(has(bad.err, ", column KEY: no team 'XYZ99' in the directory")) << bad.err;
-  EXPECT_TRUE(has(bad.err, "2 problems; nothing was written")) << bad.err;
+  EXPECT_TRUE(has(bad.err, "all-batters.csv row 153, column NAME: '' empties a slot")) << bad.err;
+  EXPECT_TRUE(has(bad.err, "3 problems; nothing was written")) << bad.err;
   EXPECT_TRUE(tool::files_of(dir) == now);
   EXPECT_EQ(tool::run(dir, {"import", batters_file, "--as", "ATL94"}).status, 1);
 }
