@@ -106,11 +106,17 @@ class Stroke {
     for (int k = 0; k < g_line_width; ++k, x += tx, y += ty) {
       if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
       const int i = static_cast<int>(y) * kWidth + static_cast<int>(x);
+      g_dirty = true;
+      // A pixel written twice in the same colour is written once: only
+      // XOR needs the marks.
+      if (g_op != Op::Xor) {
+        g_fb[i] = static_cast<uint8_t>(g_colour);
+        continue;
+      }
       if (g_mark[i]) continue;
       g_mark[i] = 1;
       g_marked.push_back(i);
-      write(g_fb + i, g_colour);
-      g_dirty = true;
+      g_fb[i] ^= static_cast<uint8_t>(g_colour);
     }
   }
 
@@ -141,6 +147,28 @@ void Stroke::segment(int x1, int y1, int x2, int y2, bool skip_first, int tx, in
   lo = std::max(lo, skip_first ? 1LL : 0LL);
   hi = std::min(hi, steps);
   const unsigned base = phase_ - (skip_first ? 1u : 0u);
+  if (minor == 0 && g_line_pattern == 0xFFFF && g_op != Op::Xor) {
+    // A solid straight line replacing pixels: each of its copies a run.
+    const long long tmaj = x_major ? tx : ty, tmin = x_major ? ty : tx;
+    for (int k = 0; k < g_line_width && lo <= hi; ++k) {
+      long long m1 = start_major + smaj * lo + k * tmaj, m2 = start_major + smaj * hi + k * tmaj;
+      if (m1 > m2) std::swap(m1, m2);
+      const long long across = start_minor + k * tmin;
+      const long long size_major = x_major ? kWidth : kHeight, size_minor = x_major ? kHeight : kWidth;
+      m1 = std::max(m1, 0LL);
+      m2 = std::min(m2, size_major - 1);
+      if (across < 0 || across >= size_minor || m1 > m2) continue;
+      g_dirty = true;
+      const uint8_t c = static_cast<uint8_t>(g_colour);
+      if (x_major) {
+        std::memset(g_fb + across * kWidth + m1, c, static_cast<size_t>(m2 - m1 + 1));
+      } else {
+        for (long long y = m1; y <= m2; ++y) g_fb[y * kWidth + across] = c;
+      }
+    }
+    phase_ = base + static_cast<unsigned>((steps + 1) & 15);
+    return;
+  }
   constexpr long long kFits = 1LL << 30;  // 2 * i * minor + major stays below 2^62
   for (long long i = lo; i <= hi; ++i) {
     const unsigned bit = (base + static_cast<unsigned>(i)) & 15u;

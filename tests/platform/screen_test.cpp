@@ -94,6 +94,38 @@ TEST_F(ScreenTest, XorDrawnTwiceRestoresTheScreen) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Solid straight strokes written over are drawn as runs; XOR still walks
+// them pixel by pixel, once each. From a blank screen both must ink the
+// same pixels: thick, clipped and off-screen, every direction, polyline
+// joints left out.
+TEST_F(ScreenTest, SolidStraightStrokesInkWhatXorInks) {
+  const int path[] = {-30, 5, 700, 5, 700, 470, 600, 470, 600, -9};
+  const std::function<void()> strokes[] = {
+      [] { screen::rect(10, 10, 60, 40, RectMode::Outline); },
+      [] { screen::rect(630, 470, 700, 500, RectMode::Outline); },
+      [] { screen::rect(-5, -5, 3, 3, RectMode::Outline); },
+      [] { screen::rect(100, 100, 101, 101, RectMode::Outline); },
+      [] { screen::line(300, 200, 100, 200); },
+      [] { screen::line(320, 400, 320, 100); },
+      [] { screen::line(-100, 479, 900, 479); },
+      [] { screen::line(639, -50, 639, 900); },
+      [] { screen::line(50, 50, 50, 50); },
+      [&] { screen::poly(5, path, false); },
+  };
+  for (int width : {1, 2, 3, 16})
+    for (size_t i = 0; i < std::size(strokes); ++i) {
+      screen::set_line_style(0xFFFF, width);
+      screen::clear(0);
+      screen::set_op(Op::Xor);
+      strokes[i]();
+      const auto by_xor = snapshot();
+      screen::clear(0);
+      screen::set_op(Op::Replace);
+      strokes[i]();
+      EXPECT_EQ(snapshot(), by_xor) << "stroke " << i << ", width " << width;
+    }
+}
+
 TEST_F(ScreenTest, HalftoneIsACheckerboardSolidOrTransparent) {
   for (bool transparent : {false, true}) {
     SCOPED_TRACE(transparent);
