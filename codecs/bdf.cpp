@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -17,6 +18,15 @@ namespace {
 
 constexpr int kMaxCell = 256;  // rows or columns of a cell, and of a BBX
 constexpr int kBad = -2;
+
+// Hex digit values by byte; -1 for anything else.
+constexpr std::array<int8_t, 256> kHex = [] {
+  std::array<int8_t, 256> t{};
+  t.fill(-1);
+  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
+  return t;
+}();
 
 // The lines of the data, each split into words at blanks (space, tab, CR);
 // the words past kWords are not kept.
@@ -43,6 +53,26 @@ class Lines {
     return true;
   }
 
+  // The next line when it holds one word of hex digits and nothing else but
+  // blanks: that word, in `row`. False otherwise (the line is used up all the
+  // same, as next() would), and at the end of the data.
+  bool hex_row(std::string_view& row) {
+    if (at_ == end_) return false;
+    const char* s = at_;
+    while (s < end_ && blank(*s)) ++s;
+    const char* w = s;
+    while (s < end_ && kHex[static_cast<uint8_t>(*s)] >= 0) ++s;
+    row = std::string_view(w, static_cast<size_t>(s - w));
+    while (s < end_ && blank(*s)) ++s;
+    if (s < end_ && *s != '\n') {
+      next();
+      return false;
+    }
+    at_ = s < end_ ? s + 1 : end_;
+    count_ = 0;
+    return !row.empty();
+  }
+
   int count() const { return count_; }
   std::string_view word(int i) const { return i < count_ ? words_[i] : std::string_view(); }
   bool is(std::string_view keyword) const { return count_ > 0 && words_[0] == keyword; }
@@ -67,18 +97,18 @@ class Lines {
   int count_ = 0;
 };
 
-// Hex digit values by byte; -1 for anything else.
-constexpr std::array<int8_t, 256> kHex = [] {
-  std::array<int8_t, 256> t{};
-  t.fill(-1);
-  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
-  for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
-  return t;
-}();
-
 int hex_digit(char c) {
   return kHex[static_cast<uint8_t>(c)];
 }
+
+// Byte j of kCells[b] is bit j of b: eight cells of a row mask.
+static_assert(std::endian::native == std::endian::little);
+constexpr auto kCells = [] {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j) t[b] |= uint64_t((b >> j) & 1) << (8 * j);
+  return t;
+}();
 
 // The ink of one bitmap row (hex digits, checked) as bits of cells
 // 0..advance-1, advance at most kMaskCells: bit x is cell x, column c of the
@@ -165,17 +195,19 @@ bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
   const int top = h.ascent - (bh + by);  // cell row of the bitmap's first row
   const size_t digits = static_cast<size_t>((bw + 7) / 8) * 2;
   for (int r = 0; r < bh; ++r) {
-    if (!in.next() || in.count() != 1 || in.word(0).size() < digits) return false;
-    const std::string_view row = in.word(0);
-    for (char c : row)
-      if (hex_digit(c) < 0) return false;
+    // One word of hex digits, at least enough of them for bw columns.
+    std::string_view row;
+    if (!in.hex_row(row) || row.size() < digits) return false;
     const int y = top + r;
     if (!keep || y < 0 || y >= height) continue;
     uint8_t* cells = g.on.data() + static_cast<size_t>(y) * advance;
     if (masks) {
       const uint64_t m = row_mask(row, bw, bx, advance);
       g.rows[y] = m;
-      for (int x = 0; x < advance; ++x) cells[x] = (m >> x) & 1;
+      for (int x = 0; x < advance; x += 8) {
+        const uint64_t eight = kCells[(m >> x) & 0xFF];
+        std::memcpy(cells + x, &eight, static_cast<size_t>(std::min(8, advance - x)));
+      }
       continue;
     }
     for (int c = 0; c < bw; c += 4) {
