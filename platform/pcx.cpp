@@ -40,6 +40,16 @@ int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer:
   return 0;
 }
 
+int lib_into_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b) {
+  std::vector<uint8_t> data;
+  if (library::read(lib, name, data) != 0) return -1;
+  if (!b.valid()) return -3;
+  uint8_t display[48];
+  screen::get_palette(display);
+  return decode_into(data.data(), data.size(), display, b.px.data(), b.width, b.height) == 0 ? 0
+                                                                                             : -2;
+}
+
 int lib_palette(const library::Library& lib, const std::string& name, uint8_t pal[48]) {
   std::vector<uint8_t> data;
   if (library::read(lib, name, data) != 0) return -1;

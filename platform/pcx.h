@@ -18,6 +18,10 @@ int decode(const uint8_t* data, size_t size, Image& out);
 // 0 on success; -1 entry missing, -2 damaged picture, -3 buffer not created.
 int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b, int x,
                   int y);
+// The same at (0, 0), decoded straight into the buffer with no picture of
+// its own: for a caller that gives up on a damaged picture, since the
+// buffer may then be partly written.
+int lib_into_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b);
 int lib_palette(const library::Library& lib, const std::string& name, uint8_t pal[48]);
 
 // Whole screen to a PCX file and back (at 0, 0; the palette is left alone).

@@ -45,7 +45,7 @@ void formatscreen() {
   hidemouse();
   vbuffer::Buffer back;
   if (vbuffer::create(back, BUFTYPE, 640, 480) != 0) errorexit("No vb (LSK_SCREEN)");
-  if (pcx::lib_to_buffer(gxlib, "LSK2.PCX", back, 0, 0) != 0) errorexit("Can't load LSK2.PCX");
+  if (pcx::lib_into_buffer(gxlib, "LSK2.PCX", back) != 0) errorexit("Can't load LSK2.PCX");
   vbuffer::to_screen(back, 0, 0, 0, 0, 639, 479);
 
   if (pcx::lib_palette(gxlib, "HATS.PCX", pal) == 0) {
@@ -67,7 +67,7 @@ void formatscreen() {
 
   vbuffer::Buffer icon;
   if (vbuffer::create(icon, BUFTYPE, 25, 18) != 0) errorexit("No virtual buffer (icon)");
-  if (pcx::lib_to_buffer(gxlib, "ZYRICON.PCX", icon, 0, 0) != 0)
+  if (pcx::lib_into_buffer(gxlib, "ZYRICON.PCX", icon) != 0)
     errorexit("Can't load ZYRICON.PCX");
   vbuffer::to_screen(icon, 0, 0, 2, 2, 26, 19);
   vbuffer::destroy(icon);

@@ -56,14 +56,7 @@ void open_library(const char* name, library::Library& lib, const char* fatal) {
 void LoadPicture(const char* name, int width, int height, vbuffer::Buffer& b, const char* no_buffer,
                  const char* no_picture) {
   if (vbuffer::create(b, BUFTYPE, width, height) != 0) errorexit(no_buffer);
-  // Decoded straight into the buffer (created as colour 0): the part of the
-  // picture that fits at the top left. A damaged one ends the program.
-  std::vector<uint8_t> bytes;
-  uint8_t display[screen::kPaletteBytes];
-  screen::get_palette(display);
-  if (library::read(gxlib, name, bytes) != 0 ||
-      pcx::decode_into(bytes.data(), bytes.size(), display, b.px.data(), b.width, b.height) != 0)
-    errorexit(no_picture);
+  if (pcx::lib_into_buffer(gxlib, name, b) != 0) errorexit(no_picture);
 }
 
 namespace {

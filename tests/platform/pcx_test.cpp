@@ -243,6 +243,8 @@ TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {
   const std::string dir = imgtest::temp_dir("pcx_lib");
   imgtest::InDir in(dir);
   pcx::Image img = pattern(8, 4);
+  std::vector<uint8_t> cut = pcx::encode(pattern(37, 9));
+  cut.resize(cut.size() - 20);  // its data ends too soon
   ASSERT_EQ(library::write(dir + "/RESOURCE.M01", {{"TEBAT.PCX", pcx::encode(img)}}), 0);
   library::Library lib;
   ASSERT_EQ(library::open("RESOURCE.M01", lib), 0);
@@ -263,7 +265,23 @@ TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {
       EXPECT_EQ(b.px[y * 10 + x], want) << x << "," << y;
     }
   EXPECT_EQ(pcx::lib_to_buffer(lib, "NONE.PCX", b, 0, 0), -1);
+
+  // Decoded in place at (0, 0): the part that fits, the rest left alone.
+  ASSERT_EQ(library::write(dir + "/RESOURCE.M01", {{"TEBAT.PCX", pcx::encode(img)},
+                                                   {"CUT.PCX", cut}}), 0);
+  ASSERT_EQ(library::open("RESOURCE.M01", lib), 0);
+  for (auto [w, h] : {std::pair{10, 6}, {5, 3}}) {
+    ASSERT_EQ(vbuffer::create(b, vbuffer::kConventional, w, h), 0);
+    vbuffer::clear(b, 7);
+    ASSERT_EQ(pcx::lib_into_buffer(lib, "TEBAT.PCX", b), 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(b.px[y * w + x], x < 8 && y < 4 ? img.px[y * 8 + x] : 7) << w << ": " << x << "," << y;
+  }
+  EXPECT_EQ(pcx::lib_into_buffer(lib, "CUT.PCX", b), -2);
+  EXPECT_EQ(pcx::lib_into_buffer(lib, "NONE.PCX", b), -1);
   vbuffer::destroy(b);
+  EXPECT_EQ(pcx::lib_into_buffer(lib, "TEBAT.PCX", b), -3);
 }
 
 TEST(Pcx, ScreenSurvivesTheRoundTripThroughAFile) {
