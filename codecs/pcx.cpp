@@ -238,7 +238,13 @@ int decode_pixels(const uint8_t* data, const Header& hd, const uint8_t display_p
     c = data[pos++];
     // A run past the last row is cut at the picture's end.
     if (count > total - n) count = total - n;
-    std::memset(raw + n, c, count);
+    if (count <= 8 && total - n >= 8) {
+      // A short run: eight bytes stored, those past it written again later.
+      const uint64_t eight = c * 0x0101010101010101ull;
+      std::memcpy(raw + n, &eight, 8);
+    } else {
+      std::memset(raw + n, c, count);
+    }
     n += count;
   }
 
