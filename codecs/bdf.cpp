@@ -33,7 +33,10 @@ constexpr std::array<int8_t, 256> kHex = [] {
 class Lines {
  public:
   Lines(const uint8_t* data, size_t size)
-      : at_(reinterpret_cast<const char*>(data)), end_(at_ + size) {}
+      : begin_(reinterpret_cast<const char*>(data)), at_(begin_), end_(at_ + size) {}
+
+  // Where the next line begins, from the start of the data.
+  long offset() const { return at_ - begin_; }
 
   // The next line's words; false at the end of the data.
   bool next() {
@@ -91,6 +94,7 @@ class Lines {
  private:
   static constexpr int kWords = 6;
   static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+  const char* begin_;
   const char* at_;
   const char* end_;
   std::string_view words_[kWords];
@@ -164,7 +168,47 @@ bool read_header(Lines& in, Header& h) {
 }
 
 // One glyph, from the line after STARTCHAR through ENDCHAR.
-bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
+// Room for a glyph's cells, all blank.
+void size_cells(const Glyph& g, int height) {
+  g.on.assign(static_cast<size_t>(g.width) * height, 0);
+  if (g.width <= kMaskCells) g.rows.assign(static_cast<size_t>(height), 0);
+}
+
+// A bitmap's bh rows of bw columns placed at bx and cell row top: each row
+// checked and, with g (its cells sized), its ink set in g's cells.
+bool read_rows(Lines& in, const Glyph* g, int height, int bw, int bh, int bx, int top) {
+  const size_t digits = static_cast<size_t>((bw + 7) / 8) * 2;
+  const int advance = g ? g->width : 0;
+  for (int r = 0; r < bh; ++r) {
+    // One word of hex digits, at least enough of them for bw columns.
+    std::string_view row;
+    if (!in.hex_row(row) || row.size() < digits) return false;
+    const int y = top + r;
+    if (!g || y < 0 || y >= height) continue;
+    uint8_t* cells = g->on.data() + static_cast<size_t>(y) * advance;
+    if (advance <= kMaskCells) {
+      const uint64_t m = row_mask(row, bw, bx, advance);
+      g->rows[y] = m;
+      for (int x = 0; x < advance; x += 8) {
+        const uint64_t eight = kCells[(m >> x) & 0xFF];
+        std::memcpy(cells + x, &eight, static_cast<size_t>(std::min(8, advance - x)));
+      }
+      continue;
+    }
+    for (int c = 0; c < bw; c += 4) {
+      const int nibble = hex_digit(row[c / 4]);
+      for (int k = 0; nibble != 0 && k < 4 && c + k < bw; ++k) {
+        const int x = bx + c + k;
+        if (((nibble >> (3 - k)) & 1) && x >= 0 && x < advance) cells[x] = 1;
+      }
+    }
+  }
+  return true;
+}
+
+// One glyph, from the line after STARTCHAR through ENDCHAR; with `later`,
+// its rows are checked and its cells left to be made.
+bool read_glyph(Lines& in, const Header& h, int height, bool later, Font& font) {
   int encoding = -2, advance = h.bbox_w;
   int bw = -1, bh = 0, bx = 0, by = 0;
   while (true) {
@@ -185,47 +229,22 @@ bool read_glyph(Lines& in, const Header& h, int height, Font& font) {
   }
   if (encoding == -2 || bw < 0) return false;
   const bool keep = encoding >= 0 && encoding < 256;
-  const bool masks = keep && advance <= kMaskCells;
-  Glyph g;
-  if (keep) {
-    g.width = advance;
-    g.on.assign(static_cast<size_t>(advance) * height, 0);
-  }
-  if (masks) g.rows.assign(static_cast<size_t>(height), 0);
   const int top = h.ascent - (bh + by);  // cell row of the bitmap's first row
-  const size_t digits = static_cast<size_t>((bw + 7) / 8) * 2;
-  for (int r = 0; r < bh; ++r) {
-    // One word of hex digits, at least enough of them for bw columns.
-    std::string_view row;
-    if (!in.hex_row(row) || row.size() < digits) return false;
-    const int y = top + r;
-    if (!keep || y < 0 || y >= height) continue;
-    uint8_t* cells = g.on.data() + static_cast<size_t>(y) * advance;
-    if (masks) {
-      const uint64_t m = row_mask(row, bw, bx, advance);
-      g.rows[y] = m;
-      for (int x = 0; x < advance; x += 8) {
-        const uint64_t eight = kCells[(m >> x) & 0xFF];
-        std::memcpy(cells + x, &eight, static_cast<size_t>(std::min(8, advance - x)));
-      }
-      continue;
-    }
-    for (int c = 0; c < bw; c += 4) {
-      const int nibble = hex_digit(row[c / 4]);
-      for (int k = 0; nibble != 0 && k < 4 && c + k < bw; ++k) {
-        const int x = bx + c + k;
-        if (((nibble >> (3 - k)) & 1) && x >= 0 && x < advance) cells[x] = 1;
-      }
-    }
+  Glyph g;
+  g.width = keep ? advance : 0;
+  if (keep && later) {
+    g.pending = in.offset();
+    g.bw = bw, g.bh = bh, g.bx = bx, g.top = top;
+  } else if (keep) {
+    size_cells(g, height);
   }
+  if (!read_rows(in, keep && !later ? &g : nullptr, height, bw, bh, bx, top)) return false;
   if (!in.next() || !in.is("ENDCHAR")) return false;
   if (keep) font.glyphs[encoding] = std::move(g);
   return true;
 }
 
-}  // namespace
-
-int parse_bdf(const uint8_t* data, size_t size, Font& out) {
+int parse(const uint8_t* data, size_t size, bool later, Font& out) {
   if (data == nullptr) return kBad;
   Lines in(data, size);
   Header h;
@@ -236,7 +255,7 @@ int parse_bdf(const uint8_t* data, size_t size, Font& out) {
   int glyphs = 0;
   while (in.next()) {
     if (in.is("STARTCHAR")) {
-      if (glyphs == h.chars || !read_glyph(in, h, font.height, font)) return kBad;
+      if (glyphs == h.chars || !read_glyph(in, h, font.height, later, font)) return kBad;
       ++glyphs;
     } else if (in.is("ENDFONT")) {
       if (glyphs != h.chars) return kBad;
@@ -250,10 +269,38 @@ int parse_bdf(const uint8_t* data, size_t size, Font& out) {
   return kBad;  // no ENDFONT: cut short
 }
 
+}  // namespace
+
+int parse_bdf(const uint8_t* data, size_t size, Font& out) {
+  return parse(data, size, false, out);
+}
+
+int parse_bdf(std::shared_ptr<const std::vector<uint8_t>> bytes, Font& out) {
+  if (!bytes) return kBad;
+  Font font;
+  const int rc = parse(bytes->data(), bytes->size(), true, font);
+  if (rc != 0) return rc;
+  font.source = std::move(bytes);
+  out = std::move(font);
+  return 0;
+}
+
 int load(const library::Library& lib, const std::string& name, Font& out) {
-  std::vector<uint8_t> bytes;
-  if (library::read(lib, name, bytes) != 0) return -1;
-  return parse_bdf(bytes.data(), bytes.size(), out);
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (library::read(lib, name, *bytes) != 0) return -1;
+  return parse_bdf(std::move(bytes), out);
+}
+
+const Glyph& glyph(const Font& font, unsigned char c) {
+  const Glyph& g = font.glyphs[c];
+  if (g.pending < 0 || !font.source) return g;
+  // Checked when the font was read: the rows are there and sound.
+  const std::vector<uint8_t>& bytes = *font.source;
+  Lines in(bytes.data() + g.pending, bytes.size() - static_cast<size_t>(g.pending));
+  size_cells(g, font.height);
+  read_rows(in, &g, font.height, g.bw, g.bh, g.bx, g.top);
+  g.pending = -1;
+  return g;
 }
 
 }  // namespace text

@@ -113,7 +113,7 @@ void put_string(std::string_view s, int x, int y) {
   if (y >= screen::kHeight || 1LL * y + h <= 0) return;
   long long pen = x;
   for (unsigned char c : s) {
-    const Glyph& g = g_font->glyphs[c];
+    const Glyph& g = glyph(*g_font, c);
     const int w = advance(g);
     if (w == 0) continue;
     if (pen >= screen::kWidth) break;

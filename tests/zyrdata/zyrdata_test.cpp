@@ -168,13 +168,29 @@ TEST_F(ZyrData, PicturesAre16ColourPcxOfTheirSizes) {
   const int a = text::parse_bdf(bdf.data(), bdf.size(), *fast);
   const int b = bdf_reference::parse(bdf.data(), bdf.size(), *slow);
   if (a != b) return ::testing::AssertionFailure() << "status " << a << ", reference " << b;
-  if (fast->height != slow->height || fast->bold_extra != slow->bold_extra)
+  // Read again with the cells made when asked for, as the programs read fonts.
+  auto later = std::make_unique<text::Font>();
+  const int d = text::parse_bdf(std::make_shared<const std::vector<uint8_t>>(bdf), *later);
+  if (d != b) return ::testing::AssertionFailure() << "status " << d << " cells later, reference " << b;
+  if (fast->height != slow->height || fast->bold_extra != slow->bold_extra ||
+      later->height != slow->height || later->bold_extra != slow->bold_extra)
     return ::testing::AssertionFailure() << "cell height or bold width differs";
   for (int c = 0; c < 256; ++c) {
     const text::Glyph &f = fast->glyphs[c], &s = slow->glyphs[c];
     if (f.width != s.width || f.on != s.on || f.rows != s.rows)
       return ::testing::AssertionFailure() << "glyph " << c << " differs";
+    if (later->glyphs[c].width != s.width)
+      return ::testing::AssertionFailure() << "glyph " << c << " differs in width, cells later";
   }
+  // Cells made in an order of their own, each glyph once or twice.
+  for (int c : {65, 0, 255, 65, 32, 200})
+    if (const text::Glyph& g = text::glyph(*later, static_cast<unsigned char>(c));
+        g.on != slow->glyphs[c].on || g.rows != slow->glyphs[c].rows)
+      return ::testing::AssertionFailure() << "glyph " << c << " differs, cells later";
+  for (int c = 0; c < 256; ++c)
+    if (const text::Glyph& g = text::glyph(*later, static_cast<unsigned char>(c));
+        g.on != slow->glyphs[c].on || g.rows != slow->glyphs[c].rows)
+      return ::testing::AssertionFailure() << "glyph " << c << " differs, cells later";
   return ::testing::AssertionSuccess();
 }
 
