@@ -58,7 +58,7 @@ struct Driver {
   // mended: a click on a title so short that the button is up again when
   // the driver first looks opens that menu, as a click held a moment does.
   void open_after_quick_click() {
-    if (m.keycntl || buttondown() || y > 19) return;
+    if (m.keycntl || y > 19) return;
     const int title = title_at(x);
     if (title >= m.totalmenus || x <= 20 || buttonreleased(0) == 0) return;
     m.opt2[d] = title;
@@ -67,7 +67,7 @@ struct Driver {
   int wait_key();
   // false when the menus are finished (Enter on an item, Escape).
   bool keyboard_step();
-  void run_box();
+  void run_box(bool down);
   int run();
 };
 
@@ -145,14 +145,17 @@ bool Driver::keyboard_step() {
   return true;
 }
 
-void Driver::run_box() {
-  while (buttondown() || m.keycntl) {
+// down: the button as last looked at. It is looked at once a pass: a
+// release that came between two looks in one pass would be taken as up by
+// the second and as held by the first, and the click lost.
+void Driver::run_box(bool down) {
+  while (down || m.keycntl) {
     if (u >= 0) {
       m.opt2[d] = u;
       u = -1;
       return;
     }
-    if (buttondown()) {
+    if (down) {
       input::idle();  // held off the box: following the pointer
       read_pointer();
       if (y < 25 && (x < m.menux[t] || x > m.menux[t + 1])) return;  // onto another title
@@ -177,7 +180,8 @@ void Driver::run_box() {
       }
     }
     if (finished) return;
-    if (!buttondown() && !m.keycntl && y < 20) {
+    down = buttondown() != 0;
+    if (!down && !m.keycntl && y < 20) {
       m.keycntl = 1;  // released on the bar: the menu stays open
       clear_releases();
     }
@@ -188,9 +192,10 @@ int Driver::run() {
   // mended: a run that opens no menu (the button already up) chooses
   // nothing, whatever an earlier run left here.
   m.opt1[d] = -1;
+  bool down = buttondown() != 0;
   read_pointer();
-  open_after_quick_click();
-  while (buttondown() || m.keycntl) {
+  if (!down) open_after_quick_click();
+  while (down || m.keycntl) {
     if (!m.keycntl) {
       y = getmousey();
       if (y > 19) break;
@@ -207,17 +212,19 @@ int Driver::run() {
       DrawMenuBox(m.pdmenu[t], L - 10, 20);
       reversebox(L - 10, 1, R - 10, 18);
       m.opt1[d] = -1;
-      if (!buttondown() && !m.keycntl && getmousey() < 20) {
+      down = buttondown() != 0;
+      if (!down && !m.keycntl && getmousey() < 20) {
         m.keycntl = 1;  // a click on a title leaves its menu open
         clear_releases();
       }
-      run_box();
+      run_box(down);
       RestoreMenuBox();
       reversebox(L - 10, 1, R - 10, 18);
     } else {
       input::idle();  // held on the bar beside the titles
       read_pointer();
     }
+    down = buttondown() != 0;
   }
   clear_releases();
   return m.opt1[d] == -1 ? -1 : t + 256 * m.opt1[d];

@@ -8,6 +8,10 @@
 //   type TEXT           each character of the rest of the line a key
 //   move X Y            press [left|right]   release [left|right]
 //   click X Y [left|right]   (three steps: move, press, release)
+//   tap POLLS [left|right]   a press, and its release at the POLLSth poll of
+//                       the mouse or keyboard after it (0: at once), or at the
+//                       program's next wait when that comes first: a window's
+//                       release can come between any two looks of the program
 //   wait MS             advances the clock
 //   shot FILE.png       the frame as PNG (no pointer), FILE relative to the
 //                       program's working directory
@@ -49,9 +53,9 @@ namespace platform {
 namespace {
 
 struct Step {
-  enum Kind { Key, Extended, Move, Press, Release, Wait, Shot, Close, Signal } kind = Key;
+  enum Kind { Key, Extended, Move, Press, Release, Tap, Wait, Shot, Close, Signal } kind = Key;
   int a = 0;  // key code / scan code / x / button / ms / signal number
-  int b = 0;  // y
+  int b = 0;  // y / polls
   int shift = 0;
   std::string file;
 };
@@ -213,6 +217,11 @@ void parse_line(const std::string& path, int lineno, std::string line, std::vect
     steps.push_back(step_of(Step::Move, x, y));
     steps.push_back(step_of(Step::Press, button));
     steps.push_back(step_of(Step::Release, button));
+  } else if (cmd == "tap") {
+    int button = 0;
+    if (w.empty() || !parse_int(w[0], x) || x < 0 || !parse_button(w, 1, button))
+      script_error(path, lineno, "tap needs POLLS [left|right]");
+    steps.push_back(step_of(Step::Tap, button, x));
   } else if (cmd == "wait") {
     if (w.size() != 1 || !parse_int(w[0], x) || x < 0) script_error(path, lineno, "wait needs MS");
     steps.push_back(step_of(Step::Wait, x));
@@ -266,6 +275,7 @@ class ScriptBackend : public Backend {
 
   void poll_tick() override {
     ++clock_;
+    if (tap_polls_ > 0 && --tap_polls_ == 0) input::feed_mouse_button(tap_button_, false);
     if (++polls_since_wait_ < kStuckPolls) return;
     std::fprintf(stderr, "script: the program polls without ever waiting for input\n");
     trace::event("script-stuck");
@@ -276,6 +286,11 @@ class ScriptBackend : public Backend {
 
   void wait_for_user() override {
     polls_since_wait_ = 0;
+    if (tap_polls_ > 0) {  // a tap's release comes before the next command
+      tap_polls_ = 0;
+      input::feed_mouse_button(tap_button_, false);
+      return;
+    }
     if (next_ >= steps_.size()) {
       trace::event("script-exhausted");
       std::exit(3);
@@ -326,6 +341,12 @@ class ScriptBackend : public Backend {
       case Step::Release:
         input::feed_mouse_button(s.a, false);
         break;
+      case Step::Tap:
+        input::feed_mouse_button(s.a, true);
+        if (s.b == 0) input::feed_mouse_button(s.a, false);
+        tap_button_ = s.a;
+        tap_polls_ = s.b;
+        break;
       case Step::Wait:
         clock_ += static_cast<uint64_t>(s.a);
         break;
@@ -352,6 +373,8 @@ class ScriptBackend : public Backend {
   size_t next_ = 0;
   uint64_t clock_ = 0;
   int polls_since_wait_ = 0;
+  int tap_button_ = 0;
+  int tap_polls_ = 0;  // polls until a tap's release (0: none pending)
   bool trace_frames_ = false;
   uint64_t presented_ = 0;
 };

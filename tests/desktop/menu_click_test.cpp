@@ -118,11 +118,7 @@ void every_click_opens_its_menu(const std::vector<int>& lengths_ms) {
   }
 }
 
-// Open fault: now and then a click of 2 to 30 ms is not taken (the menu is
-// never drawn; a run of 96 clicks misses one about every other run, either
-// program, any title). Disabled so that it does not fail every build until it
-// is mended; run it with --gtest_also_run_disabled_tests.
-TEST(MenuClick, DISABLED_EveryClickOnEveryTitleOpensItsMenu) {
+TEST(MenuClick, EveryClickOnEveryTitleOpensItsMenu) {
   every_click_opens_its_menu({0, 2, 10, 30});
 }
 

@@ -169,4 +169,19 @@ TEST_F(Menus, MouseMode) {
   EXPECT_EQ(after.px, bar.px);
 }
 
+// A click on a title leaves its menu open wherever the release comes: at
+// once, or at any poll of the driver's (a window's events come between any
+// two of its looks at the button).
+TEST_F(Menus, AClickOnATitleOpensItsMenuWheneverTheButtonComesUp) {
+  const std::vector<int> x = menux();
+  const std::string to_title = "move " + std::to_string(x[0] + 5) + " 10\n";
+  std::string missed;
+  for (int polls = 0; polls <= 40; ++polls) {
+    auto r = host(dir(), {"menus", "TEST.DDM"},
+                  to_title + "tap " + std::to_string(polls) + "\nkey Down\nkey Enter\n");
+    if (result(r, "code") != "512") missed += " " + std::to_string(polls);
+  }
+  EXPECT_EQ(missed, "") << "released after these many polls, the click was lost";
+}
+
 }  // namespace
