@@ -41,7 +41,7 @@ class TeamList {
                      " " + actions);
   }
   // The list box's answer once it is traced, "" when none comes.
-  std::string answer(int seconds = 5) const {
+  std::string answer(int seconds = 30) const {
     std::string line;
     xdisplay::wait_for(
         [&] {

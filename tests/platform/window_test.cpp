@@ -50,8 +50,7 @@ TEST(Window, KeyAndClickArriveInFrameCoordinates) {
   };
   ASSERT_TRUE(wait_for([&] { return traced("probe-ready"); })) << "the probe did not start";
 
-  std::string window = display.xdotool("search --sync --onlyvisible --name 'io probe window'");
-  window = window.substr(0, window.find('\n'));
+  const std::string window = display.window("io probe window");
   ASSERT_FALSE(window.empty()) << "window not found";
   display.xdotool("windowfocus --sync " + window);
   display.xdotool("key F11 a alt+f shift+Tab");
@@ -120,9 +119,7 @@ TEST(Window, EndSignalsEndAWaitingProgramByTheSameSignal) {
         spawn({"/bin/sh", "-c", "cd '" + dir + "' && exec '" + scenario::env(row.bin) + "' nogm"},
               {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace, "SDL_AUDIODRIVER=dummy"});
     const std::string find = std::string("search --onlyvisible --name '") + row.title + "'";
-    EXPECT_FALSE(
-        display.xdotool("search --sync --onlyvisible --name '" + std::string(row.title) + "'")
-            .empty());
+    EXPECT_FALSE(display.window(row.title).empty());
     kill(pid, row.sig);
     int status = 0;
     if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10)) {
@@ -163,8 +160,7 @@ TEST(Window, CloseButtonAsksTheExitQuestion) {
   };
   const std::string question = "title=\"Exit Program\"";
   ASSERT_TRUE(wait_for([&] { return count("title=\"Team Data\"") == 1; })) << "no first box";
-  std::string window = display.xdotool("search --sync --onlyvisible --name 'Team Editor'");
-  window = window.substr(0, window.find('\n'));
+  const std::string window = display.window("Team Editor");
   ASSERT_FALSE(window.empty()) << "window not found";
   display.xdotool("windowfocus --sync " + window);
   display.xdotool("key alt+F4");

@@ -97,19 +97,24 @@ inline bool wait_idle(pid_t pid, int seconds = 15) {
 class Display {
  public:
   // The server picks a free display number and writes it to a pipe once it
-  // takes connections, so that test runs side by side never share one.
+  // takes connections, so that test runs side by side never share one. It
+  // does not reset when its last client goes (a short-lived xdotool), so a
+  // program connecting just then is not refused.
   Display() {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
-                  "-nolisten", "tcp"});
+                  "-nolisten", "tcp", "-noreset"});
     close(fds[1]);
     std::string number;
     char c;
     while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    ready_ = !number.empty();
     name_ = ":" + number;
+    // Ready once a client is served: a program started before that has
+    // been seen to find no display on a busy machine.
+    ready_ =
+        !number.empty() && wait_for([&] { return !run("xdotool getdisplaygeometry").empty(); }, 30);
   }
   ~Display() {
     for (pid_t pid : {wm_, pid_}) {
@@ -145,8 +150,16 @@ class Display {
     return output_of("DISPLAY=" + name_ + " timeout 15 " + command + " 2>/dev/null");
   }
   // The id of the visible window with this title, "" when none comes.
-  std::string window(const std::string& title) const {
-    std::string w = xdotool("search --sync --onlyvisible --name '" + title + "'");
+  // Searched again until one comes: a search made while the machine is
+  // busy can fail at once rather than wait.
+  std::string window(const std::string& title, int seconds = 30) const {
+    std::string w;
+    wait_for(
+        [&] {
+          w = xdotool("search --onlyvisible --name '" + title + "'");
+          return !w.empty();
+        },
+        seconds);
     return w.substr(0, w.find('\n'));
   }
   const std::string& name() const { return name_; }
