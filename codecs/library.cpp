@@ -1,6 +1,7 @@
 // The image library as a ustar tar archive: listing, lookup, reading and writing.
 #include "codecs/library.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +296,25 @@ size_t probe(const Library& lib, std::string_view name) {
   }
 }
 
+// The archive's file for reading, only when it is a regular file: a folder,
+// a device or a FIFO in its place is no archive (and opening a FIFO must not
+// wait for a writer). Sets not_regular when it was there but not a file.
+io::File open_archive(const std::string& path, bool& not_regular) {
+  not_regular = false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return io::File();
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    not_regular = true;
+    ::close(fd);
+    return io::File();
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* fp = ::fdopen(fd, "rb");
+  if (!fp) ::close(fd);
+  return io::File(fp);
+}
+
 // Reads the listing of lib.path as the file is now. A file that cannot be
 // read any more lists nothing.
 void list(const Library& lib) {
@@ -303,7 +323,8 @@ void list(const Library& lib) {
   lib.names.clear();
   lib.slots.clear();
   if (lib.path.empty()) return;
-  io::File f(lib.path, "rb");
+  bool not_regular;
+  io::File f = open_archive(lib.path, not_regular);
   if (!f) return;
   struct stat st;
   if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < 0) return;
@@ -399,8 +420,9 @@ int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
 
 int open_path(const std::string& path, Library& lib) {
   close(lib);
-  io::File f(path, "rb");
-  if (!f) return -1;
+  bool not_regular;
+  io::File f = open_archive(path, not_regular);
+  if (!f) return not_regular ? -2 : -1;
   struct stat st;
   if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < static_cast<off_t>(kBlock)) return -2;
   uint8_t h[kBlock];
@@ -431,7 +453,8 @@ int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out)
   out.clear();
   const Library::Item* e = lookup(lib, name);
   if (!e) return -1;
-  io::File f(lib.path, "rb");
+  bool not_regular;
+  io::File f = open_archive(lib.path, not_regular);
   if (!f) return -2;
   std::vector<uint8_t> buf(e->size);
   if (e->size && !read_file_at(f.get(), e->offset, buf.data(), buf.size())) return -2;

@@ -36,7 +36,8 @@ struct Library {
 };
 
 // The archive at a file path (platform/library.h opens one by DOS name).
-// 0 on success; negative when the file is missing (-1) or not a valid archive (-2).
+// 0 on success; negative when the file is missing (-1) or not a valid archive
+// (-2; a folder, device or FIFO in its place is none, and is not waited on).
 // Only regular files become entries, named without a leading "./". A damaged
 // header or an entry whose data runs past the end of the file ends the listing
 // there; when that happens at the very first header the file is refused (by

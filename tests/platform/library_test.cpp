@@ -1,5 +1,7 @@
 #include "platform/library.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <tuple>
@@ -115,6 +117,12 @@ TEST(Library, MissingAndForeignFilesAreRefused) {
   EXPECT_EQ(library::open("TEXT.M01", lib), -2);
   imgtest::write_bytes(dir + "/empty.m01", {});
   EXPECT_EQ(library::open("EMPTY.M01", lib), -2);
+  // Nothing but a file is read: a folder, and a FIFO refused without
+  // waiting for a writer.
+  std::filesystem::create_directory(dir + "/folder.m01");
+  EXPECT_EQ(library::open("FOLDER.M01", lib), -2);
+  ASSERT_EQ(mkfifo((dir + "/fifo.m01").c_str(), 0600), 0);
+  EXPECT_EQ(library::open("FIFO.M01", lib), -2);
   EXPECT_EQ(library::count(lib), 0u);
 }
 
