@@ -244,7 +244,10 @@ bool read_glyph(Lines& in, const Header& h, int height, bool later, Font& font) 
   return true;
 }
 
-int parse(const uint8_t* data, size_t size, bool later, Font& out) {
+// The font in data; with `later`, its glyphs' cells are made from `source`
+// (the same bytes) when asked for.
+int parse(const uint8_t* data, size_t size, bool later, Font& out,
+          std::shared_ptr<const std::vector<uint8_t>> source = nullptr) {
   if (data == nullptr) return kBad;
   Lines in(data, size);
   Header h;
@@ -262,6 +265,7 @@ int parse(const uint8_t* data, size_t size, bool later, Font& out) {
       bool any = false;
       for (const Glyph& g : font.glyphs) any = any || g.width > 0;
       if (!any) return kBad;
+      font.source = std::move(source);
       out = std::move(font);
       return 0;
     }
@@ -277,12 +281,9 @@ int parse_bdf(const uint8_t* data, size_t size, Font& out) {
 
 int parse_bdf(std::shared_ptr<const std::vector<uint8_t>> bytes, Font& out) {
   if (!bytes) return kBad;
-  Font font;
-  const int rc = parse(bytes->data(), bytes->size(), true, font);
-  if (rc != 0) return rc;
-  font.source = std::move(bytes);
-  out = std::move(font);
-  return 0;
+  const uint8_t* data = bytes->data();
+  const size_t size = bytes->size();
+  return parse(data, size, true, out, std::move(bytes));
 }
 
 int load(const library::Library& lib, const std::string& name, Font& out) {

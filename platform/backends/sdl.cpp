@@ -151,8 +151,15 @@ class SdlBackend : public Backend {
     }
     if (input::mouse_visible()) draw_pointer(static_cast<uint8_t*>(out), pitch);
     SDL_UnlockTexture(texture_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The frame at a whole scale that fills the output leaves nothing to
+    // clear around it.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!(w > 0 && w % screen::kWidth == 0 && h % screen::kHeight == 0 &&
+          w / screen::kWidth == h / screen::kHeight)) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
