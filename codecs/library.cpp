@@ -29,18 +29,17 @@ uint64_t round_up(uint64_t n) {
   return (n + kBlock - 1) / kBlock * kBlock;
 }
 
-// The octal digits at the start of up to 8 bytes (n of them there): how
-// many, and their value.
+// The octal digits at the start of up to 8 bytes (n of them in the field):
+// how many, and their value. The 8 bytes at p must be readable, as they are
+// for every field of a header (none ends within 8 bytes of the block's end).
 inline __attribute__((always_inline)) size_t octal_run(const uint8_t* p, size_t n,
                                                        uint64_t& value) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   // All 8 at once: a byte is a digit when it is '0' to '7', that is when
   // only its low three bits differ from '0'. The first byte is the lowest.
-  uint64_t x = 0;
-  if (n >= 8)
-    std::memcpy(&x, p, 8);
-  else
-    std::memcpy(&x, p, n);
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  if (n < 8) x |= ~0ull << (8 * n);  // bytes past the field: no digits
   const uint64_t y = x ^ 0x3030303030303030ull;
   const uint64_t other = y & 0xF8F8F8F8F8F8F8F8ull;
   const uint64_t nonzero =
@@ -83,8 +82,19 @@ inline __attribute__((always_inline)) bool parse_octal(const uint8_t* field, siz
     if (k < 8) break;
   }
   if (digits == 0) return false;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The rest 8 bytes at a time: a space or a NUL is a byte that is 0 once
+  // its 0x20 bit is cleared.
+  for (; i < len; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, field + i, 8);
+    const uint64_t mine = len - i >= 8 ? ~0ull : ~(~0ull << (8 * (len - i)));
+    if (w & 0xDFDFDFDFDFDFDFDFull & mine) return false;
+  }
+#else
   for (; i < len; ++i)
     if (field[i] != ' ' && field[i] != 0) return false;
+#endif
   return true;
 }
 
