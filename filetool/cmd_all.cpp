@@ -102,8 +102,8 @@ int run_export_all(const Context& c, const std::string& format, const std::strin
     BB_TFB tfb;
     const io::Error e = read_place(*p, tfb);
     if (e != io::Error::none) {
-      c.err << "zyrtool: " << p->key << " (" << where(*p) << ") cannot be read: " << io::error_text(e)
-            << "\n";
+      c.err << "zyrtool: " << p->key << " (" << where(*p)
+            << ") cannot be read: " << io::error_text(e) << "\n";
       ++failed;
       continue;
     }

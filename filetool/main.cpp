@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
                       }});
 
   bool dry_run = false;
-  auto* imp =
-      app.add_subcommand("import", "A JSON export, a CSV pair or one CSV table back into its teams");
+  auto* imp = app.add_subcommand("import",
+                                 "A JSON export, a CSV pair or one CSV table back into its teams");
   imp->add_option("PATH", path,
                   "A JSON export (of a team, a league or the directory), or either file of "
                   "a CSV pair (KEY-batters.csv, KEY-pitchers.csv); - reads standard input")

@@ -126,14 +126,14 @@ class Builder {
     const std::vector<StatName>& seconds = names_of(second, count);
     for (int k = 0; k < count; ++k) {
       const StatName& s = firsts[k];
-      player(add(cat(n, ".stats.", s.json), cat(p, "/stats/", s.json), pstat + 2 * k, 2,
-                 Kind::int16),
-             kind, slot, s.csv);
+      player(
+          add(cat(n, ".stats.", s.json), cat(p, "/stats/", s.json), pstat + 2 * k, 2, Kind::int16),
+          kind, slot, s.csv);
     }
     for (int k = 0; k < count; ++k) {
       const StatName& s = seconds[k];
-      Field& f =
-          add(cat(n, ".second.", s.json), cat(p, "/second/", s.json), sstat + 2 * k, 2, Kind::int16);
+      Field& f = add(cat(n, ".second.", s.json), cat(p, "/second/", s.json), sstat + 2 * k, 2,
+                     Kind::int16);
       // The injury fields are the only ones of the second block a user edits.
       if (s.json.rfind("injury_", 0) == 0) player(f, kind, slot, s.csv);
     }
@@ -342,8 +342,7 @@ std::vector<RosterProblem> roster_problems(const BB_TFB& current, const BB_TFB& 
         if (s >= shown)
           problems.push_back({&f, "'" + to_utf8(after) + "' is in the last batter slot, " +
                                       "which the editor never lists and clears as it loads " +
-                                      "the team (at most " + std::to_string(shown) +
-                                      " batters)"});
+                                      "the team (at most " + std::to_string(shown) + " batters)"});
         else
           problems.push_back({&f, "'" + to_utf8(after) + "' is past the end of the roster: " +
                                       "the editor counts " + kind + " only up to the first " +
@@ -353,9 +352,10 @@ std::vector<RosterProblem> roster_problems(const BB_TFB& current, const BB_TFB& 
         continue;
       }
       if (static_cast<int>(s) >= last_named || !after.empty() || before.empty()) continue;
-      problems.push_back({&f, "'' empties a slot inside the roster, and the editor counts "
-                              "players only up to the first empty one (" +
-                                  kind + "[" + std::to_string(last_named) + "] would be lost)"});
+      problems.push_back({&f,
+                          "'' empties a slot inside the roster, and the editor counts "
+                          "players only up to the first empty one (" +
+                              kind + "[" + std::to_string(last_named) + "] would be lost)"});
     }
   }
   return problems;

@@ -81,8 +81,9 @@ std::string cut(const std::string& text) {
 
 // What a table of more rows than max_rows would be more than.
 std::string rows_held(std::size_t max_rows) {
-  return max_rows > formats::kBatterSlots ? "more than the tables of every team of the directory hold"
-                                          : "more than a team's table holds";
+  return max_rows > formats::kBatterSlots
+             ? "more than the tables of every team of the directory hold"
+             : "more than a team's table holds";
 }
 
 int no_space(unsigned char) {
@@ -292,12 +293,12 @@ bool key_column(const CsvTable& t, std::string& key, std::string& problem) {
   return true;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 RowReader::RowReader(const CsvTable& t, std::vector<std::string>& problems)
-    : t_{t.label, t.player, t.header, {}, {}}, columns_(&columns_of(t.player)), problems_(problems) {
+    : t_{t.label, t.player, t.header, {}, {}},
+      columns_(&columns_of(t.player)),
+      problems_(problems) {
   const std::size_t before = problems_.size();
   std::set<std::string> seen;
   for (std::size_t c = 0; c < t_.header.size(); ++c) {

@@ -131,8 +131,8 @@ class InputSource {
 
  private:
   bool too_large(std::string& problem, std::size_t most) {
-    problem = label + ": is larger than " + std::to_string(most >> 20) +
-              " MB, far larger than " + (most > kMostJson ? "an export of every team of the directory" : "any team export");
+    problem = label + ": is larger than " + std::to_string(most >> 20) + " MB, far larger than " +
+              (most > kMostJson ? "an export of every team of the directory" : "any team export");
     return false;
   }
 
@@ -319,7 +319,6 @@ std::size_t most_json_bytes(const Teams& teams) {
 std::size_t most_csv_bytes(const Teams& teams) {
   return kMostCsv + teams.places.size() * (64u << 10);
 }
-
 
 // Adds a team of a document of many: its place found, its record read, and
 // seen twice refused. nullptr (with the problem added) when it cannot be.
@@ -530,8 +529,7 @@ class CsvIntake {
       if (it->second) labels_[it->second->place] = t.label + " (" + it->second->place->key + ")";
     }
     if (PlannedTeam* team = it->second)
-      table.reader->read(row, number, team->current, team->next, table.slots[team],
-                         &rows_[team]);
+      table.reader->read(row, number, team->current, team->next, table.slots[team], &rows_[team]);
   }
 
   static constexpr std::size_t kMostProblems = 1000;
@@ -578,8 +576,9 @@ InputKind read_input(const Context& c, const Teams& teams, const std::string& pa
     return InputKind::refused;
   };
   const auto many_with_as = [&] {
-    return refused(in.label + ": holds many teams; --as names the team an export of one team "
-                              "is written to");
+    return refused(in.label +
+                   ": holds many teams; --as names the team an export of one team "
+                   "is written to");
   };
   const char kind = src.kind();
   if (kind == 0) return refused(in.label + ": is empty");

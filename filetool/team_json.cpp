@@ -643,8 +643,12 @@ class DirectoryParser : public nlohmann::json_sax<json> {
                   const std::function<bool(std::size_t, json)>& on_team)
       : on_member_(on_member), on_team_(on_team) {}
 
-  bool null() override { return value([&](BoundedBuilder& b) { return b.null(); }); }
-  bool boolean(bool v) override { return value([&](BoundedBuilder& b) { return b.boolean(v); }); }
+  bool null() override {
+    return value([&](BoundedBuilder& b) { return b.null(); });
+  }
+  bool boolean(bool v) override {
+    return value([&](BoundedBuilder& b) { return b.boolean(v); });
+  }
   bool number_integer(number_integer_t n) override {
     return value([&](BoundedBuilder& b) { return b.number_integer(n); });
   }
@@ -654,8 +658,12 @@ class DirectoryParser : public nlohmann::json_sax<json> {
   bool number_float(number_float_t n, const string_t& t) override {
     return value([&](BoundedBuilder& b) { return b.number_float(n, t); });
   }
-  bool string(string_t& v) override { return value([&](BoundedBuilder& b) { return b.string(v); }); }
-  bool binary(binary_t& v) override { return value([&](BoundedBuilder& b) { return b.binary(v); }); }
+  bool string(string_t& v) override {
+    return value([&](BoundedBuilder& b) { return b.string(v); });
+  }
+  bool binary(binary_t& v) override {
+    return value([&](BoundedBuilder& b) { return b.binary(v); });
+  }
   bool start_object(std::size_t n) override {
     if (!builder_ && level_ == 0) {
       level_ = 1;
@@ -722,9 +730,9 @@ class DirectoryParser : public nlohmann::json_sax<json> {
   }
   bool step(bool ok) {
     if (!ok) {
-      const std::string where =
-          level_ == 2 ? "teams[" + std::to_string(index_) + "]" : member_;
-      return fail(where + ": " + (builder_->problem.empty() ? "cannot be read" : builder_->problem));
+      const std::string where = level_ == 2 ? "teams[" + std::to_string(index_) + "]" : member_;
+      return fail(where + ": " +
+                  (builder_->problem.empty() ? "cannot be read" : builder_->problem));
     }
     if (!builder_->whole()) return true;
     builder_.reset();

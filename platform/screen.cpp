@@ -154,7 +154,8 @@ void Stroke::segment(int x1, int y1, int x2, int y2, bool skip_first, int tx, in
       long long m1 = start_major + smaj * lo + k * tmaj, m2 = start_major + smaj * hi + k * tmaj;
       if (m1 > m2) std::swap(m1, m2);
       const long long across = start_minor + k * tmin;
-      const long long size_major = x_major ? kWidth : kHeight, size_minor = x_major ? kHeight : kWidth;
+      const long long size_major = x_major ? kWidth : kHeight,
+                      size_minor = x_major ? kHeight : kWidth;
       m1 = std::max(m1, 0LL);
       m2 = std::min(m2, size_major - 1);
       if (across < 0 || across >= size_minor || m1 > m2) continue;

@@ -67,8 +67,7 @@ void formatscreen() {
 
   vbuffer::Buffer icon;
   if (vbuffer::create(icon, BUFTYPE, 25, 18) != 0) errorexit("No virtual buffer (icon)");
-  if (pcx::lib_into_buffer(gxlib, "ZYRICON.PCX", icon) != 0)
-    errorexit("Can't load ZYRICON.PCX");
+  if (pcx::lib_into_buffer(gxlib, "ZYRICON.PCX", icon) != 0) errorexit("Can't load ZYRICON.PCX");
   vbuffer::to_screen(icon, 0, 0, 2, 2, 26, 19);
   vbuffer::destroy(icon);
   vbuffer::destroy(back);

@@ -132,12 +132,15 @@ TEST(ExportAll, TheCsvTablesOfEveryTeamComeBackAsOneChange) {
   const std::string out = scenario::make_empty_dir("export-all-csv-out");
   const tool::Result exported = tool::run(dir, {"export", "--all", "--format", "csv", "-o", out});
   ASSERT_EQ(exported.status, 0) << exported.err;
-  EXPECT_EQ(exported.out, "wrote 118 teams to " + out + "/all-batters.csv and " + out +
-                              "/all-pitchers.csv\n");
-  const std::string batters_file = out + "/all-batters.csv", pitchers_file = out + "/all-pitchers.csv";
-  std::string batters = scenario::read_file(batters_file), pitchers = scenario::read_file(pitchers_file);
+  EXPECT_EQ(exported.out,
+            "wrote 118 teams to " + out + "/all-batters.csv and " + out + "/all-pitchers.csv\n");
+  const std::string batters_file = out + "/all-batters.csv",
+                    pitchers_file = out + "/all-pitchers.csv";
+  std::string batters = scenario::read_file(batters_file),
+              pitchers = scenario::read_file(pitchers_file);
   // Each table is the one-team tables' rows one after the other, under one header.
-  const std::string atl = tool::run(dir, {"export", "ATL94", "--format", "csv", "--table", "batters", "-o", "-"}).out;
+  const std::string atl =
+      tool::run(dir, {"export", "ATL94", "--format", "csv", "--table", "batters", "-o", "-"}).out;
   EXPECT_TRUE(has(batters, atl.substr(atl.find('\n') + 1))) << "ATL94's rows";
   EXPECT_EQ(batters.rfind(atl.substr(0, atl.find('\n') + 1), 0), 0u) << "the header";
   EXPECT_EQ(std::count(batters.begin(), batters.end(), '\n'), 1 + 118 * 25);
@@ -281,8 +284,8 @@ TEST(ExportAll, ItsOutputPathIsTakenAsTheShellsRedirectionTakesIt) {
     fs::create_symlink("/dev/full", base + "-full" + form.suffix);
     const tool::Result full = run_to(base + "-full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_TRUE(has(full.err, "cannot write " + base + "-full" + form.suffix +
-                                  ": No space left on device"))
+    EXPECT_TRUE(
+        has(full.err, "cannot write " + base + "-full" + form.suffix + ": No space left on device"))
         << full.err;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
   }

@@ -302,8 +302,9 @@ TEST(Import, APlayerIsNamedOnlyWhereTheEditorListsHim) {
   // first empty slot, and never the last batter slot.
   const std::string dir = scenario::make_game_dir("roster-end");
   const std::string out = scenario::make_empty_dir("roster-end-inputs");
-  ASSERT_NE(tool::run(dir, {"list"}).out.find("ATL91    major            ZYR_94.BTR           0  "
-                                              "18 B 10 P"),
+  ASSERT_NE(tool::run(dir, {"list"})
+                .out.find("ATL91    major            ZYR_94.BTR           0  "
+                          "18 B 10 P"),
             std::string::npos);
   const auto before = tool::files_of(dir);
   auto named = [](const std::vector<std::pair<int, std::string>>& slots) {
@@ -343,8 +344,12 @@ TEST(Import, APlayerIsNamedOnlyWhereTheEditorListsHim) {
        true},
       {"json-the-last-batter-slot", "ATL91.json",
        "{\"key\": \"ATL91\", \"batters\": {" +
-           named({{18, "Bat Eighteen"}, {19, "Bat Nineteen"}, {20, "Bat Twenty"},
-                  {21, "Bat Twentyone"}, {22, "Bat Twentytwo"}, {23, "Bat Twentythree"},
+           named({{18, "Bat Eighteen"},
+                  {19, "Bat Nineteen"},
+                  {20, "Bat Twenty"},
+                  {21, "Bat Twentyone"},
+                  {22, "Bat Twentytwo"},
+                  {23, "Bat Twentythree"},
                   {24, "Bat Twentyfour"}}) +
            "}}",
        "ATL91.json batters[24].name: 'Bat Twentyfour' is in the last batter slot, which the "
@@ -364,8 +369,8 @@ TEST(Import, APlayerIsNamedOnlyWhereTheEditorListsHim) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = scenario::make_empty_dir("roster-end-" + std::to_string(++n)) + "/" +
-                             c.file;
+    const std::string path =
+        scenario::make_empty_dir("roster-end-" + std::to_string(++n)) + "/" + c.file;
     scenario::write_file(path, c.text);
     const tool::Result r = tool::run(dir, {"import", path, "--dry-run"});
     EXPECT_EQ(r.status, c.refused ? 1 : 0) << r.err;
@@ -381,8 +386,8 @@ TEST(Import, APlayerIsNamedOnlyWhereTheEditorListsHim) {
   scenario::write_file(gap, "SLOT,NAME\n19,Sam Newcome\n");
   EXPECT_EQ(tool::run(dir, {"import", gap}).status, 1);
   EXPECT_TRUE(tool::files_of(dir) == before);
-  scenario::write_file(next, "{\"key\": \"ATL91\", \"batters\": {" + named({{18, "Sam Newcome"}}) +
-                                 "}}");
+  scenario::write_file(next,
+                       "{\"key\": \"ATL91\", \"batters\": {" + named({{18, "Sam Newcome"}}) + "}}");
   ASSERT_EQ(tool::run(dir, {"import", next}).status, 0);
   EXPECT_NE(tool::run(dir, {"list"}).out.find("19 B 10 P  Atlanta '91"), std::string::npos);
 }

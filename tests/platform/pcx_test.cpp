@@ -45,24 +45,24 @@ pcx::Image scrambled(int w, int h, unsigned seed) {
 
 TEST(Pcx, WrittenPictureReadsBackIdentically) {
   // Widths about the 128 pixels the planes are turned into indices by.
-  const std::pair<int, int> sizes[] = {{37, 9},  {640, 3},  {1, 1},   {127, 2},
-                                       {128, 2}, {129, 3},  {255, 2}, {257, 2}, {638, 4}};
+  const std::pair<int, int> sizes[] = {{37, 9},  {640, 3}, {1, 1},   {127, 2}, {128, 2},
+                                       {129, 3}, {255, 2}, {257, 2}, {638, 4}};
   for (auto [w, h] : sizes)
     for (const pcx::Image& img : {pattern(w, h), scrambled(w, h, w * 31u + h)}) {
-    std::vector<uint8_t> file = pcx::encode(img);
-    ASSERT_GE(file.size(), 128u);
-    EXPECT_EQ(file[1], 5);
-    EXPECT_EQ(file[65], 4);
-    unsigned bpl = file[66] | (file[67] << 8);
-    EXPECT_EQ(bpl % 2, 0u) << w;
-    EXPECT_GE(bpl * 8, static_cast<unsigned>(w));
+      std::vector<uint8_t> file = pcx::encode(img);
+      ASSERT_GE(file.size(), 128u);
+      EXPECT_EQ(file[1], 5);
+      EXPECT_EQ(file[65], 4);
+      unsigned bpl = file[66] | (file[67] << 8);
+      EXPECT_EQ(bpl % 2, 0u) << w;
+      EXPECT_GE(bpl * 8, static_cast<unsigned>(w));
 
-    pcx::Image back;
-    ASSERT_EQ(pcx::decode(file.data(), file.size(), kPalette, back), 0) << w;
-    EXPECT_EQ(back.width, w);
-    EXPECT_EQ(back.height, h);
-    EXPECT_EQ(back.px, img.px) << w;
-    EXPECT_EQ(0, std::memcmp(back.palette, img.palette, 48));
+      pcx::Image back;
+      ASSERT_EQ(pcx::decode(file.data(), file.size(), kPalette, back), 0) << w;
+      EXPECT_EQ(back.width, w);
+      EXPECT_EQ(back.height, h);
+      EXPECT_EQ(back.px, img.px) << w;
+      EXPECT_EQ(0, std::memcmp(back.palette, img.palette, 48));
     }
 }
 
@@ -267,8 +267,9 @@ TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {
   EXPECT_EQ(pcx::lib_to_buffer(lib, "NONE.PCX", b, 0, 0), -1);
 
   // Decoded in place at (0, 0): the part that fits, the rest left alone.
-  ASSERT_EQ(library::write(dir + "/RESOURCE.M01", {{"TEBAT.PCX", pcx::encode(img)},
-                                                   {"CUT.PCX", cut}}), 0);
+  ASSERT_EQ(
+      library::write(dir + "/RESOURCE.M01", {{"TEBAT.PCX", pcx::encode(img)}, {"CUT.PCX", cut}}),
+      0);
   ASSERT_EQ(library::open("RESOURCE.M01", lib), 0);
   for (auto [w, h] : {std::pair{10, 6}, {5, 3}}) {
     ASSERT_EQ(vbuffer::create(b, vbuffer::kConventional, w, h), 0);
@@ -276,7 +277,8 @@ TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {
     ASSERT_EQ(pcx::lib_into_buffer(lib, "TEBAT.PCX", b), 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        EXPECT_EQ(b.px[y * w + x], x < 8 && y < 4 ? img.px[y * 8 + x] : 7) << w << ": " << x << "," << y;
+        EXPECT_EQ(b.px[y * w + x], x < 8 && y < 4 ? img.px[y * 8 + x] : 7)
+            << w << ": " << x << "," << y;
   }
   EXPECT_EQ(pcx::lib_into_buffer(lib, "CUT.PCX", b), -2);
   EXPECT_EQ(pcx::lib_into_buffer(lib, "NONE.PCX", b), -1);

@@ -171,7 +171,8 @@ TEST_F(ZyrData, PicturesAre16ColourPcxOfTheirSizes) {
   // Read again with the cells made when asked for, as the programs read fonts.
   auto later = std::make_unique<text::Font>();
   const int d = text::parse_bdf(std::make_shared<const std::vector<uint8_t>>(bdf), *later);
-  if (d != b) return ::testing::AssertionFailure() << "status " << d << " cells later, reference " << b;
+  if (d != b)
+    return ::testing::AssertionFailure() << "status " << d << " cells later, reference " << b;
   if (fast->height != slow->height || fast->bold_extra != slow->bold_extra ||
       later->height != slow->height || later->bold_extra != slow->bold_extra)
     return ::testing::AssertionFailure() << "cell height or bold width differs";
@@ -230,9 +231,11 @@ TEST_F(ZyrData, FontReaderReadsAsTheReferenceReader) {
   for (int bx : {-70, -9, -4, -3, -1, 0, 1, 3, 60})
     for (int bw : {1, 3, 4, 5, 9, 17, 64, 70})
       for (int advance : {1, 5, 8, 62, 63, 64, 70}) {
-        std::string s = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 10 0 -2\nCHARS 1\nSTARTCHAR x\n"
-                        "ENCODING 65\nDWIDTH " + std::to_string(advance) + " 0\nBBX " +
-                        std::to_string(bw) + " 12 " + std::to_string(bx) + " -3\nBITMAP\n";
+        std::string s =
+            "STARTFONT 2.1\nFONTBOUNDINGBOX 8 10 0 -2\nCHARS 1\nSTARTCHAR x\n"
+            "ENCODING 65\nDWIDTH " +
+            std::to_string(advance) + " 0\nBBX " + std::to_string(bw) + " 12 " +
+            std::to_string(bx) + " -3\nBITMAP\n";
         for (int r = 0; r < 12; ++r) {
           for (int d = 0; d < (bw + 7) / 8 * 2; ++d) s += "0123456789ABCDEF"[random() % 16];
           s += '\n';
