@@ -154,8 +154,12 @@ TEST(Undo, AJournalLeftByACrashIsReportedThenRolledBackByTheNextImport) {
   io::JournalRecord crash;
   crash.version = 1;  // as an earlier release wrote it
   crash.change = {"zyrte", "save", "ATL94"};
-  crash.files.push_back({.name = "ZYR_94.BTR", .old_length = static_cast<int64_t>(data.size())});
-  crash.files[0].ranges.push_back({.offset = static_cast<int64_t>(offset)});
+  crash.files.push_back({.name = "ZYR_94.BTR",
+                         .old_length = static_cast<int64_t>(data.size()),
+                         .new_length = -1,
+                         .ranges = {}});
+  crash.files[0].ranges.push_back(
+      {.offset = static_cast<int64_t>(offset), .old_bytes = {}, .new_size = -1, .new_digests = {}});
   crash.files[0].ranges[0].old_bytes.assign(data.begin() + offset,
                                             data.begin() + offset + sizeof(BB_TFB));
   const std::vector<uint8_t> bytes = io::encode_journal(crash);

@@ -201,8 +201,10 @@ TEST(History, AnEarlierVersionsEntryIsUndone) {
   const std::string dir = d.dir.string();
   d.write("ZYR_94.BTR", bytes("AB34567890"));
   JournalRecord record{0, Change{"zyrte", "save", "ATL94"}, {}, 1};
-  record.files.push_back(JournalFile{.name = "ZYR_94.BTR", .old_length = 10});
-  record.files[0].ranges.push_back(JournalRange{.offset = 0, .old_bytes = bytes("12")});
+  record.files.push_back(
+      JournalFile{.name = "ZYR_94.BTR", .old_length = 10, .new_length = -1, .ranges = {}});
+  record.files[0].ranges.push_back(
+      JournalRange{.offset = 0, .old_bytes = bytes("12"), .new_size = -1, .new_digests = {}});
   fs::create_directories(d.path("ZYRHIST"));
   d.write("ZYRHIST/00000001.JNL", encode_journal(record));
   UndoPlan plan;

@@ -171,12 +171,20 @@ TEST(Journal, RecoveryRollsBackAnEarlierVersionsJournal) {
   ScratchDir d;
   TwoFiles files(d);
   JournalRecord record{0, Change{"zyrte", "save", "ATL94"}, {}, 1};
-  record.files.push_back(JournalFile{.name = "ZYR_94.BTR", .old_length = 64000});
-  record.files[0].ranges.push_back(JournalRange{
-      .offset = 20000, .old_bytes = {files.old_a.begin() + 20000, files.old_a.begin() + 20100}});
-  record.files[0].ranges.push_back(JournalRange{
-      .offset = 40000, .old_bytes = {files.old_a.begin() + 40000, files.old_a.begin() + 43000}});
-  record.files.push_back(JournalFile{.name = "ZYR_94.MAP", .old_length = 50000});
+  record.files.push_back(
+      JournalFile{.name = "ZYR_94.BTR", .old_length = 64000, .new_length = -1, .ranges = {}});
+  record.files[0].ranges.push_back(
+      JournalRange{.offset = 20000,
+                   .old_bytes = {files.old_a.begin() + 20000, files.old_a.begin() + 20100},
+                   .new_size = -1,
+                   .new_digests = {}});
+  record.files[0].ranges.push_back(
+      JournalRange{.offset = 40000,
+                   .old_bytes = {files.old_a.begin() + 40000, files.old_a.begin() + 43000},
+                   .new_size = -1,
+                   .new_digests = {}});
+  record.files.push_back(
+      JournalFile{.name = "ZYR_94.MAP", .old_length = 50000, .new_length = -1, .ranges = {}});
   d.write("ZYRSAVE.JNL", encode_journal(record));
   d.write("ZYR_94.BTR", files.new_a);
   d.write("ZYR_94.MAP", files.new_b);
@@ -220,9 +228,12 @@ TEST(Journal, UnfitJournalsAreNeverApplied) {
     d.write("OUTSIDE.BTR", filled(100, 4));
     fs::create_symlink(d.path("OUTSIDE.BTR"), d.path("game/ZYR_94FS.BTR"));
     JournalRecord record{0, Change{"zyrsk", "overwrite", "ATL94"}, {}};
-    record.files.push_back(JournalFile{.name = r.file, .old_length = r.old_length});
-    record.files[0].ranges.push_back(
-        JournalRange{.offset = r.offset, .old_bytes = std::vector<uint8_t>(10, 0xEE)});
+    record.files.push_back(
+        JournalFile{.name = r.file, .old_length = r.old_length, .new_length = -1, .ranges = {}});
+    record.files[0].ranges.push_back(JournalRange{.offset = r.offset,
+                                                  .old_bytes = std::vector<uint8_t>(10, 0xEE),
+                                                  .new_size = -1,
+                                                  .new_digests = {}});
     std::vector<uint8_t> bytes = encode_journal(record);
     if (r.damage) bytes[bytes.size() / 2] ^= 1;
     d.write("game/ZYRSAVE.JNL", bytes);
