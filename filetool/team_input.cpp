@@ -348,12 +348,17 @@ PlannedTeam* plan_team(const Teams& teams, const std::string& key, const std::st
 
 // A directory or league export in JSON: {"format", "league"?, "teams": [...]},
 // read one team at a time.
-bool read_directory_json(const Teams& teams, const std::string& text, DirectoryInput& all,
+using MemberSink = std::function<bool(const std::string&, nlohmann::json)>;
+using TeamSink = std::function<bool(std::size_t, nlohmann::json)>;
+using DirectoryParse =
+    std::function<bool(const MemberSink&, const TeamSink&, std::string& problem)>;
+
+bool read_directory_json(const Teams& teams, const DirectoryParse& parse, DirectoryInput& all,
                          std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   const std::string& label = all.label;
   int league = -1;
-  const auto on_member = [&](const std::string& k, const nlohmann::json& v) {
+  const MemberSink on_member = [&](const std::string& k, const nlohmann::json& v) {
     if (k == "format") {
       if (v != kDirectoryFormat)
         problems.push_back(label + " format: " + cut_text(v.dump()) + " is not '" +
@@ -375,7 +380,7 @@ bool read_directory_json(const Teams& teams, const std::string& text, DirectoryI
   // Every team at most once: the list never grows past this, so the teams
   // planned stay where they are.
   all.teams.reserve(teams.places.size());
-  const auto on_team = [&](std::size_t i, nlohmann::json element) {
+  const TeamSink on_team = [&](std::size_t i, nlohmann::json element) {
     const std::string at = label + " teams[" + std::to_string(i) + "]";
     JsonDocument doc;
     std::string problem;
@@ -391,7 +396,7 @@ bool read_directory_json(const Teams& teams, const std::string& text, DirectoryI
     return problems.size() - before < 1000;
   };
   std::string problem;
-  if (!parse_directory_json(text, label, on_member, on_team, problem)) {
+  if (!parse(on_member, on_team, problem)) {
     if (!problem.empty()) problems.push_back(problem);
     return false;
   }
@@ -586,16 +591,47 @@ InputKind read_input(const Context& c, const Teams& teams, const std::string& pa
   if (kind == 'j') {
     // The head tells a document of many teams, which is larger and read
     // one team at a time.
-    const bool many = std::regex_search(src.head(), directory_tag());
+    if (std::regex_search(src.head(), directory_tag())) {
+      if (!as.empty()) return many_with_as();
+      const std::size_t most = most_json_bytes(teams);
+      std::size_t total = 0;
+      bool too_large = false;
+      std::string why;
+      const std::function<bool(std::string&)> more = [&](std::string& piece) {
+        if (!src.next(piece, why)) return false;
+        total += piece.size();
+        too_large = total > most;
+        return !too_large;
+      };
+      const std::size_t before = problems.size();
+      const bool read = read_directory_json(
+          teams,
+          [&](const MemberSink& m, const TeamSink& t, std::string& p) {
+            return parse_directory_json(more, in.label, m, t, p);
+          },
+          all, problems);
+      if (too_large || !why.empty()) {
+        problems.resize(before);
+        return refused(!why.empty() ? why
+                                    : in.label + ": is larger than " + std::to_string(most >> 20) +
+                                          " MB, far larger than an export of every team of "
+                                          "the directory");
+      }
+      return read ? InputKind::directory : InputKind::refused;
+    }
     std::string text;
-    if (!src.whole(text, many ? most_json_bytes(teams) : kMostJson, problem))
-      return refused(problem);
+    if (!src.whole(text, kMostJson, problem)) return refused(problem);
     const auto read_many = [&] {
       if (!as.empty()) return many_with_as();
-      return read_directory_json(teams, text, all, problems) ? InputKind::directory
-                                                             : InputKind::refused;
+      return read_directory_json(
+                 teams,
+                 [&](const MemberSink& m, const TeamSink& t, std::string& p) {
+                   return parse_directory_json(text, in.label, m, t, p);
+                 },
+                 all, problems)
+                 ? InputKind::directory
+                 : InputKind::refused;
     };
-    if (many) return read_many();
     nlohmann::json root;
     if (!parse_json_text(text, in.label, root, problem)) return refused(problem);
     // One whose "format" comes after the first part of its teams.

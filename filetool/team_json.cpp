@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -756,21 +757,94 @@ class DirectoryParser : public nlohmann::json_sax<json> {
 
 }  // namespace
 
-bool parse_directory_json(const std::string& text, const std::string& label,
-                          const std::function<bool(const std::string&, json)>& on_member,
-                          const std::function<bool(std::size_t, json)>& on_team,
-                          std::string& problem) {
-  DirectoryParser parser(on_member, on_team);
-  const bool parsed =
-      json::sax_parse(text, &parser, nlohmann::detail::input_format_t::json, true, false);
+namespace {
+
+// The text of a document as it comes, piece by piece, for the parser: an
+// input iterator (the copies share one reading). The line and column of a
+// place are counted only when asked for, from the pieces' counts.
+struct Pieces {
+  const std::function<bool(std::string&)>* more;
+  std::string piece;
+  std::size_t at = 0;
+  bool ended = false;
+  // Line ends and characters after the last of them in what was read
+  // before the last character read (held back, as it may be the place).
+  std::size_t lines = 0, column = 0;
+  char held = 0;
+  bool holding = false;
+  std::size_t before = 0;  // the bytes of the pieces before this one
+
+  bool fill() {
+    while (!ended && at >= piece.size()) {
+      count(piece.size());
+      before += piece.size();
+      piece.clear();
+      at = 0;
+      if (!(*more)(piece)) ended = true;
+    }
+    return !ended;
+  }
+  // Adds the first n bytes of the piece to the counts.
+  void count(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (holding) {
+        if (held == '\n') {
+          ++lines;
+          column = 0;
+        } else if ((static_cast<unsigned char>(held) & 0xC0) != 0x80) {
+          ++column;
+        }
+      }
+      held = piece[i];
+      holding = true;
+    }
+  }
+  // "line L, column C" of a position the parser gives (it may have read one
+  // character past it), as line_and_column gives it for a whole text.
+  std::string place_of(std::size_t position) {
+    Pieces now = *this;
+    now.count(position > before ? std::min(position - before, at) : 0);
+    return "line " + std::to_string(now.lines + 1) + ", column " + std::to_string(now.column + 1);
+  }
+};
+
+class PieceIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  explicit PieceIterator(Pieces* p = nullptr) : p_(p) {}
+  reference operator*() const { return p_->piece[p_->at]; }
+  PieceIterator& operator++() {
+    ++p_->at;
+    return *this;
+  }
+  PieceIterator operator++(int) {
+    PieceIterator before = *this;
+    ++p_->at;
+    return before;
+  }
+  bool operator==(const PieceIterator& o) const { return done() == o.done(); }
+  bool operator!=(const PieceIterator& o) const { return !(*this == o); }
+
+ private:
+  bool done() const { return p_ == nullptr || (p_->at >= p_->piece.size() && !p_->fill()); }
+  Pieces* p_;
+};
+
+// What the parser says, as the problem of the document.
+bool parsed_directory(bool parsed, const DirectoryParser& parser, const std::string& label,
+                      bool at_end, const std::string& where, std::string& problem) {
   if (!parser.problem.empty()) {
     problem = label + " " + parser.problem;
     return false;
   }
   if (!parsed && !parser.syntax.empty()) {
-    const bool at_end = parser.syntax_at >= text.size();
-    problem = label + ": is not JSON" + (at_end ? ", or is cut short" : "") + " (" +
-              line_and_column(text, parser.syntax_at) + ": " + parser.syntax.substr(0, 120) + ")";
+    problem = label + ": is not JSON" + (at_end ? ", or is cut short" : "") + " (" + where + ": " +
+              parser.syntax.substr(0, 120) + ")";
     return false;
   }
   if (!parsed) return false;  // a callback refused: its problem is told
@@ -779,6 +853,33 @@ bool parse_directory_json(const std::string& text, const std::string& label,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool parse_directory_json(const std::string& text, const std::string& label,
+                          const std::function<bool(const std::string&, json)>& on_member,
+                          const std::function<bool(std::size_t, json)>& on_team,
+                          std::string& problem) {
+  DirectoryParser parser(on_member, on_team);
+  const bool parsed =
+      json::sax_parse(text, &parser, nlohmann::detail::input_format_t::json, true, false);
+  return parsed_directory(parsed, parser, label, parser.syntax_at >= text.size(),
+                          line_and_column(text, parser.syntax_at), problem);
+}
+
+bool parse_directory_json(const std::function<bool(std::string&)>& more,
+                          const std::string& label,
+                          const std::function<bool(const std::string&, json)>& on_member,
+                          const std::function<bool(std::size_t, json)>& on_team,
+                          std::string& problem) {
+  DirectoryParser parser(on_member, on_team);
+  Pieces pieces{&more};
+  const bool parsed = json::sax_parse(PieceIterator(&pieces), PieceIterator(), &parser,
+                                      nlohmann::detail::input_format_t::json, true, false);
+  const std::string where = pieces.place_of(parser.syntax_at);
+  const bool at_end = parser.syntax_at >= pieces.before + pieces.at && !pieces.fill();
+  return parsed_directory(parsed, parser, label, at_end, where, problem);
 }
 
 bool parse_json(const std::string& text, const std::string& label, JsonDocument& doc,

@@ -47,6 +47,15 @@ bool parse_directory_json(
     const std::function<bool(std::size_t index, nlohmann::json team)>& on_team,
     std::string& problem);
 
+// The same, the text given piece by piece: more puts the next piece into its
+// string and returns false when there is none (having told any reason of
+// its own), so that the text is never held whole.
+bool parse_directory_json(
+    const std::function<bool(std::string&)>& more, const std::string& label,
+    const std::function<bool(const std::string& member, nlohmann::json value)>& on_member,
+    const std::function<bool(std::size_t index, nlohmann::json team)>& on_team,
+    std::string& problem);
+
 // Reads a parsed export over current into out. A partial document (only
 // some fields; slots as an array's first elements or as an object's keys)
 // changes only what it carries. Every problem is added to problems with its

@@ -356,6 +356,20 @@ TEST(ExportAll, OneBadTeamAndNothingIsWritten) {
   EXPECT_TRUE(tool::files_of(dir) == before);
   EXPECT_EQ(tool::run(dir, {"history"}).out, "no changes kept\n");
 
+  // A syntax error far into the document (the text is read in pieces) is
+  // placed by its line and column.
+  std::string text = scenario::read_file(all);
+  std::size_t at = 0;
+  for (int line = 1; line < 5000; ++line) at = text.find('\n', at) + 1;
+  const std::size_t colon = text.find(':', at);
+  text[colon] = '=';
+  scenario::write_file(all, text);
+  const tool::Result syntax = tool::run(dir, {"import", "-"}, "", all);
+  EXPECT_EQ(syntax.status, 1);
+  EXPECT_TRUE(has(syntax.err, "standard input: is not JSON (line 5000, column " +
+                                  std::to_string(colon - at + 1) + ": "))
+      << syntax.err;
+
   EXPECT_EQ(tool::run(dir, {"export", "ATL94", "--all"}).status, 2);
   EXPECT_EQ(tool::run(dir, {"export"}).status, 2);
 }
