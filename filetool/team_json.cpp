@@ -868,8 +868,7 @@ bool parse_directory_json(const std::string& text, const std::string& label,
                           line_and_column(text, parser.syntax_at), problem);
 }
 
-bool parse_directory_json(const std::function<bool(std::string&)>& more,
-                          const std::string& label,
+bool parse_directory_json(const std::function<bool(std::string&)>& more, const std::string& label,
                           const std::function<bool(const std::string&, json)>& on_member,
                           const std::function<bool(std::size_t, json)>& on_team,
                           std::string& problem) {
