@@ -38,21 +38,17 @@ class Lines {
   // Where the next line begins, from the start of the data.
   long offset() const { return at_ - begin_; }
 
-  // The next line's words; false at the end of the data.
+  // The next line's words (its first found now, the rest when asked for);
+  // false at the end of the data.
   bool next() {
     if (at_ == end_) return false;
     const char* s = at_;
     const char* nl = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end_ - s)));
-    const char* e = nl ? nl : end_;
+    line_end_ = nl ? nl : end_;
     at_ = nl ? nl + 1 : end_;
     count_ = 0;
-    while (count_ < kWords) {
-      while (s < e && blank(*s)) ++s;
-      if (s == e) break;
-      const char* w = s;
-      while (s < e && !blank(*s)) ++s;
-      words_[count_++] = std::string_view(w, static_cast<size_t>(s - w));
-    }
+    rest_ = s;
+    split(1);
     return true;
   }
 
@@ -73,11 +69,18 @@ class Lines {
     }
     at_ = s < end_ ? s + 1 : end_;
     count_ = 0;
+    rest_ = line_end_ = s;
     return !row.empty();
   }
 
-  int count() const { return count_; }
-  std::string_view word(int i) const { return i < count_ ? words_[i] : std::string_view(); }
+  int count() const {
+    split(kWords);
+    return count_;
+  }
+  std::string_view word(int i) const {
+    split(i + 1);
+    return i < count_ ? words_[i] : std::string_view();
+  }
   bool is(std::string_view keyword) const { return count_ > 0 && words_[0] == keyword; }
 
   // Word i as an integer in [lo, hi].
@@ -94,11 +97,29 @@ class Lines {
  private:
   static constexpr int kWords = 6;
   static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+  // The words of the line up to the n-th (at most kWords) found.
+  void split(int n) const {
+    n = std::min(n, kWords);
+    const char* s = rest_;
+    while (count_ < n) {
+      while (s < line_end_ && blank(*s)) ++s;
+      if (s == line_end_) break;
+      const char* w = s;
+      while (s < line_end_ && !blank(*s)) ++s;
+      words_[count_++] = std::string_view(w, static_cast<size_t>(s - w));
+    }
+    rest_ = s;
+  }
+
   const char* begin_;
   const char* at_;
   const char* end_;
-  std::string_view words_[kWords];
-  int count_ = 0;
+  // The line last read: where its words not yet found begin, and its end.
+  mutable const char* rest_ = nullptr;
+  const char* line_end_ = nullptr;
+  mutable std::string_view words_[kWords];
+  mutable int count_ = 0;
 };
 
 int hex_digit(char c) {
