@@ -57,24 +57,3 @@ function(zyr_check_test_python_module module package)
                     "(fail under CI=true); install the Debian package '${package}'")
   endif()
 endfunction()
-
-# zyr_linked_in(VAR SHARED_TARGET ARCHIVE [DEPENDS...]): VAR names the
-# library for a link, as a generator expression: in a program marked
-# ZYR_LINK_IN (zyr_program) the archive ARCHIVE (a file name, looked for as
-# find_library does) with the libraries it needs, elsewhere SHARED_TARGET.
-# Without the archive it is SHARED_TARGET everywhere.
-function(zyr_linked_in var shared archive)
-  string(MAKE_C_IDENTIFIER "zyr_archive_${archive}" found)
-  find_library(${found} NAMES ${archive})
-  if(NOT ${found})
-    set(${var} ${shared} PARENT_SCOPE)
-    return()
-  endif()
-  set(twin zyr_linked_in_${found})
-  if(NOT TARGET ${twin})
-    add_library(${twin} STATIC IMPORTED GLOBAL)
-    set_target_properties(${twin} PROPERTIES IMPORTED_LOCATION ${${found}}
-                                             INTERFACE_LINK_LIBRARIES "${ARGN}")
-  endif()
-  set(${var} "$<IF:$<BOOL:$<TARGET_PROPERTY:ZYR_LINK_IN>>,${twin},${shared}>" PARENT_SCOPE)
-endfunction()
