@@ -58,7 +58,9 @@ TEST(WindowWait, AClickMadeWhileStoppedActsWhenTheProgramGoesOn) {
   const auto took =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - resumed).count();
   ASSERT_TRUE(closed) << traced();
-  EXPECT_LT(took, 100) << "the click acted " << took << " ms after the program went on";
+  // Waiting for the next whole second would take 850 ms or more; a busy
+  // machine may take a while to run the program at all.
+  EXPECT_LT(took, 500) << "the click acted " << took << " ms after the program went on";
   kill(pid, SIGTERM);
   xdisplay::finish(pid, 5);
 }
