@@ -85,42 +85,18 @@ int run_export_all(const Context& c, const std::string& format, const std::strin
           << formats::league_file_name(league) << ")\n";
     return 1;
   }
-  const bool csv = format == "csv";
-  std::string text, batters, pitchers;
-  if (csv) {
-    batters.reserve(chosen.size() * 8 * 1024);
-    pitchers.reserve(chosen.size() * 5 * 1024);
-  } else {
-    text = std::string("{\n  \"format\": \"") + kDirectoryFormat + "\",\n";
-    if (league >= 0) text += "  \"league\": \"" + letter + "\",\n";
-    text += "  \"teams\": [";
-    text.reserve(chosen.size() * 64 * 1024);
-  }
+  // Every record is read before a byte is written: a team that cannot be
+  // read leaves no output.
+  std::vector<BB_TFB> records(chosen.size());
   int failed = 0;
-  bool first = true;
-  for (const Place* p : chosen) {
-    BB_TFB tfb;
-    const io::Error e = read_place(*p, tfb);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const Place* p = chosen[i];
+    const io::Error e = read_place(*p, records[i]);
     if (e != io::Error::none) {
       c.err << "zyrtool: " << p->key << " (" << where(*p)
             << ") cannot be read: " << io::error_text(e) << "\n";
       ++failed;
-      continue;
     }
-    if (csv) {
-      const CsvTables t = export_csv(tfb, p->key);
-      if (first) {
-        batters = t.batters;
-        pitchers = t.pitchers;
-      } else {
-        append_rows(batters, t.batters);
-        append_rows(pitchers, t.pitchers);
-      }
-    } else {
-      text += first ? "\n" : ",\n";
-      append_indented(text, export_json(tfb, p->key));
-    }
-    first = false;
   }
   if (failed > 0) {
     c.err << "zyrtool: " << failed << (failed == 1 ? " team" : " teams")
@@ -129,12 +105,46 @@ int run_export_all(const Context& c, const std::string& format, const std::strin
   }
   const std::string counted =
       std::to_string(chosen.size()) + (chosen.size() == 1 ? " team" : " teams");
-  if (!csv) {
-    text += first ? "]\n}\n" : "\n  ]\n}\n";
+  if (format == "json") {
+    // Made a team at a time as it is written: the document of a directory
+    // at the format's limit is some 550 MB.
+    std::string piece;
+    std::size_t next = 0;
+    const Pieces pieces = [&](std::string_view& out) {
+      if (next > chosen.size()) return false;
+      piece.clear();
+      if (next == 0) {
+        piece = std::string("{\n  \"format\": \"") + kDirectoryFormat + "\",\n";
+        if (league >= 0) piece += "  \"league\": \"" + letter + "\",\n";
+        piece += "  \"teams\": [";
+      }
+      if (next < chosen.size()) {
+        piece += next == 0 ? "\n" : ",\n";
+        append_indented(piece, export_json(records[next], chosen[next]->key));
+      } else {
+        piece += chosen.empty() ? "]\n}\n" : "\n  ]\n}\n";
+      }
+      ++next;
+      out = piece;
+      return true;
+    };
     const std::string to = output.empty() ? "-" : output;
-    if (!write_output(to, text, c.out, c.err)) return 1;
+    if (!write_output(to, pieces, c.out, c.err)) return 1;
     if (to != "-" && !c.quiet) c.out << "wrote " << counted << " to " << output << "\n";
     return 0;
+  }
+  std::string batters, pitchers;
+  batters.reserve(chosen.size() * 8 * 1024);
+  pitchers.reserve(chosen.size() * 5 * 1024);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const CsvTables t = export_csv(records[i], chosen[i]->key);
+    if (i == 0) {
+      batters = t.batters;
+      pitchers = t.pitchers;
+    } else {
+      append_rows(batters, t.batters);
+      append_rows(pitchers, t.pitchers);
+    }
   }
   // CSV: as one team's pair, -o names a folder for the pair or the pair's
   // prefix; the prefix is "all", or the league's file name without ".BLR".

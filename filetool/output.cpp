@@ -46,33 +46,39 @@ std::string link_target(std::string path) {
   return "";
 }
 
-bool write_stream(const std::string& path, const std::string& text, bool truncate,
-                  std::ostream& err) {
+bool write_stream(const std::string& path, const Pieces& next, bool truncate, std::ostream& err) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
   if (fd < 0) return told(err, path, why(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : EIO;
-      ::close(fd);
-      return told(err, path, why(e));
+  std::string_view text;
+  while (next(text)) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int e = n < 0 ? errno : EIO;
+        ::close(fd);
+        return told(err, path, why(e));
+      }
+      done += static_cast<std::size_t>(n);
     }
-    done += static_cast<std::size_t>(n);
   }
   if (::close(fd) != 0 && errno != EINTR) return told(err, path, why(errno));
   return true;
 }
 
-bool replace_file(const std::string& target, const std::string& shown, const std::string& text,
+bool replace_file(const std::string& target, const std::string& shown, const Pieces& next,
                   const struct stat* old, std::ostream& err) {
   io::ReplaceFile f(target);
   io::Status s = f.status();
   // The replacement keeps the permissions of the file it replaces, as
   // writing over it in place would.
   if (f && old) ::fchmod(fileno(f.get()), old->st_mode & 07777);
-  if (f && std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
+  std::string_view text;
+  bool written = true;
+  while (f && written && next(text))
+    written = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
+  if (f && !written)
     s = io::system_failure(io::Error::write_failed, target);
   else if (f)
     s = f.commit();
@@ -84,8 +90,23 @@ bool replace_file(const std::string& target, const std::string& shown, const std
 
 bool write_output(const std::string& path, const std::string& text, std::ostream& out,
                   std::ostream& err) {
+  bool given = false;
+  return write_output(
+      path,
+      [&](std::string_view& piece) {
+        if (given) return false;
+        piece = text;
+        given = true;
+        return true;
+      },
+      out, err);
+}
+
+bool write_output(const std::string& path, const Pieces& next, std::ostream& out,
+                  std::ostream& err) {
   if (path == "-") {
-    out << text;
+    std::string_view piece;
+    while (next(piece) && out.good()) out << piece;
     return out.good();
   }
   struct stat st;
@@ -93,17 +114,17 @@ bool write_output(const std::string& path, const std::string& text, std::ostream
     if (errno != ENOENT) return told(err, path, why(errno));
     const std::string target = link_target(path);
     if (target.empty()) return told(err, path, why(errno));
-    return replace_file(target, path, text, nullptr, err);
+    return replace_file(target, path, next, nullptr, err);
   }
   if (S_ISDIR(st.st_mode)) return told(err, path, "it is a folder");
-  if (!S_ISREG(st.st_mode)) return write_stream(path, text, false, err);
+  if (!S_ISREG(st.st_mode)) return write_stream(path, next, false, err);
   // The descriptors the system shows as files (/dev/stdout, /proc/self/fd/N)
   // are another program's open file: written in place, as the shell does.
   if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0)
-    return write_stream(path, text, true, err);
+    return write_stream(path, next, true, err);
   const std::string target = link_target(path);
   if (target.empty()) return told(err, path, why(errno));
-  return replace_file(target, path, text, &st, err);
+  return replace_file(target, path, next, &st, err);
 }
 
 class StandardOutput::Buffer : public std::streambuf {

@@ -4,15 +4,25 @@
 // device or a socket is written as a stream. (The game's own files are
 // never written so: they go through io/ and its no-symlink rule.)
 #pragma once
+#include <functional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace filetool {
 
 // Writes text to path; false, with "zyrtool: cannot write PATH: why" on err,
 // when it could not be written whole.
 bool write_output(const std::string& path, const std::string& text, std::ostream& out,
+                  std::ostream& err);
+
+// The same, the text made piece by piece: next points piece at the next
+// piece (kept by next until it is called again) and returns false when
+// there is none. A file is replaced only once every piece is in it; a
+// stream gets each piece as it is made.
+using Pieces = std::function<bool(std::string_view& piece)>;
+bool write_output(const std::string& path, const Pieces& next, std::ostream& out,
                   std::ostream& err);
 
 // Standard output as a stream that remembers why a write failed (a full
