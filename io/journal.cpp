@@ -635,9 +635,10 @@ Status Transaction::write_journal(const std::vector<uint8_t>& bytes) {
     ::unlink(path.c_str());
     return s;
   }
-  // fsync 1: the journal's bytes on the disk before any data byte changes.
+  // fsync 1 (fdatasync): the journal's bytes on the disk before any data
+  // byte changes.
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size() &&
-            std::fflush(fp) == 0 && ::fsync(fd) == 0;
+            std::fflush(fp) == 0 && ::fdatasync(fd) == 0;
   Status s = ok ? Status{} : system_failure(Error::write_failed, kJournalName);
   if (std::fclose(fp) != 0 && ok) s = system_failure(Error::write_failed, kJournalName);
   // fsync 2: the journal's name, so that a crash from here on finds it.
@@ -668,9 +669,9 @@ Status Transaction::apply() {
       report_write(f.name, static_cast<long>(op.offset), static_cast<long>(op.bytes.size()));
     }
   }
-  // fsync 3: the new bytes on the disk before the journal goes.
+  // fsync 3 (fdatasync): the new bytes on the disk before the journal goes.
   for (OpenFile& f : files_)
-    if (!f.ops.empty() && ::fsync(fileno(f.fp)) != 0)
+    if (!f.ops.empty() && ::fdatasync(fileno(f.fp)) != 0)
       return system_failure(Error::write_failed, f.name);
   return {};
 }

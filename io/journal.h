@@ -8,12 +8,14 @@
 // (four for a save of one file, one more for each further file):
 //   1. the journal (kJournalName) is written: every run of bytes the change
 //      really changes, with its old bytes, a digest of its new bytes and each
-//      file's old and new length, under a checksum; fsync of the journal, so
-//      that its bytes are on the disk before any data byte changes;
+//      file's old and new length, under a checksum; fdatasync of the
+//      journal, so that its bytes (and its length, which reading them
+//      needs) are on the disk before any data byte changes;
 //   2. fsync of the directory, so that the journal's name is too: a crash
 //      from here on finds it;
-//   3. the data writes, then fsync of each data file, so that the new bytes
-//      are on the disk before the journal goes;
+//   3. the data writes, then fdatasync of each data file, so that the new
+//      bytes and length are on the disk before the journal goes (its times
+//      may come later: nothing reads them);
 //   4. the journal is renamed into the history folder (kHistoryDir), and the
 //      directory fsynced: that is the commit, and the change is durable. The
 //      history folder itself is not fsynced: the rename is one step of the

@@ -22,7 +22,7 @@
 // over; glibc's own buffer flushes do not pass through write(2) by name.
 // Buffered bytes of a failing flush or close are dropped, as a full disk
 // would drop them; flushes and closes of streams only read are not counted.
-// A failing fsync (EIO) keeps what was handed over, as a disk that reports
+// A failing fsync or fdatasync (EIO) keeps what was handed over, as a disk that reports
 // its failure late does. A rename is matched on its new name.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -128,6 +128,15 @@ int fflush(FILE* fp) {
 // The bytes already handed over stay; the disk reports a failure late.
 int fsync(int fd) {
   int (*real)(int) = REAL("fsync", int (*)(int));
+  char buf[PATH_MAX];
+  if (!should_fail(OP_FSYNC, fd_name(fd, buf, sizeof buf))) return real(fd);
+  errno = EIO;
+  return -1;
+}
+
+// fdatasync is counted and failed as fsync is (the op "fsync").
+int fdatasync(int fd) {
+  int (*real)(int) = REAL("fdatasync", int (*)(int));
   char buf[PATH_MAX];
   if (!should_fail(OP_FSYNC, fd_name(fd, buf, sizeof buf))) return real(fd);
   errno = EIO;
