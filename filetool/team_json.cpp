@@ -763,7 +763,7 @@ namespace {
 // input iterator (the copies share one reading). The line and column of a
 // place are counted only when asked for, from the pieces' counts.
 struct Pieces {
-  const std::function<bool(std::string&)>* more;
+  const std::function<bool(std::string&)>* more = nullptr;
   std::string piece;
   std::size_t at = 0;
   bool ended = false;
@@ -873,7 +873,8 @@ bool parse_directory_json(const std::function<bool(std::string&)>& more, const s
                           const std::function<bool(std::size_t, json)>& on_team,
                           std::string& problem) {
   DirectoryParser parser(on_member, on_team);
-  Pieces pieces{&more};
+  Pieces pieces;
+  pieces.more = &more;
   const bool parsed = json::sax_parse(PieceIterator(&pieces), PieceIterator(), &parser,
                                       nlohmann::detail::input_format_t::json, true, false);
   const std::string where = pieces.place_of(parser.syntax_at);
