@@ -64,15 +64,7 @@ int run_export_all(const Context& c, const std::string& format, const std::strin
           << formats::league_file_name(0) << ")\n";
     return 2;
   }
-  if (format == "json" && !table.empty()) {
-    c.err << "zyrtool: --table is for --format csv (a JSON export is one document)\n";
-    return 2;
-  }
-  if (format == "csv" && output == "-" && table.empty()) {
-    c.err << "zyrtool: a CSV export is two tables; standard output takes one: add --table "
-             "batters or --table pitchers\n";
-    return 2;
-  }
+  if (!export_options_fit(c, format, output, table)) return 2;
   Teams teams;
   note_pending_journal(c);
   if (!open_teams(c, teams)) return 1;

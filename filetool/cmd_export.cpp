@@ -11,17 +11,23 @@ namespace filetool {
 
 namespace fs = std::filesystem;
 
-int run_export(const Context& c, const std::string& key, const std::string& format,
-               const std::string& output, const std::string& table) {
+bool export_options_fit(const Context& c, const std::string& format, const std::string& output,
+                        const std::string& table) {
   if (format == "json" && !table.empty()) {
     c.err << "zyrtool: --table is for --format csv (a JSON export is one document)\n";
-    return 2;
+    return false;
   }
   if (format == "csv" && output == "-" && table.empty()) {
     c.err << "zyrtool: a CSV export is two tables; standard output takes one: add --table "
              "batters or --table pitchers\n";
-    return 2;
+    return false;
   }
+  return true;
+}
+
+int run_export(const Context& c, const std::string& key, const std::string& format,
+               const std::string& output, const std::string& table) {
+  if (!export_options_fit(c, format, output, table)) return 2;
   Teams teams;
   Place place;
   BB_TFB tfb;

@@ -64,5 +64,9 @@ bool load_team(const Context& c, const Teams& teams, const std::string& key, Pla
 // directory (a change a crash interrupted, or one being written now), whose
 // files may then be read half changed until it is rolled back.
 void note_pending_journal(const Context& c);
+// For the exports: false, told on err, when --format, -o and --table do not
+// go together (--table with JSON; a CSV to standard output without one).
+bool export_options_fit(const Context& c, const std::string& format, const std::string& output,
+                        const std::string& table);
 
 }  // namespace filetool
