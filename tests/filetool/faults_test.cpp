@@ -246,25 +246,7 @@ TEST(Faults, NothingIsListedThatWasNotWritten) {
 
   // A save cut off after it wrote part of ATL94 (batter 1's home runs): the
   // import rolls it back first and lists only its own change.
-  std::string data = scenario::read_file(dir + "/ZYR_94.BTR");
-  const std::size_t offset = 3 * sizeof(BB_TFB);
-  BB_TFB torn;
-  std::memcpy(&torn, data.data() + offset, sizeof torn);
-  torn.bd[1].pstat[16] = 99;
-  io::JournalRecord crash;
-  crash.change = {"zyrte", "save", "ATL94"};
-  crash.files.push_back(
-      {"ZYR_94.BTR", static_cast<int64_t>(data.size()), static_cast<int64_t>(data.size()), {}});
-  io::JournalRange range;
-  range.offset = static_cast<int64_t>(offset);
-  range.old_bytes.assign(data.begin() + offset, data.begin() + offset + sizeof(BB_TFB));
-  range.new_size = sizeof(BB_TFB);
-  range.new_digests =
-      io::piece_digests(range.offset, reinterpret_cast<const uint8_t*>(&torn), sizeof torn);
-  crash.files[0].ranges.push_back(range);
-  scenario::write_bytes(dir + "/" + io::kJournalName, io::encode_journal(crash));
-  std::memcpy(data.data() + offset, &torn, sizeof torn);
-  scenario::write_file(dir + "/ZYR_94.BTR", data);
+  tool::leave_torn_save(dir);
   const tool::Result r = tool::run(dir, {"import", file});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(has(r.err, "was undone")) << r.err;

@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "formats/team_record.h"
+#include "io/journal.h"
 #include "tests/support/scenario.h"
 
 namespace tool {
@@ -42,6 +45,28 @@ std::map<std::string, std::string> files_of(const std::string& dir) {
     if (e.is_regular_file())
       files[e.path().filename().string()] = scenario::read_file(e.path().string());
   return files;
+}
+
+void leave_torn_save(const std::string& dir) {
+  std::string data = scenario::read_file(dir + "/ZYR_94.BTR");
+  const std::size_t offset = 3 * sizeof(BB_TFB);
+  BB_TFB torn;
+  std::memcpy(&torn, data.data() + offset, sizeof torn);
+  torn.bd[1].pstat[16] = 99;
+  io::JournalRecord crash;
+  crash.change = {"zyrte", "save", "ATL94"};
+  crash.files.push_back(
+      {"ZYR_94.BTR", static_cast<int64_t>(data.size()), static_cast<int64_t>(data.size()), {}});
+  io::JournalRange range;
+  range.offset = static_cast<int64_t>(offset);
+  range.old_bytes.assign(data.begin() + offset, data.begin() + offset + sizeof(BB_TFB));
+  range.new_size = sizeof(BB_TFB);
+  range.new_digests =
+      io::piece_digests(range.offset, reinterpret_cast<const uint8_t*>(&torn), sizeof torn);
+  crash.files[0].ranges.push_back(range);
+  scenario::write_bytes(dir + "/" + io::kJournalName, io::encode_journal(crash));
+  std::memcpy(data.data() + offset, &torn, sizeof torn);
+  scenario::write_file(dir + "/ZYR_94.BTR", data);
 }
 
 }  // namespace tool

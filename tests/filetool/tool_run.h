@@ -24,4 +24,8 @@ std::string quote(const std::string& s);
 // Every regular file of dir (not below it) by name, with its bytes.
 std::map<std::string, std::string> files_of(const std::string& dir);
 
+// What a save of ATL94 cut off in its data writes leaves in dir: its
+// journal, and batter 1's home runs already 99.
+void leave_torn_save(const std::string& dir);
+
 }  // namespace tool
