@@ -6,10 +6,41 @@ import os
 import re
 import shutil
 import statistics
+import struct
 import subprocess
 import tempfile
 import time
 from dataclasses import dataclass, field
+
+
+RECORD = 9263  # one team's record
+BATTER, PITCHER = 232, 191  # one roster slot's bytes in it
+
+
+def cycle_teams(game, teams, photos):
+    """Rewrites the major database of game as `teams` records, the sample's
+    cycled, each roster slot given a photo number of 0..photos-1."""
+    with open(os.path.join(game, "ZYR_94.MAP"), "rb") as f:
+        index = f.read()
+    with open(os.path.join(game, "ZYR_94.BTR"), "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<h", index, 30)[0]
+    entries = [index[32 + 12 * k:44 + 12 * k] for k in range(count)]
+    out_index = bytearray(index[:30] + struct.pack("<h", teams))
+    out_data = bytearray()
+    for t in range(teams):
+        name, offset = entries[t % count][:8], struct.unpack_from("<i", entries[t % count], 8)[0]
+        rec = bytearray(data[offset:offset + RECORD])
+        for i in range(25):
+            struct.pack_into("<h", rec, 40 + BATTER * i + 30 + 2 * 42, (t * 40 + i) % photos)
+        for i in range(15):
+            struct.pack_into("<h", rec, 5840 + PITCHER * i + 29 + 2 * 30, (t * 40 + 25 + i) % photos)
+        out_index += name + struct.pack("<i", len(out_data))
+        out_data += rec
+    with open(os.path.join(game, "ZYR_94.MAP"), "wb") as f:
+        f.write(out_index)
+    with open(os.path.join(game, "ZYR_94.BTR"), "wb") as f:
+        f.write(out_data)
 
 
 @dataclass

@@ -5,39 +5,16 @@ teams, 30,000 photos in the photo library): its heap peak (massif) against
 import io
 import os
 import shutil
-import struct
 import tarfile
 
-from benchlib import Row, Skipped
+from benchlib import Row, Skipped, cycle_teams
 
-RECORD = 9263
-BATTER, PITCHER = 232, 191
 TEAMS, PHOTOS = 4300, 30000
 
 
 def at_the_limit(bench):
     game = bench.game("check-limit")
-    with open(os.path.join(game, "ZYR_94.MAP"), "rb") as f:
-        index = f.read()
-    with open(os.path.join(game, "ZYR_94.BTR"), "rb") as f:
-        data = f.read()
-    count = struct.unpack_from("<h", index, 30)[0]
-    entries = [index[32 + 12 * k:44 + 12 * k] for k in range(count)]
-    out_index = bytearray(index[:30] + struct.pack("<h", TEAMS))
-    out_data = bytearray()
-    for t in range(TEAMS):
-        name, offset = entries[t % count][:8], struct.unpack_from("<i", entries[t % count], 8)[0]
-        rec = bytearray(data[offset:offset + RECORD])
-        for i in range(25):
-            struct.pack_into("<h", rec, 40 + BATTER * i + 30 + 2 * 42, (t * 40 + i) % PHOTOS)
-        for i in range(15):
-            struct.pack_into("<h", rec, 5840 + PITCHER * i + 29 + 2 * 30, (t * 40 + 25 + i) % PHOTOS)
-        out_index += name + struct.pack("<i", len(out_data))
-        out_data += rec
-    with open(os.path.join(game, "ZYR_94.MAP"), "wb") as f:
-        f.write(out_index)
-    with open(os.path.join(game, "ZYR_94.BTR"), "wb") as f:
-        f.write(out_data)
+    cycle_teams(game, TEAMS, PHOTOS)
     # Four leagues: the sample's two, each twice.
     for src, dst in (("LEAGUE_A.BLR", "LEAGUE_C.BLR"), ("LEAGUE_B.BLR", "LEAGUE_D.BLR")):
         shutil.copy(os.path.join(game, src), os.path.join(game, dst))
