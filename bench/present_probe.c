@@ -1,8 +1,9 @@
 // Preloaded into a program that draws through SDL2, to time it from outside:
-// it notes every frame presented and, at each quiet point (no frame for
-// ZYR_PROBE_QUIET_MS while the program polls for events), types the next key
-// of ZYR_PROBE_KEYS (SDL key codes, comma-separated) or, when none is left,
-// writes what it saw to ZYR_PROBE_OUT and ends the process.
+// it notes every frame presented (SDL_RenderPresent, SDL_UpdateWindowSurface)
+// and, at each quiet point (no frame for ZYR_PROBE_QUIET_MS while the program
+// polls for events), types the next key of ZYR_PROBE_KEYS (SDL key codes,
+// comma-separated) or, when none is left, writes what it saw to ZYR_PROBE_OUT
+// and ends the process.
 //
 // With ZYR_PROBE_ON_WAIT set, a key is typed instead as soon as the program
 // waits for events (SDL_WaitEventTimeout) after a frame, with no quiet time:
@@ -107,6 +108,17 @@ void SDL_RenderPresent(SDL_Renderer* r) {
   last_frame = now_ns();
   ++frames;
   ++frames_since_key;
+}
+
+// The software renderer's frames may go straight to the window's surface.
+int SDL_UpdateWindowSurface(SDL_Window* w) {
+  REAL(SDL_UpdateWindowSurface);
+  start();
+  int rc = real_SDL_UpdateWindowSurface(w);
+  last_frame = now_ns();
+  ++frames;
+  ++frames_since_key;
+  return rc;
 }
 
 int SDL_PollEvent(SDL_Event* e) {

@@ -1,11 +1,11 @@
 """A key in the window and the conversion of a frame, in instructions.
 
 The key: Down on the roster page of the team editor in the SDL backend under
-the dummy video driver (its software renderer), keys typed by the present
-probe as soon as the program waits for one; its cost per key (eleven Downs
-less one, over ten) against the floor written plainly: one frame converted
-through a 16-entry table into a streaming texture, copied and presented
-(bench_present_floor). The conversion: the window's own (the byte shuffle
+the dummy video driver (its software renderer, whose window surface the
+program writes each frame into), keys typed by the present probe as soon as
+the program waits for one; its cost per key (eleven Downs less one, over ten)
+against the floor written plainly: one frame converted through a 16-entry
+table into a streaming texture, copied and presented (bench_present_floor). The conversion: the window's own (the byte shuffle
 where the processor has SSSE3) against the plain 16-entry loop."""
 
 from benchlib import Row, Skipped

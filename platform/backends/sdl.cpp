@@ -72,10 +72,10 @@ class SdlBackend : public Backend {
     if (!window_) fail(SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail(SDL_GetError());
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     fit_picture();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 screen::kWidth, screen::kHeight);
-    if (!texture_) fail(SDL_GetError());
+    if (!software_) make_texture();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     sdl::watch_for_destruction(window_);
@@ -84,7 +84,7 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     speaker_.close();
-    SDL_DestroyTexture(texture_);
+    if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -131,25 +131,23 @@ class SdlBackend : public Backend {
   }
 
   void present() override {
-    uint8_t pal[screen::kPaletteBytes];
-    screen::get_palette(pal);
-    frame::Table argb;
-    for (int i = 0; i < 16; ++i)
-      argb[i] = 0xFF000000u | uint32_t(dac_to_8bit(pal[3 * i] & 63)) << 16 |
-                uint32_t(dac_to_8bit(pal[3 * i + 1] & 63)) << 8 | dac_to_8bit(pal[3 * i + 2] & 63);
+    // The software renderer shows the window's surface: a frame of its size
+    // and format goes straight into it, as the renderer would copy it there
+    // from the texture.
+    if (software_) {
+      SDL_Surface* surface = SDL_GetWindowSurface(window_);
+      if (surface && surface->w == screen::kWidth && surface->h == screen::kHeight &&
+          surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
+        draw_frame(static_cast<uint8_t*>(surface->pixels), surface->pitch);
+        SDL_UpdateWindowSurface(window_);
+        return;
+      }
+      if (!texture_) make_texture();
+    }
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &out, &pitch) != 0) return;
-    const uint8_t* px = screen::pixels();
-    if (pitch == screen::kWidth * 4) {
-      frame::convert(px, static_cast<uint32_t*>(out), screen::kWidth * screen::kHeight, argb);
-    } else {
-      for (int y = 0; y < screen::kHeight; ++y)
-        frame::convert(px + y * screen::kWidth,
-                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch),
-                       screen::kWidth, argb);
-    }
-    if (input::mouse_visible()) draw_pointer(static_cast<uint8_t*>(out), pitch);
+    draw_frame(static_cast<uint8_t*>(out), pitch);
     SDL_UnlockTexture(texture_);
     // The frame at a whole scale that fills the output leaves nothing to
     // clear around it.
@@ -410,6 +408,32 @@ class SdlBackend : public Backend {
     SDL_RenderSetLogicalSize(renderer_, screen::kWidth, screen::kHeight);
   }
 
+  void make_texture() {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen::kWidth, screen::kHeight);
+    if (!texture_) fail(SDL_GetError());
+  }
+
+  // The frame in the screen's colours, and the pointer over it, into rows
+  // `pitch` bytes apart.
+  static void draw_frame(uint8_t* out, int pitch) {
+    uint8_t pal[screen::kPaletteBytes];
+    screen::get_palette(pal);
+    frame::Table argb;
+    for (int i = 0; i < 16; ++i)
+      argb[i] = 0xFF000000u | uint32_t(dac_to_8bit(pal[3 * i] & 63)) << 16 |
+                uint32_t(dac_to_8bit(pal[3 * i + 1] & 63)) << 8 | dac_to_8bit(pal[3 * i + 2] & 63);
+    const uint8_t* px = screen::pixels();
+    if (pitch == screen::kWidth * 4) {
+      frame::convert(px, reinterpret_cast<uint32_t*>(out), screen::kWidth * screen::kHeight, argb);
+    } else {
+      for (int y = 0; y < screen::kHeight; ++y)
+        frame::convert(px + y * screen::kWidth, reinterpret_cast<uint32_t*>(out + y * pitch),
+                       screen::kWidth, argb);
+    }
+    if (input::mouse_visible()) draw_pointer(out, pitch);
+  }
+
   static void draw_pointer(uint8_t* out, int pitch) {
     int px = input::mouse_peek_x(), py = input::mouse_peek_y();
     int row = 0;
@@ -430,7 +454,8 @@ class SdlBackend : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // made when first needed with the software renderer
+  bool software_ = false;           // the renderer is SDL's software one
   sdl::Speaker speaker_;
   std::string title_;
   uint64_t title_until_ = 0;  // when the title is the window's own again (0: it is)

@@ -1,7 +1,7 @@
 // A small program on the platform layer, run by the tests:
 //   io_probe echo            draws a test picture, then writes every key and
 //                            left click it gets to the trace; 'h' hides the
-//                            pointer, 'q' ends it
+//                            pointer, 's' shows it again, 'q' ends it
 //   io_probe exec PROG ARG.. replaces itself by PROG of the working directory
 //   io_probe beep HZ MS      sounds the speaker for MS milliseconds
 //   io_probe spin            polls the mouse for ever without waiting for
@@ -61,6 +61,7 @@ int echo() {
                                  {"shift", std::to_string(input::shift_flags())},
                                  {"ms", std::to_string(dos::clock_ms())}});
       if (k == 'h') input::mouse_hide();
+      if (k == 's') input::mouse_show();
       if (k == 'q') return 0;
     }
     if (input::mouse_released(0) > 0)

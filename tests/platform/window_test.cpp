@@ -221,8 +221,10 @@ namespace {
 // The probe's window at scale 2 on a display with or without a window
 // manager: Alt+Enter and back give the same picture, with the drawn pointer
 // where the real one is; a window smaller than the frame shows all of it,
-// scaled down with its shape kept.
-void full_screen_and_back(bool with_window_manager) {
+// scaled down with its shape kept; one of the frame's size shows it as it
+// is, and back at scale 2 the picture is as before. `renderer` is SDL's
+// render driver, or empty for the one SDL picks.
+void full_screen_and_back(bool with_window_manager, const std::string& renderer = "") {
   Display display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
   if (with_window_manager) {
@@ -230,9 +232,11 @@ void full_screen_and_back(bool with_window_manager) {
   }
   std::string dir = scenario::make_empty_dir("window-full");
   std::string trace = dir + "/trace.log";
-  pid_t probe = spawn({IO_PROBE_BIN, "echo"},
-                      {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
-                       "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  std::vector<std::string> env = {"DISPLAY=" + display.name(), "ZYR_TRACE=" + trace,
+                                  "ZYR_SCRIPT=", "SDL_AUDIODRIVER=dummy",
+                                  "ASAN_OPTIONS=detect_leaks=0"};
+  if (!renderer.empty()) env.push_back("SDL_RENDER_DRIVER=" + renderer);
+  pid_t probe = spawn({IO_PROBE_BIN, "echo"}, env);
   auto traced = [&](const std::string& s) {
     return scenario::read_file(trace).find(s) != std::string::npos;
   };
@@ -278,6 +282,25 @@ void full_screen_and_back(bool with_window_manager) {
   EXPECT_EQ(small.at(40 + 10, 200), 0x0000aau) << "the blue half";
   EXPECT_EQ(small.at(40 + 300, 200), 0xffffffu) << "the white half, not cropped";
   EXPECT_EQ(small.at(20, 120), 0x000000u) << "the bar";
+
+  // 640 x 480: the frame as it is, the drawn pointer over it.
+  display.xdotool("windowsize " + window + " 640 480");
+  EXPECT_TRUE(wait_for([&] { return picture().width == 640; }));
+  const scenario::Png same = picture();
+  ASSERT_EQ(same.height, 480);
+  EXPECT_EQ(same.at(105, 55), 0xffff55u) << "the block";
+  EXPECT_EQ(same.at(10, 400), 0x0000aau) << "the blue half";
+  EXPECT_EQ(same.at(630, 470), 0xffffffu) << "the white half";
+  display.xdotool("key s");  // the pointer shown again
+  display.xdotool("mousemove --window " + window + " 100 50");
+  EXPECT_TRUE(wait_for([&] { return picture().at(100, 50) == 0x000000u; })) << "no pointer";
+  EXPECT_EQ(picture().at(101, 52), 0xffffffu) << "the pointer's inside";
+
+  // Back at scale 2, with the pointer where it was: the first picture.
+  display.xdotool("windowsize " + window + " 1280 960");
+  EXPECT_TRUE(wait_for([&] { return picture().width == 1280; }));
+  display.xdotool("mousemove --window " + window + " 200 100");
+  EXPECT_TRUE(wait_for([&] { return picture().rgb == before.rgb; })) << "the picture changed";
   display.xdotool("key q");
   EXPECT_EQ(xdisplay::finish(probe), 0);
 }
@@ -287,6 +310,15 @@ TEST(Window, FullScreenAndBackWithoutAWindowManager) {
   ZYR_REQUIRE_TOOL("xdotool");
   ZYR_REQUIRE_TOOL("import");
   full_screen_and_back(false);
+}
+
+// SDL's software renderer, whose window surface takes a frame of its own
+// size straight.
+TEST(Window, FullScreenAndBackWithTheSoftwareRenderer) {
+  ZYR_REQUIRE_TOOL("Xvfb");
+  ZYR_REQUIRE_TOOL("xdotool");
+  ZYR_REQUIRE_TOOL("import");
+  full_screen_and_back(false, "software");
 }
 
 TEST(Window, FullScreenAndBackUnderAWindowManager) {
