@@ -11,7 +11,9 @@
 
 #include "codecs/palette.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -127,65 +129,183 @@ constexpr auto kSpread = [] {
   return t;
 }();
 
-// Four bit planes (rows bpl bytes apart) to pixel indices, 128 pixels at a
-// time while whole ones fit in cols: the pixels written, a multiple of 128
-// (none without SSE2); kSpread does the rest.
-int planes_to_indices(const uint8_t* row, unsigned bpl, uint8_t* dst, int cols) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i one = _mm_set1_epi8(1), two = _mm_set1_epi8(2), four = _mm_set1_epi8(4),
-                eight = _mm_set1_epi8(8);
-  for (; x + 128 <= cols; x += 128) {
+// One row of four bit planes (bpl bytes apart) to `cols` pixel indices at
+// dst. The vector forms read whole blocks of plane bytes and write whole
+// blocks of pixels: the planes may be read up to 32 bytes past the fourth
+// one's end, and dst written up to `room` bytes (at least cols; past cols
+// only where those bytes are written again later).
+void planes_plain(const uint8_t* row, unsigned bpl, uint8_t* dst, int cols, int /*room*/) {
+  for (int x = 0; x < cols; x += 8) {
     const unsigned i = static_cast<unsigned>(x) >> 3;
-    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + bpl + i));
-    const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * bpl + i));
-    const __m128i p3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * bpl + i));
-    // w[j], byte b: the index of pixel 8 b + j, from bit 7 - j of each plane
-    // byte b. Shifts are of 16-bit lanes; the bits that cross into a byte
-    // from its neighbour are masked off.
-    __m128i w[8];
-    auto bit = [](__m128i p, int right) {
-      return right >= 0 ? _mm_srli_epi16(p, right) : _mm_slli_epi16(p, -right);
-    };
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-      const int k = 7 - j;
-      w[j] = _mm_or_si128(
-          _mm_or_si128(_mm_and_si128(bit(p0, k), one), _mm_and_si128(bit(p1, k - 1), two)),
-          _mm_or_si128(_mm_and_si128(bit(p2, k - 2), four), _mm_and_si128(bit(p3, k - 3), eight)));
-    }
-    // Transposed: byte b of w[0..7] become pixels 8 b .. 8 b + 7.
-    __m128i a[8], c[8];
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
-      a[2 * j] = _mm_unpacklo_epi8(w[2 * j], w[2 * j + 1]);
-      a[2 * j + 1] = _mm_unpackhi_epi8(w[2 * j], w[2 * j + 1]);
-    }
-    // a[0..1]: pixels j = 0, 1 of bytes 0..7 and 8..15; a[2..3]: j = 2, 3; ...
-    for (int h = 0; h < 2; ++h) {
-      c[4 * h] = _mm_unpacklo_epi16(a[h], a[2 + h]);
-      c[4 * h + 1] = _mm_unpackhi_epi16(a[h], a[2 + h]);
-      c[4 * h + 2] = _mm_unpacklo_epi16(a[4 + h], a[6 + h]);
-      c[4 * h + 3] = _mm_unpackhi_epi16(a[4 + h], a[6 + h]);
-    }
-    // c[4 h + 0..1]: j = 0..3 of bytes 8 h + 0..3 and 8 h + 4..7; c[4 h + 2..3]: j = 4..7.
-    uint8_t* out = dst + x;
-    for (int h = 0; h < 2; ++h)
-      for (int q = 0; q < 2; ++q) {
-        const __m128i lo = c[4 * h + q], hi = c[4 * h + 2 + q];
-        // Bytes 8 h + 4 q + 0..3, two of them a register.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 * h + 32 * q),
-                         _mm_unpacklo_epi32(lo, hi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 * h + 32 * q + 16),
-                         _mm_unpackhi_epi32(lo, hi));
-      }
+    const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
+                       kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;
+    if (x + 8 <= cols)
+      std::memcpy(dst + x, &v, 8);
+    else
+      for (int j = 0; x + j < cols; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
   }
-#else
-  (void)row, (void)bpl, (void)dst, (void)cols;
-#endif
-  return x;
 }
+
+// Whole blocks while they fit in room, the last one (when it would not)
+// through a block of its own.
+// (Inlined, so that each vector form is one function of its own instructions.)
+template <int kBlock, void (*block)(const uint8_t*, unsigned, uint8_t*)>
+[[gnu::always_inline]] inline void planes_by_blocks(const uint8_t* row, unsigned bpl, uint8_t* dst,
+                                                    int cols, int room) {
+  int x = 0;
+  for (; x < cols && x + kBlock <= room; x += kBlock)
+    block(row + (static_cast<unsigned>(x) >> 3), bpl, dst + x);
+  if (x < cols) {
+    alignas(32) uint8_t last[kBlock];
+    block(row + (static_cast<unsigned>(x) >> 3), bpl, last);
+    std::memcpy(dst + x, last, static_cast<size_t>(cols - x));
+  }
+}
+
+#if defined(__SSE2__)
+#define ZYR_PCX_SSE2 1
+
+// The vector forms turn plane bytes into pixels in three steps. A bit matrix
+// transpose (four swaps of bit groups between pairs of planes) makes each
+// byte two pixels' indices, one a nibble: with q0..q3 the planes after it,
+// byte b of q0 holds pixel 8 b + 3 (high nibble) and 8 b + 7 (low), q1 pixels
+// 8 b + 2 and 8 b + 6, q2 8 b + 1 and 8 b + 5, q3 8 b + 0 and 8 b + 4.
+// Interleaving bytes, then 16-bit words, gathers the four bytes of plane byte
+// b (q3, q2, q1, q0: high nibbles pixels 0..3, low ones 4..7); the nibbles
+// split, interleaving 32-bit words puts the eight pixels in order. Shifts are
+// of 16-bit lanes; the masks drop the bits that cross between bytes.
+
+// The swap of the bits of a at positions m << s with those of b at m.
+inline void swap_bits_sse2(__m128i& a, __m128i& b, int s, __m128i m) {
+  const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srli_epi16(a, s), b), m);
+  b = _mm_xor_si128(b, t);
+  a = _mm_xor_si128(a, _mm_slli_epi16(t, s));
+}
+
+// 128 pixels from 16 bytes of each plane.
+inline void block_sse2(const uint8_t* p, unsigned bpl, uint8_t* out) {
+  __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + bpl));
+  __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * bpl));
+  __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * bpl));
+  const __m128i m1 = _mm_set1_epi8(0x55), m2 = _mm_set1_epi8(0x33), low = _mm_set1_epi8(0x0F);
+  swap_bits_sse2(q0, q1, 1, m1);
+  swap_bits_sse2(q2, q3, 1, m1);
+  swap_bits_sse2(q0, q2, 2, m2);
+  swap_bits_sse2(q1, q3, 2, m2);
+  const __m128i u0 = _mm_unpacklo_epi8(q3, q2), u1 = _mm_unpackhi_epi8(q3, q2);
+  const __m128i u2 = _mm_unpacklo_epi8(q1, q0), u3 = _mm_unpackhi_epi8(q1, q0);
+  const __m128i v[4] = {_mm_unpacklo_epi16(u0, u2), _mm_unpackhi_epi16(u0, u2),
+                        _mm_unpacklo_epi16(u1, u3), _mm_unpackhi_epi16(u1, u3)};
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    const __m128i hi = _mm_and_si128(_mm_srli_epi16(v[k], 4), low), lo = _mm_and_si128(v[k], low);
+    __m128i* o = reinterpret_cast<__m128i*>(out + 32 * k);
+    _mm_storeu_si128(o, _mm_unpacklo_epi32(hi, lo));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(hi, lo));
+  }
+}
+
+void planes_sse2(const uint8_t* row, unsigned bpl, uint8_t* dst, int cols, int room) {
+  planes_by_blocks<128, block_sse2>(row, bpl, dst, cols, room);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ZYR_PCX_AVX2 1
+
+// As block_sse2, on 256 pixels from 32 bytes of each plane: each 128-bit
+// half does what block_sse2 does, the low half for pixels 0..127, the high
+// one for 128..255.
+__attribute__((target("avx2"))) inline void swap_bits_avx2(__m256i& a, __m256i& b, int s,
+                                                           __m256i m) {
+  const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi16(a, s), b), m);
+  b = _mm256_xor_si256(b, t);
+  a = _mm256_xor_si256(a, _mm256_slli_epi16(t, s));
+}
+
+__attribute__((target("avx2"))) inline void block_avx2(const uint8_t* p, unsigned bpl,
+                                                       uint8_t* out) {
+  __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i q1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + bpl));
+  __m256i q2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * bpl));
+  __m256i q3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 3 * bpl));
+  const __m256i m1 = _mm256_set1_epi8(0x55), m2 = _mm256_set1_epi8(0x33),
+                low = _mm256_set1_epi8(0x0F);
+  swap_bits_avx2(q0, q1, 1, m1);
+  swap_bits_avx2(q2, q3, 1, m1);
+  swap_bits_avx2(q0, q2, 2, m2);
+  swap_bits_avx2(q1, q3, 2, m2);
+  const __m256i u0 = _mm256_unpacklo_epi8(q3, q2), u1 = _mm256_unpackhi_epi8(q3, q2);
+  const __m256i u2 = _mm256_unpacklo_epi8(q1, q0), u3 = _mm256_unpackhi_epi8(q1, q0);
+  const __m256i v[4] = {_mm256_unpacklo_epi16(u0, u2), _mm256_unpackhi_epi16(u0, u2),
+                        _mm256_unpacklo_epi16(u1, u3), _mm256_unpackhi_epi16(u1, u3)};
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v[k], 4), low),
+                  lo = _mm256_and_si256(v[k], low);
+    const __m256i a = _mm256_unpacklo_epi32(hi, lo), b = _mm256_unpackhi_epi32(hi, lo);
+    __m128i* o = reinterpret_cast<__m128i*>(out + 32 * k);
+    _mm_storeu_si128(o, _mm256_castsi256_si128(a));
+    _mm_storeu_si128(o + 1, _mm256_castsi256_si128(b));
+    _mm_storeu_si128(o + 8, _mm256_extracti128_si256(a, 1));
+    _mm_storeu_si128(o + 9, _mm256_extracti128_si256(b, 1));
+  }
+}
+
+__attribute__((target("avx2"))) void planes_avx2(const uint8_t* row, unsigned bpl, uint8_t* dst,
+                                                 int cols, int room) {
+  planes_by_blocks<256, block_avx2>(row, bpl, dst, cols, room);
+}
+
+#endif
+#endif
+
+using PlanesFn = void (*)(const uint8_t*, unsigned, uint8_t*, int, int);
+
+PlanesFn best_planes() {
+#if defined(ZYR_PCX_AVX2)
+  if (__builtin_cpu_supports("avx2")) return planes_avx2;
+#endif
+#if defined(ZYR_PCX_SSE2)
+  return planes_sse2;
+#else
+  return planes_plain;
+#endif
+}
+
+PlanesFn& planes_fn() {
+  static PlanesFn fn = best_planes();
+  return fn;
+}
+
+}  // namespace
+
+bool use_planes(Planes way) {
+  PlanesFn fn = nullptr;
+  switch (way) {
+    case Planes::kFastest:
+      fn = best_planes();
+      break;
+    case Planes::kPlain:
+      fn = planes_plain;
+      break;
+    case Planes::kSse2:
+#if defined(ZYR_PCX_SSE2)
+      fn = planes_sse2;
+#endif
+      break;
+    case Planes::kAvx2:
+#if defined(ZYR_PCX_AVX2)
+      if (__builtin_cpu_supports("avx2")) fn = planes_avx2;
+#endif
+      break;
+  }
+  if (!fn) return false;
+  planes_fn() = fn;
+  return true;
+}
+
+namespace {
 
 }  // namespace
 
@@ -209,65 +329,107 @@ int check(const uint8_t* data, size_t size) {
 
 namespace {
 
+// Bytes past a picture's plane data that unpack() may write and the vector
+// forms of the planes may read.
+constexpr size_t kPad = 64;
+
+// Fills count (9..63) bytes at o with the byte repeated in v, and at most 64.
+inline void long_run(uint8_t* o, uint64_t v, size_t count) {
+#if defined(ZYR_PCX_SSE2)
+  (void)count;
+  const __m128i w = _mm_set1_epi64x(static_cast<long long>(v));
+  __m128i* q = reinterpret_cast<__m128i*>(o);
+  _mm_storeu_si128(q, w);
+  _mm_storeu_si128(q + 1, w);
+  _mm_storeu_si128(q + 2, w);
+  _mm_storeu_si128(q + 3, w);
+#else
+  std::memset(o, static_cast<uint8_t>(v), count);
+#endif
+}
+
+// The picture's bytes (RLE or stored) from data[kHeader, end) into raw[0,
+// total), which has kPad bytes more: 0, or -1 for data that ends too soon. A
+// run past the last row is cut at the picture's end; runs carry on across
+// rows and planes.
+int unpack(const uint8_t* data, size_t end, bool rle, uint8_t* raw, size_t total) {
+  const uint8_t* p = data + kHeader;
+  const uint8_t* const pend = data + end;
+  uint8_t* o = raw;
+  uint8_t* const oend = raw + total;
+  if (!rle) {
+    if (static_cast<size_t>(pend - p) < total) return -1;
+    std::memcpy(raw, p, total);
+    return 0;
+  }
+  for (;;) {
+    // t tokens surely lie in the data and in the picture (each is at most two
+    // bytes and 63 pixels): no bound is checked for them. A run writes whole
+    // blocks, into the pad at worst; the bytes past it are written again.
+    size_t t = std::min(static_cast<size_t>(pend - p) / 2, static_cast<size_t>(oend - o) / 63);
+    if (t < 16) break;
+    do {
+      const unsigned c = *p++;
+      if (c < 0xC0) {
+        *o++ = static_cast<uint8_t>(c);
+        continue;
+      }
+      const size_t count = c - 0xC0;
+      const uint64_t v = *p++ * 0x0101010101010101ull;
+      std::memcpy(o, &v, 8);
+      if (count > 8) long_run(o, v, count);
+      o += count;
+    } while (--t);
+  }
+  // The last tokens, each checked.
+  while (o < oend) {
+    if (p >= pend) return -1;
+    const unsigned c = *p++;
+    if (c < 0xC0) {
+      *o++ = static_cast<uint8_t>(c);
+      continue;
+    }
+    if (p >= pend) return -1;
+    const size_t count = std::min(static_cast<size_t>(c - 0xC0), static_cast<size_t>(oend - o));
+    std::memset(o, *p++, count);
+    o += count;
+  }
+  return 0;
+}
+
 // The pixels of the picture hd describes into dst (rows of `width` bytes,
 // `height` of them): its top left part that fits; 0, or -1 for data that
-// ends too soon.
+// ends too soon (dst then untouched).
 int decode_pixels(const uint8_t* data, const Header& hd, const uint8_t display_palette[48],
                   uint8_t* dst_px, int width, int height) {
-  const bool rle = hd.rle;
   const int bpp = hd.bpp, planes = hd.planes, w = hd.w, ht = hd.ht;
   const unsigned bpl = hd.bpl;
-  const size_t end = hd.end;
   const uint8_t* vga = hd.vga;
   const size_t line = static_cast<size_t>(bpl) * planes;
   const size_t total = line * ht;
 
-  // Every byte of raw is written below before it is read.
-  const std::unique_ptr<uint8_t[]> raw_bytes(new uint8_t[total]);
+  // Every byte of raw up to total is written before it is read; the pad is
+  // cleared, so that what the vector forms read past the planes is known.
+  const std::unique_ptr<uint8_t[]> raw_bytes(new uint8_t[total + kPad]);
   uint8_t* const raw = raw_bytes.get();
-  size_t pos = kHeader, n = 0;
-  while (n < total) {
-    if (pos >= end) return -1;
-    uint8_t c = data[pos++];
-    if (!rle || (c & 0xC0) != 0xC0) {
-      raw[n++] = c;
-      continue;
-    }
-    if (pos >= end) return -1;
-    size_t count = c & 0x3F;
-    c = data[pos++];
-    // A run past the last row is cut at the picture's end.
-    if (count > total - n) count = total - n;
-    if (count <= 8 && total - n >= 8) {
-      // A short run: eight bytes stored, those past it written again later.
-      const uint64_t eight = c * 0x0101010101010101ull;
-      std::memcpy(raw + n, &eight, 8);
-    } else {
-      std::memset(raw + n, c, count);
-    }
-    n += count;
-  }
+  if (unpack(data, hd.end, hd.rle, raw, total) != 0) return -1;
+  std::memset(raw + total, 0, kPad);
 
   uint8_t map[256];
   if (vga)
     for (int i = 0; i < 256; ++i)
       map[i] = static_cast<uint8_t>(
           nearest_colour(vga[3 * i], vga[3 * i + 1], vga[3 * i + 2], display_palette, i));
-  const int cols = std::min(w, width);
-  for (int y = 0; y < ht && y < height; ++y) {
+  const int cols = std::min(w, width), rows = std::min(ht, height);
+  const PlanesFn planes_to_indices = planes_fn();
+  for (int y = 0; y < rows; ++y) {
     const uint8_t* row = raw + y * line;
     uint8_t* dst = dst_px + static_cast<size_t>(y) * width;
     if (bpp == 1) {
-      int x = planes_to_indices(row, bpl, dst, cols);
-      for (; x < cols; x += 8) {
-        const unsigned i = static_cast<unsigned>(x) >> 3;
-        const uint64_t v = kSpread[row[i]] | kSpread[row[bpl + i]] << 1 |
-                           kSpread[row[2 * bpl + i]] << 2 | kSpread[row[3 * bpl + i]] << 3;
-        if (x + 8 <= cols)
-          std::memcpy(dst + x, &v, 8);
-        else
-          for (int j = 0; x + j < cols; ++j) dst[x + j] = static_cast<uint8_t>(v >> (8 * j));
-      }
+      // A row may run on into the next one's first pixels, which that row
+      // writes again.
+      const int room = cols == width && y + 1 < rows ? 2 * cols : cols;
+      planes_to_indices(row, bpl, dst, cols, room);
       continue;
     }
     for (int x = 0; x < cols; ++x) {

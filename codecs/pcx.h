@@ -45,6 +45,14 @@ int palette_of(const uint8_t* data, size_t size, const uint8_t display_palette[4
 // range or px not width * height).
 std::vector<uint8_t> encode(const Image& img);
 
+// The ways a row of four bit planes becomes indices: the fastest one this
+// processor has (the default), the plain loop, and the 128- and 256-pixel
+// vector forms; all give the same pixels. For the tests and the bench.
+enum class Planes { kFastest, kPlain, kSse2, kAvx2 };
+// Decoding uses `way` from now on: false, nothing changed, where this
+// processor (or build) lacks it.
+bool use_planes(Planes way);
+
 // The display colour (index into pal6, 16 colours of 6-bit values) nearest to
 // an 8-bit colour; an exact match at index `same` (when 0..15) wins a tie.
 int nearest_colour(uint8_t r, uint8_t g, uint8_t b, const uint8_t pal6[48], int same);

@@ -1,6 +1,7 @@
 #include "platform/pcx.h"
 
 #include <cstring>
+#include <random>
 
 #include "platform/library.h"
 #include "platform/screen.h"
@@ -284,6 +285,133 @@ TEST(Pcx, LibraryPictureGoesIntoBufferClipped) {
   EXPECT_EQ(pcx::lib_into_buffer(lib, "NONE.PCX", b), -1);
   vbuffer::destroy(b);
   EXPECT_EQ(pcx::lib_into_buffer(lib, "TEBAT.PCX", b), -3);
+}
+
+// The decoder as plainly as it can be written: every byte of the RLE stream
+// one at a time into the plane rows, every pixel from its bits. 0, or -1 when
+// the data ends before the rows are full.
+int plain_decode(const std::vector<uint8_t>& file, int w, int h, int bpp, int planes, int bpl,
+                 std::vector<uint8_t>& px) {
+  const size_t line = static_cast<size_t>(bpl) * planes, total = line * h;
+  std::vector<uint8_t> raw;
+  size_t pos = 128;
+  while (raw.size() < total) {
+    if (pos >= file.size()) return -1;
+    const uint8_t c = file[pos++];
+    if (file[2] == 0 || c < 0xC0) {
+      raw.push_back(c);
+      continue;
+    }
+    if (pos >= file.size()) return -1;
+    const uint8_t v = file[pos++];
+    for (int k = 0; k < (c & 0x3F) && raw.size() < total; ++k) raw.push_back(v);
+  }
+  px.assign(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* row = &raw[y * line];
+      uint8_t& p = px[static_cast<size_t>(y) * w + x];
+      if (bpp == 4)
+        p = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+      else
+        for (int k = 0; k < 4; ++k) p |= ((row[k * bpl + x / 8] >> (7 - x % 8)) & 1) << k;
+    }
+  return 0;
+}
+
+// A random 16-colour picture (four planes or one of four bits) as RLE
+// tokens: literals, runs of 0..63 of any byte (0xC0 and up too, runs of one
+// among them), long runs that go on across rows and planes; stored without
+// RLE now and then. Its end: exact, a run cut at the picture's end, bytes
+// past the picture, or the data cut short.
+struct RandomPicture {
+  std::vector<uint8_t> file;
+  int w, h, bpp, planes, bpl;
+};
+
+RandomPicture random_picture(std::mt19937& rng, int w) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  RandomPicture r;
+  r.w = w;
+  r.h = pick(1, 5);
+  r.bpp = pick(0, 3) == 0 ? 4 : 1;
+  r.planes = r.bpp == 1 ? 4 : 1;
+  r.bpl = (w * r.bpp + 7) / 8 + pick(0, 3);
+  r.file = header(r.bpp, r.planes, w, r.h, r.bpl & 0xFF);
+  r.file[67] = static_cast<uint8_t>(r.bpl >> 8);
+  const size_t total = static_cast<size_t>(r.bpl) * r.planes * r.h;
+  const bool stored = pick(0, 9) == 0;
+  r.file[2] = stored ? 0 : 1;
+  size_t n = 0;
+  while (n < total) {
+    const int kind = pick(0, 9);
+    if (stored || kind < 4) {
+      r.file.push_back(static_cast<uint8_t>(stored ? pick(0, 255) : pick(0, 0xBF)));
+      ++n;
+    } else {
+      const int count = kind < 7 ? pick(0, 8) : kind < 9 ? pick(9, 63) : 63;
+      r.file.push_back(static_cast<uint8_t>(0xC0 | count));
+      r.file.push_back(static_cast<uint8_t>(pick(0, 3) == 0 ? pick(0xC0, 0xFF) : pick(0, 255)));
+      n += count;
+    }
+  }
+  switch (pick(0, 3)) {
+    case 0:  // bytes past the picture
+      for (int k = pick(1, 70); k > 0; --k) r.file.push_back(static_cast<uint8_t>(pick(0, 255)));
+      break;
+    case 1:  // the data cut short (inside a run's two bytes too)
+      r.file.resize(r.file.size() - std::min<size_t>(r.file.size() - 128, pick(1, 3)));
+      break;
+  }
+  return r;
+}
+
+// Every way of turning planes into indices gives the plain decoder's
+// pixels and result, decoded whole and straight into rows narrower, as wide
+// and wider (the pixels past the picture left as they were), for widths
+// about the vector blocks of 128 and 256 pixels and random ones up to 700.
+TEST(Pcx, EveryWayGivesThePlainDecodersPixels) {
+  std::vector<int> widths = {1,   2,   7,   8,   9,   15,  16,  17,  127, 128, 129, 130,
+                             255, 256, 257, 383, 384, 385, 511, 512, 513, 638, 639, 640};
+  std::mt19937 rng(61);
+  for (int k = 0; k < 60; ++k) widths.push_back(std::uniform_int_distribution<int>(1, 700)(rng));
+  int ways = 0, cut = 0;
+  for (pcx::Planes way : {pcx::Planes::kPlain, pcx::Planes::kSse2, pcx::Planes::kAvx2}) {
+    if (!pcx::use_planes(way)) continue;
+    ++ways;
+    rng.seed(30);
+    for (int w : widths)
+      for (int rep = 0; rep < 4; ++rep) {
+        const RandomPicture r = random_picture(rng, w);
+        std::vector<uint8_t> want;
+        const int rc = plain_decode(r.file, r.w, r.h, r.bpp, r.planes, r.bpl, want);
+        cut += rc != 0;
+        const std::string what = "way " + std::to_string(static_cast<int>(way)) + ", " +
+                                 std::to_string(w) + "x" + std::to_string(r.h) + " bpp " +
+                                 std::to_string(r.bpp) + " bpl " + std::to_string(r.bpl);
+        pcx::Image img;
+        ASSERT_EQ(pcx::decode(r.file.data(), r.file.size(), kPalette, img), rc) << what;
+        if (rc == 0) {
+          ASSERT_EQ(img.px, want) << what;
+        }
+        for (auto [bw, bh] : {std::pair{w, r.h}, {w - 1, r.h}, {w + 3, r.h + 1}, {w, r.h - 1}}) {
+          if (bw < 1 || bh < 1) continue;
+          std::vector<uint8_t> px(static_cast<size_t>(bw) * bh, 0xEE);
+          ASSERT_EQ(pcx::decode_into(r.file.data(), r.file.size(), kPalette, px.data(), bw, bh),
+                    rc)
+              << what;
+          if (rc != 0) continue;
+          for (int y = 0; y < bh; ++y) {
+            for (int x = 0; x < bw; ++x)
+              ASSERT_EQ(px[y * bw + x], x < w && y < r.h ? want[y * w + x] : 0xEE)
+                  << what << " into " << bw << "x" << bh << " at " << x << "," << y;
+          }
+        }
+      }
+  }
+  pcx::use_planes(pcx::Planes::kFastest);
+  EXPECT_GE(ways, 1);
+  EXPECT_GT(cut, 0);  // the data cut short was met
 }
 
 TEST(Pcx, ScreenSurvivesTheRoundTripThroughAFile) {
