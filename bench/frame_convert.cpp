@@ -1,9 +1,10 @@
 // The floors for a frame: N times, one 640x480 frame of colour indices
 // converted to ARGB through a 16-entry table. "plain" (the default) is the
-// loop written plainly; "fast" is the window's own conversion (the byte
-// shuffle where the processor has it); "copy" is the plain loop and the
-// result copied once more, as a window's texture takes it (the redraw rows'
-// floor since they were set).
+// loop written plainly; "fast" is the window's own conversion (the widest
+// byte shuffle the processor has); "ssse3" and "avx2" are the 16- and
+// 32-pixel shuffles themselves (exit status 2 where the processor lacks
+// one); "copy" is the plain loop and the result copied once more, as a
+// window's texture takes it (the redraw rows' floor since they were set).
 #include "platform/frame_convert.h"
 
 #include <cstdint>
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1;
   const bool fast = argc > 2 && std::strcmp(argv[2], "fast") == 0;
   const bool copy = argc > 2 && std::strcmp(argv[2], "copy") == 0;
+  const bool ssse3 = argc > 2 && std::strcmp(argv[2], "ssse3") == 0;
+  const bool avx2 = argc > 2 && std::strcmp(argv[2], "avx2") == 0;
+  if ((ssse3 && !platform::frame::simd_available()) ||
+      (avx2 && !platform::frame::avx2_available()))
+    return 2;
   constexpr int kPixels = 640 * 480;
   std::vector<uint8_t> px(kPixels);
   for (int i = 0; i < kPixels; ++i) px[i] = static_cast<uint8_t>(i * 7 % 16);
@@ -25,6 +31,10 @@ int main(int argc, char** argv) {
   for (int k = 0; k < n; ++k) {
     if (fast)
       platform::frame::convert(px.data(), frame.data(), kPixels, argb);
+    else if (ssse3)
+      platform::frame::convert_simd(px.data(), frame.data(), kPixels, argb);
+    else if (avx2)
+      platform::frame::convert_wide(px.data(), frame.data(), kPixels, argb);
     else
       for (int i = 0; i < kPixels; ++i) frame[i] = argb[px[i] & 15];
     if (copy) std::memcpy(texture.data(), frame.data(), kPixels * sizeof(uint32_t));

@@ -5,8 +5,9 @@ the dummy video driver (its software renderer, whose window surface the
 program writes each frame into), keys typed by the present probe as soon as
 the program waits for one; its cost per key (eleven Downs less one, over ten)
 against the floor written plainly: one frame converted through a 16-entry
-table into a streaming texture, copied and presented (bench_present_floor). The conversion: the window's own (the byte shuffle
-where the processor has SSSE3) against the plain 16-entry loop."""
+table into a streaming texture, copied and presented (bench_present_floor).
+The conversion: the window's own (the widest byte shuffle the processor has:
+AVX2, else SSSE3) against the plain 16-entry loop."""
 
 from benchlib import Row, Skipped
 
