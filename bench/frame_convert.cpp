@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   const bool copy = argc > 2 && std::strcmp(argv[2], "copy") == 0;
   const bool ssse3 = argc > 2 && std::strcmp(argv[2], "ssse3") == 0;
   const bool avx2 = argc > 2 && std::strcmp(argv[2], "avx2") == 0;
-  if ((ssse3 && !platform::frame::simd_available()) ||
-      (avx2 && !platform::frame::avx2_available()))
+  if ((ssse3 && !platform::frame::simd_available()) || (avx2 && !platform::frame::avx2_available()))
     return 2;
   constexpr int kPixels = 640 * 480;
   std::vector<uint8_t> px(kPixels);

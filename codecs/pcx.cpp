@@ -305,9 +305,7 @@ bool use_planes(Planes way) {
   return true;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 

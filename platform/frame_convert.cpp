@@ -70,10 +70,10 @@ __attribute__((target("avx2"))) void convert_avx2(const uint8_t* px, uint32_t* o
   const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i idx = _mm256_and_si256(
-        _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i)), order),
-        low_four);
+    const __m256i idx =
+        _mm256_and_si256(_mm256_permutevar8x32_epi32(
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i)), order),
+                         low_four);
     const __m256i b = _mm256_shuffle_epi8(blue, idx);
     const __m256i g = _mm256_shuffle_epi8(green, idx);
     const __m256i r = _mm256_shuffle_epi8(red, idx);

@@ -75,7 +75,8 @@ TEST(FrameConvert, OddLengthsAndOffsetsMatchThePlainLoop) {
   for (const Way* w : ways)
     for (size_t from : {0, 1, 3, 15, 31})
       for (size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 80, 161})
-        EXPECT_EQ(by(*w, px, from, n, t), plain(px, from, n, t)) << w->name << " " << from << " " << n;
+        EXPECT_EQ(by(*w, px, from, n, t), plain(px, from, n, t))
+            << w->name << " " << from << " " << n;
 }
 
 TEST(FrameConvert, RandomFramesMatchThePlainLoop) {

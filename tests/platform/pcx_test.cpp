@@ -397,8 +397,7 @@ TEST(Pcx, EveryWayGivesThePlainDecodersPixels) {
         for (auto [bw, bh] : {std::pair{w, r.h}, {w - 1, r.h}, {w + 3, r.h + 1}, {w, r.h - 1}}) {
           if (bw < 1 || bh < 1) continue;
           std::vector<uint8_t> px(static_cast<size_t>(bw) * bh, 0xEE);
-          ASSERT_EQ(pcx::decode_into(r.file.data(), r.file.size(), kPalette, px.data(), bw, bh),
-                    rc)
+          ASSERT_EQ(pcx::decode_into(r.file.data(), r.file.size(), kPalette, px.data(), bw, bh), rc)
               << what;
           if (rc != 0) continue;
           for (int y = 0; y < bh; ++y) {
