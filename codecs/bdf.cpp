@@ -10,6 +10,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -52,12 +53,18 @@ class Lines {
     return true;
   }
 
-  // The next line when it holds one word of hex digits and nothing else but
-  // blanks: that word, in `row`. False otherwise (the line is used up all the
-  // same, as next() would), and at the end of the data.
-  bool hex_row(std::string_view& row) {
-    if (at_ == end_) return false;
+  // The next line when it holds one word of hex digits, at least `digits` of
+  // them, and nothing else but blanks: that word, in `row`. False otherwise
+  // (the line is used up all the same, as next() would), and at the end of
+  // the data.
+  bool hex_row(size_t digits, std::string_view& row) {
+    // The common shape first: exactly `digits` digits, then the line's end.
     const char* s = at_;
+    if (hex_rows(1, digits) == 1) {
+      row = std::string_view(s, digits);
+      return true;
+    }
+    if (at_ == end_) return false;
     while (s < end_ && blank(*s)) ++s;
     const char* w = s;
     while (s < end_ && kHex[static_cast<uint8_t>(*s)] >= 0) ++s;
@@ -70,7 +77,27 @@ class Lines {
     at_ = s < end_ ? s + 1 : end_;
     count_ = 0;
     rest_ = line_end_ = s;
-    return !row.empty();
+    return !row.empty() && row.size() >= digits;
+  }
+
+  // How many of the next n lines (up to the first that is not) are rows of
+  // the common shape, exactly `digits` hex digits and '\n'; those are taken.
+  int hex_rows(int n, size_t digits) {
+    // Rows of one or two bytes' worth of digits, the most common, are looked
+    // at with their digit count fixed.
+    return digits == 2 ? hex_rows_of<2>(n) : digits == 4 ? hex_rows_of<4>(n)
+                                                         : hex_rows_of(n, digits);
+  }
+
+  // For the fast forms of the common lines (below): the line at hand, the end
+  // of the data, and taking the line at hand when a fast form has read it,
+  // the next line beginning at `next`. A line taken so keeps no words.
+  const char* here() const { return at_; }
+  const char* end() const { return end_; }
+  void taken(const char* next) {
+    at_ = next;
+    count_ = 0;
+    rest_ = line_end_ = next - 1;
   }
 
   int count() const {
@@ -96,6 +123,26 @@ class Lines {
 
  private:
   static constexpr int kWords = 6;
+
+  // hex_rows with `digits` fixed (D > 0) or given.
+  template <size_t D = 0>
+  int hex_rows_of(int n, size_t given = D) {
+    const size_t digits = D ? D : given;
+    if (digits == 0) return 0;
+    const char* p = at_;
+    // Rows that have room for their digits and line end.
+    const size_t room = static_cast<size_t>(end_ - p) / (digits + 1);
+    const int most = static_cast<size_t>(n) < room ? n : static_cast<int>(room);
+    int r = 0;
+    for (; r < most && p[digits] == '\n'; ++r) {
+      int8_t digit = 0;  // negative once a byte is not a digit
+      for (size_t i = 0; i < digits; ++i) digit |= kHex[static_cast<uint8_t>(p[i])];
+      if (digit < 0) break;
+      p += digits + 1;
+    }
+    if (r > 0) taken(p);
+    return r;
+  }
   static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
   // The words of the line up to the n-th (at most kWords) found.
@@ -152,6 +199,115 @@ uint64_t row_mask(std::string_view row, int bw, int bx, int advance) {
   return m & ((uint64_t{1} << advance) - 1);
 }
 
+// Fast forms of the lines every glyph has, in the shape they nearly always
+// take: the keyword at the start of the line, single spaces, plain integers,
+// '\n' at the end. Each reads only a line of exactly its shape, and reads it
+// as next() and number() would; any other line (blanks of other kinds, signs,
+// long numbers, values out of range, a keyword run on, no line end) is left
+// for them, so every line means the same whichever way it is read.
+
+// Where the line at p ends: its '\n', or null when there is none.
+const char* line_end(const char* p, const char* end) {
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+}
+
+// The line at p begins with `key` (a literal), then the byte `after`.
+template <size_t N>
+bool starts(const char* p, const char* end, const char (&key)[N], char after) {
+  return static_cast<size_t>(end - p) >= N && std::memcmp(p, key, N - 1) == 0 &&
+         p[N - 1] == after;
+}
+
+// An integer at p as from_chars reads one, '-' and 1 to 9 digits: the byte
+// past it, or null.
+inline const char* integer(const char* p, const char* end, int& out) {
+  const bool minus = p < end && *p == '-';
+  p += minus;
+  const char* const first = p;
+  const char* const last = end - p > 9 ? p + 9 : end;
+  int v = 0;
+  while (p < last && static_cast<unsigned char>(*p - '0') < 10) v = v * 10 + (*p++ - '0');
+  if (p == first || (p < end && static_cast<unsigned char>(*p - '0') < 10)) return nullptr;
+  out = minus ? -v : v;
+  return p;
+}
+
+// The bounds of an integer field.
+struct Range {
+  int lo, hi;
+};
+
+// The line at p: `key`, then n integers each after one space and in its
+// range, then '\n' or, with `more`, a space and anything up to the '\n' (the
+// words number() does not look at). The values in v, and the next line; null
+// when the line is not of that shape (v may then be partly written).
+template <size_t N>
+const char* numbers_line(const char* p, const char* end, const char (&key)[N], int n,
+                         const Range* range, int* v, bool more) {
+  if (!starts(p, end, key, ' ')) return nullptr;
+  p += N - 1;
+  for (int i = 0; i < n; ++i) {
+    if (p == end || *p != ' ') return nullptr;
+    p = integer(p + 1, end, v[i]);
+    if (!p || v[i] < range[i].lo || v[i] > range[i].hi) return nullptr;
+  }
+  if (p < end && *p == '\n') return p + 1;
+  if (!more || p == end || *p != ' ') return nullptr;
+  const char* nl = line_end(p, end);
+  return nl ? nl + 1 : nullptr;
+}
+
+// The line at p when it is `key` then a space and anything up to a '\n': the
+// next line, or null.
+template <size_t N>
+const char* keyword_line(const char* p, const char* end, const char (&key)[N]) {
+  if (!starts(p, end, key, ' ')) return nullptr;
+  const char* nl = line_end(p + N, end);
+  return nl ? nl + 1 : nullptr;
+}
+
+// A glyph's lines from STARTCHAR to its bitmap, as read so far.
+struct GlyphHead {
+  int encoding = -2, advance = 0;
+  int bw = -1, bh = 0, bx = 0, by = 0;
+};
+
+constexpr Range kEncoding{-1, 0x10FFFF}, kAdvance{0, kMaxCell};
+constexpr Range kBbx[4] = {{0, kMaxCell}, {0, kMaxCell}, {-kMaxCell, kMaxCell}, {-kMaxCell, kMaxCell}};
+
+// The glyph's lines up to BITMAP while they are of the common shapes: true
+// when BITMAP was taken, false at the first line left for the general reader.
+bool read_head_fast(Lines& in, GlyphHead& d) {
+  const char* const end = in.end();
+  while (true) {
+    const char* p = in.here();
+    const char* next = nullptr;
+    if (p == end) return false;
+    int v[4];
+    switch (*p) {
+      case 'E':
+        if ((next = numbers_line(p, end, "ENCODING", 1, &kEncoding, v, false))) d.encoding = v[0];
+        break;
+      case 'S':
+        next = keyword_line(p, end, "SWIDTH");
+        break;
+      case 'D':
+        if ((next = numbers_line(p, end, "DWIDTH", 1, &kAdvance, v, true))) d.advance = v[0];
+        break;
+      case 'B':
+        if (starts(p, end, "BITMAP", '\n')) {
+          in.taken(p + 7);
+          return true;
+        }
+        if ((next = numbers_line(p, end, "BBX", 4, kBbx, v, false)))
+          d.bw = v[0], d.bh = v[1], d.bx = v[2], d.by = v[3];
+        break;
+    }
+    if (!next) return false;
+    in.taken(next);
+  }
+}
+
 struct Header {
   int bbox_w = 0, bbox_h = 0, bbox_x = 0, bbox_y = 0;
   int ascent = -1, descent = -1;
@@ -188,28 +344,42 @@ bool read_header(Lines& in, Header& h) {
   return false;
 }
 
-// One glyph, from the line after STARTCHAR through ENDCHAR.
 // Room for a glyph's cells, all blank.
 void size_cells(const Glyph& g, int height) {
   g.on.assign(static_cast<size_t>(g.width) * height, 0);
   if (g.width <= kMaskCells) g.rows.assign(static_cast<size_t>(height), 0);
 }
 
-// A bitmap's bh rows of bw columns placed at bx and cell row top: each row
-// checked and, with g (its cells sized), its ink set in g's cells.
-bool read_rows(Lines& in, const Glyph* g, int height, int bw, int bh, int bx, int top) {
-  const size_t digits = static_cast<size_t>((bw + 7) / 8) * 2;
-  const int advance = g ? g->width : 0;
-  for (int r = 0; r < bh; ++r) {
-    // One word of hex digits, at least enough of them for bw columns.
+// The digits a bitmap row needs for bw columns: whole bytes of them.
+size_t row_digits(int bw) {
+  return static_cast<size_t>((bw + 7) / 8) * 2;
+}
+
+// A bitmap's bh rows of bw columns, each one word of hex digits, enough of
+// them for bw columns: the rows of the common shape at one go, then the rest.
+bool check_rows(Lines& in, int bw, int bh) {
+  const size_t digits = row_digits(bw);
+  std::string_view row;
+  for (int r = in.hex_rows(bh, digits); r < bh; ++r)
+    if (!in.hex_row(digits, row)) return false;
+  return true;
+}
+
+// The ink of g's bitmap rows (checked when the font was read) set in its
+// cells, sized and blank: its bh rows of bw columns placed at bx and cell row
+// top.
+void set_rows(Lines& in, const Glyph& g, int height) {
+  const size_t digits = row_digits(g.bw);
+  const int advance = g.width, bw = g.bw, bx = g.bx;
+  for (int r = 0; r < g.bh; ++r) {
     std::string_view row;
-    if (!in.hex_row(row) || row.size() < digits) return false;
-    const int y = top + r;
-    if (!g || y < 0 || y >= height) continue;
-    uint8_t* cells = g->on.data() + static_cast<size_t>(y) * advance;
+    if (!in.hex_row(digits, row)) return;
+    const int y = g.top + r;
+    if (y < 0 || y >= height) continue;
+    uint8_t* cells = g.on.data() + static_cast<size_t>(y) * advance;
     if (advance <= kMaskCells) {
       const uint64_t m = row_mask(row, bw, bx, advance);
-      g->rows[y] = m;
+      g.rows[y] = m;
       for (int x = 0; x < advance; x += 8) {
         const uint64_t eight = kCells[(m >> x) & 0xFF];
         std::memcpy(cells + x, &eight, static_cast<size_t>(std::min(8, advance - x)));
@@ -224,74 +394,116 @@ bool read_rows(Lines& in, const Glyph* g, int height, int bw, int bh, int bx, in
       }
     }
   }
+}
+
+// A glyph the font keeps, as its lines give it: its advance, and where its
+// bitmap rows begin in the font's bytes with its BBX.
+struct Kept {
+  int width;
+  long rows;
+  int bw, bh, bx, top;
+};
+
+// The glyphs read so far, by code: only those marked `kept` are filled in.
+struct KeptGlyphs {
+  std::array<bool, 256> kept{};
+  std::array<Kept, 256> glyph;
+};
+
+// One glyph, from the line after STARTCHAR through ENDCHAR: its lines and
+// rows checked, its cells not yet made.
+bool read_glyph(Lines& in, const Header& h, KeptGlyphs& font) {
+  GlyphHead d;
+  d.advance = h.bbox_w;
+  if (!read_head_fast(in, d)) {
+    while (true) {
+      if (!in.next()) return false;
+      if (in.is("ENCODING")) {
+        if (!in.number(1, kEncoding.lo, kEncoding.hi, d.encoding)) return false;
+      } else if (in.is("DWIDTH")) {
+        if (!in.number(1, kAdvance.lo, kAdvance.hi, d.advance)) return false;
+      } else if (in.is("BBX")) {
+        if (!in.number(1, kBbx[0].lo, kBbx[0].hi, d.bw) ||
+            !in.number(2, kBbx[1].lo, kBbx[1].hi, d.bh) ||
+            !in.number(3, kBbx[2].lo, kBbx[2].hi, d.bx) ||
+            !in.number(4, kBbx[3].lo, kBbx[3].hi, d.by))
+          return false;
+      } else if (in.is("BITMAP")) {
+        break;
+      } else if (in.is("ENDCHAR") || in.is("STARTCHAR") || in.is("ENDFONT")) {
+        return false;
+      }
+    }
+  }
+  if (d.encoding == -2 || d.bw < 0) return false;
+  const long rows = in.offset();
+  if (!check_rows(in, d.bw, d.bh)) return false;
+  if (const char* p = in.here(); starts(p, in.end(), "ENDCHAR", '\n'))
+    in.taken(p + 8);
+  else if (!in.next() || !in.is("ENDCHAR"))
+    return false;
+  if (d.encoding >= 0 && d.encoding < 256) {
+    // The cell row of the bitmap's first row.
+    const int top = h.ascent - (d.bh + d.by);
+    font.kept[d.encoding] = true;
+    font.glyph[d.encoding] = {d.advance, rows, d.bw, d.bh, d.bx, top};
+  }
   return true;
 }
 
-// One glyph, from the line after STARTCHAR through ENDCHAR; with `later`,
-// its rows are checked and its cells left to be made.
-bool read_glyph(Lines& in, const Header& h, int height, bool later, Font& font) {
-  int encoding = -2, advance = h.bbox_w;
-  int bw = -1, bh = 0, bx = 0, by = 0;
-  while (true) {
-    if (!in.next()) return false;
-    if (in.is("ENCODING")) {
-      if (!in.number(1, -1, 0x10FFFF, encoding)) return false;
-    } else if (in.is("DWIDTH")) {
-      if (!in.number(1, 0, kMaxCell, advance)) return false;
-    } else if (in.is("BBX")) {
-      if (!in.number(1, 0, kMaxCell, bw) || !in.number(2, 0, kMaxCell, bh) ||
-          !in.number(3, -kMaxCell, kMaxCell, bx) || !in.number(4, -kMaxCell, kMaxCell, by))
-        return false;
-    } else if (in.is("BITMAP")) {
-      break;
-    } else if (in.is("ENDCHAR") || in.is("STARTCHAR") || in.is("ENDFONT")) {
-      return false;
-    }
-  }
-  if (encoding == -2 || bw < 0) return false;
-  const bool keep = encoding >= 0 && encoding < 256;
-  const int top = h.ascent - (bh + by);  // cell row of the bitmap's first row
-  Glyph g;
-  g.width = keep ? advance : 0;
-  if (keep && later) {
-    g.pending = in.offset();
-    g.bw = bw, g.bh = bh, g.bx = bx, g.top = top;
-  } else if (keep) {
-    size_cells(g, height);
-  }
-  if (!read_rows(in, keep && !later ? &g : nullptr, height, bw, bh, bx, top)) return false;
-  if (!in.next() || !in.is("ENDCHAR")) return false;
-  if (keep) font.glyphs[encoding] = std::move(g);
-  return true;
+// Makes the cells of a glyph whose rows begin at g.pending in data (checked
+// when the font was read).
+void make_cells(const Glyph& g, const uint8_t* data, size_t size, int height) {
+  Lines in(data + g.pending, size - static_cast<size_t>(g.pending));
+  size_cells(g, height);
+  set_rows(in, g, height);
+  g.pending = -1;
 }
 
 // The font in data; with `later`, its glyphs' cells are made from `source`
-// (the same bytes) when asked for.
+// (the same bytes) when asked for. Every glyph is read and checked before
+// anything of `out` changes.
 int parse(const uint8_t* data, size_t size, bool later, Font& out,
           std::shared_ptr<const std::vector<uint8_t>> source = nullptr) {
   if (data == nullptr) return kBad;
   Lines in(data, size);
   Header h;
   if (!read_header(in, h)) return kBad;
-  Font font;
-  font.height = h.ascent + h.descent;
-  font.bold_extra = h.bold_extra;
-  int glyphs = 0;
-  while (in.next()) {
-    if (in.is("STARTCHAR")) {
-      if (glyphs == h.chars || !read_glyph(in, h, font.height, later, font)) return kBad;
-      ++glyphs;
+  auto glyphs = std::make_unique_for_overwrite<KeptGlyphs>();
+  glyphs->kept.fill(false);
+  int count = 0;
+  while (true) {
+    if (const char* next = keyword_line(in.here(), in.end(), "STARTCHAR")) {
+      in.taken(next);
+    } else if (!in.next()) {
+      return kBad;  // no ENDFONT: cut short
     } else if (in.is("ENDFONT")) {
-      if (glyphs != h.chars) return kBad;
-      bool any = false;
-      for (const Glyph& g : font.glyphs) any = any || g.width > 0;
-      if (!any) return kBad;
-      font.source = std::move(source);
-      out = std::move(font);
-      return 0;
+      break;
+    } else if (!in.is("STARTCHAR")) {
+      continue;
     }
+    if (count == h.chars || !read_glyph(in, h, *glyphs)) return kBad;
+    ++count;
   }
-  return kBad;  // no ENDFONT: cut short
+  if (count != h.chars) return kBad;
+  bool any = false;
+  for (int c = 0; c < 256; ++c) any = any || (glyphs->kept[c] && glyphs->glyph[c].width > 0);
+  if (!any) return kBad;
+
+  out.height = h.ascent + h.descent;
+  out.bold_extra = h.bold_extra;
+  for (int c = 0; c < 256; ++c) {
+    Glyph& g = out.glyphs[c];
+    g = Glyph();
+    if (!glyphs->kept[c]) continue;
+    const Kept& k = glyphs->glyph[c];
+    g.width = k.width;
+    g.pending = k.rows;
+    g.bw = k.bw, g.bh = k.bh, g.bx = k.bx, g.top = k.top;
+    if (!later) make_cells(g, data, size, out.height);
+  }
+  out.source = std::move(source);
+  return 0;
 }
 
 }  // namespace
@@ -316,12 +528,7 @@ int load(const library::Library& lib, const std::string& name, Font& out) {
 const Glyph& glyph(const Font& font, unsigned char c) {
   const Glyph& g = font.glyphs[c];
   if (g.pending < 0 || !font.source) return g;
-  // Checked when the font was read: the rows are there and sound.
-  const std::vector<uint8_t>& bytes = *font.source;
-  Lines in(bytes.data() + g.pending, bytes.size() - static_cast<size_t>(g.pending));
-  size_cells(g, font.height);
-  read_rows(in, &g, font.height, g.bw, g.bh, g.bx, g.top);
-  g.pending = -1;
+  make_cells(g, font.source->data(), font.source->size(), font.height);
   return g;
 }
 
