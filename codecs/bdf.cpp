@@ -219,15 +219,15 @@ bool starts(const char* p, const char* end, const char (&key)[N], char after) {
 }
 
 // An integer at p as from_chars reads one, '-' and 1 to 9 digits: the byte
-// past it, or null.
+// past it (which the caller checks is not a tenth digit), or null.
 inline const char* integer(const char* p, const char* end, int& out) {
   const bool minus = p < end && *p == '-';
   p += minus;
   const char* const first = p;
-  const char* const last = end - p > 9 ? p + 9 : end;
+  const char* const last = p + std::min<ptrdiff_t>(9, end - p);
   int v = 0;
   while (p < last && static_cast<unsigned char>(*p - '0') < 10) v = v * 10 + (*p++ - '0');
-  if (p == first || (p < end && static_cast<unsigned char>(*p - '0') < 10)) return nullptr;
+  if (p == first) return nullptr;
   out = minus ? -v : v;
   return p;
 }

@@ -161,6 +161,28 @@ TEST_F(ZyrData, PicturesAre16ColourPcxOfTheirSizes) {
   EXPECT_EQ(0, std::memcmp(hats.palette, screen::standard_palette(), 48));
 }
 
+}  // namespace
+
+namespace text {
+extern const char kBuiltinBdf[];
+extern const size_t kBuiltinBdfSize;
+}  // namespace text
+
+namespace {
+
+// The fonts' glyphs the same, code by code, with their cells made.
+::testing::AssertionResult same_glyphs(const text::Font& got, const text::Font& want) {
+  if (got.height != want.height || got.bold_extra != want.bold_extra)
+    return ::testing::AssertionFailure() << "cell height or bold width differs";
+  for (int c = 0; c < 256; ++c) {
+    const text::Glyph& g = text::glyph(got, static_cast<unsigned char>(c));
+    const text::Glyph& w = text::glyph(want, static_cast<unsigned char>(c));
+    if (g.width != w.width || g.on != w.on || g.rows != w.rows)
+      return ::testing::AssertionFailure() << "glyph " << c << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Both readers on the same bytes: the same verdict and, when taken, the same
 // font, code by code.
 ::testing::AssertionResult reads_as_reference(const std::vector<uint8_t>& bdf) {
@@ -182,27 +204,86 @@ TEST_F(ZyrData, PicturesAre16ColourPcxOfTheirSizes) {
       return ::testing::AssertionFailure() << "glyph " << c << " differs";
     if (later->glyphs[c].width != s.width)
       return ::testing::AssertionFailure() << "glyph " << c << " differs in width, cells later";
+    if (later->glyphs[c].pending >= 0 ? !later->glyphs[c].on.empty() : s.width > 0)
+      return ::testing::AssertionFailure() << "glyph " << c << " has its cells made early";
   }
   // Cells made in an order of their own, each glyph once or twice.
   for (int c : {65, 0, 255, 65, 32, 200})
     if (const text::Glyph& g = text::glyph(*later, static_cast<unsigned char>(c));
         g.on != slow->glyphs[c].on || g.rows != slow->glyphs[c].rows)
       return ::testing::AssertionFailure() << "glyph " << c << " differs, cells later";
-  for (int c = 0; c < 256; ++c)
-    if (const text::Glyph& g = text::glyph(*later, static_cast<unsigned char>(c));
-        g.on != slow->glyphs[c].on || g.rows != slow->glyphs[c].rows)
-      return ::testing::AssertionFailure() << "glyph " << c << " differs, cells later";
+  if (auto same = same_glyphs(*later, *slow); !same) return same << ", cells later";
+  // Read over a font already there, both ways: taken, nothing of the old font
+  // is left; refused, all of it is.
+  text::Font old;
+  text::parse_bdf(reinterpret_cast<const uint8_t*>(text::kBuiltinBdf), text::kBuiltinBdfSize, old);
+  const text::Font& want = b == 0 ? *slow : old;
+  for (bool cells_later : {false, true}) {
+    auto over = std::make_unique<text::Font>(old);
+    text::glyph(*over, 'x');
+    const int e = cells_later
+                      ? text::parse_bdf(std::make_shared<const std::vector<uint8_t>>(bdf), *over)
+                      : text::parse_bdf(bdf.data(), bdf.size(), *over);
+    if (e != b) return ::testing::AssertionFailure() << "status " << e << " over a font";
+    if (auto same = same_glyphs(*over, want); !same) return same << ", over a font";
+  }
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace
+// Every way a common line or row can stray from its common shape, each made
+// once at its first place and once at every place in a font. Either way the
+// font must read as the reference reads it.
+struct Stray {
+  const char* from;
+  const char* to;
+};
+const Stray kStrays[] = {
+    // Bitmap rows: blanks, CR, digits too many or too few, other case, not
+    // hex, a second word, empty, rows running into ENDCHAR or past it.
+    {"\n00\n", "\n00\r\n"}, {"\n00\n", "\n00 \n"}, {"\n00\n", "\n 00\n"},
+    {"\n00\n", "\n\t00\n"}, {"\n00\n", "\n000\n"}, {"\n00\n", "\n0000\n"},
+    {"\n00\n", "\n0\n"}, {"\n00\n", "\n\n"}, {"\n00\n", "\n0g\n"}, {"\n00\n", "\n00 0\n"},
+    {"\n00\n", "\n-0\n"}, {"\n0000\n", "\n00\n"}, {"\n0000\n", "\n00000\n"},
+    {"\n0000\n", "\n000G\n"}, {"0\nENDCHAR", "0\n00\nENDCHAR"}, {"0\nENDCHAR", "ENDCHAR"},
+    {"\n0\n", "\n0e\n"}, {"\nBITMAP\n", "\nBITMAP\nENDCHAR\n"},
+    // The keyword lines: blanks of other kinds or more of them, signs, leading
+    // zeros, numbers too long or out of range, words run on or added.
+    {"ENCODING ", "ENCODING  "}, {"ENCODING ", "ENCODING\t"}, {"ENCODING ", "ENCODING 0"},
+    {"ENCODING ", "ENCODING 000000000"}, {"ENCODING ", "ENCODING 9999999999"},
+    {"ENCODING ", "ENCODING -"}, {"ENCODING ", "ENCODING +"}, {"ENCODING ", "ENCODING -0"},
+    {"ENCODING ", "ENCODINGS "}, {"ENCODING ", " ENCODING "}, {"ENCODING ", "ENCODING\n"},
+    {"ENCODING 65\n", "ENCODING 65 0\n"}, {"ENCODING 65\n", "ENCODING 65\r\n"},
+    {"ENCODING 65\n", "ENCODING 65x\n"}, {"ENCODING 65\n", "ENCODING -1\n"},
+    {"ENCODING 65\n", "ENCODING -2\n"}, {"ENCODING 65\n", "ENCODING 1114112\n"},
+    {"ENCODING 65\n", "ENCODING 1114111\n"}, {"ENCODING 65\n", "ENCODING 66\n"},
+    {"DWIDTH ", "DWIDTH  "}, {"DWIDTH ", "DWIDTH -"}, {"DWIDTH ", "DWIDTH 9"},
+    {"DWIDTH ", "DWIDTH 30"}, {"DWIDTH ", "DWIDTH\t"}, {"DWIDTH ", "DWIDTH\n"},
+    {" 0\nBBX", "\nBBX"}, {" 0\nBBX", " 0\r\nBBX"}, {" 0\nBBX", " 0 \nBBX"},
+    {" 0\nBBX", "\t0\nBBX"}, {" 0\nBBX", "x\nBBX"}, {" 0\nBBX", " 0\nBBX 7 7 0 0\nDWIDTH 70 0\nBBX"},
+    {"BBX ", "BBX  "}, {"BBX ", "BBX -"}, {"BBX ", "BBX 0"}, {"BBX ", "BBX 9"}, {"BBX ", "BBX\t"},
+    {"BBX ", "BBX\n"}, {"BBX 6 ", "BBX 0 "}, {"BBX 8 ", "BBX 0 "}, {"\nBITMAP\n", " 7\nBITMAP\n"}, {"\nBITMAP\n", "\r\nBITMAP\n"},
+    {"\nBITMAP\n", "0\nBITMAP\n"}, {"\nBITMAP\n", "\nBITMAP\r\n"},
+    {"\nBITMAP\n", "\nBITMAP x\n"}, {"\nBITMAP\n", "\nBITMAPS\n"},
+    {"\nBITMAP\n", "\n BITMAP\n"}, {"\nBITMAP\n", "\nENCODING 66\nBITMAP\n"},
+    {"\nENDCHAR\n", "\nENDCHAR\r\n"}, {"\nENDCHAR\n", "\nENDCHAR x\n"},
+    {"\nENDCHAR\n", "\n ENDCHAR\n"}, {"\nENDCHAR\n", "\nENDCHARS\n"},
+    {"STARTCHAR ", "STARTCHAR\t"}, {"STARTCHAR ", "STARTCHAR  "}, {"STARTCHAR ", "STARTCHARS "},
+    {"STARTCHAR ", " STARTCHAR "}, {"STARTCHAR ", "STARTCHAR\n"}, {"\nSTARTCHAR", "\n\nSTARTCHAR"},
+    {"SWIDTH ", "SWIDTH\t"}, {"SWIDTH ", "SWIDTH\n"}, {"SWIDTH ", "SWIDTHS "},
+    {"\nSWIDTH", "\nSTARTCHAR x\nSWIDTH"}, {"\nSWIDTH", "\nENDFONT\nSWIDTH"},
+    {"\nENDFONT\n", "\nENDFONT"}, {"\nENDFONT\n", "\nENDFONT\r\n"},
+};
 
-namespace text {
-extern const char kBuiltinBdf[];
-extern const size_t kBuiltinBdfSize;
-}  // namespace text
-
-namespace {
+// The font with the first `from` made `to`, or with every one when `every`.
+std::vector<uint8_t> strayed(const std::vector<uint8_t>& bdf, const Stray& s, bool every) {
+  std::string text(bdf.begin(), bdf.end());
+  const std::string from = s.from, to = s.to;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    if (!every) break;
+  }
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 TEST_F(ZyrData, FontReaderReadsAsTheReferenceReader) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> fonts;
@@ -223,13 +304,29 @@ TEST_F(ZyrData, FontReaderReadsAsTheReferenceReader) {
       ASSERT_TRUE(reads_as_reference(std::vector<uint8_t>(bdf.begin(), bdf.begin() + at)))
           << "cut at " << at;
     }
+    // Cut at every byte of the first glyph and of the end of the font.
+    const std::string text(bdf.begin(), bdf.end());
+    const size_t first = text.find("STARTCHAR"), second = text.find("STARTCHAR", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    for (size_t at = first; at < bdf.size(); ++at) {
+      if (at == second) at = std::max(second, bdf.size() - 300);
+      ASSERT_TRUE(reads_as_reference(std::vector<uint8_t>(bdf.begin(), bdf.begin() + at)))
+          << "cut at " << at;
+    }
+    for (const Stray& s : kStrays)
+      for (bool every : {false, true}) {
+        const std::vector<uint8_t> bad = strayed(bdf, s, every);
+        if (bad == bdf) continue;  // nothing of that shape in this font
+        ASSERT_TRUE(reads_as_reference(bad))
+            << (every ? "every " : "first ") << s.from << " made " << s.to;
+      }
   }
   // Bitmaps against cells of every kind: columns shifted left off the cell
   // or past its advance, widths that are not whole digits, glyphs wider than
   // a row mask holds.
   std::mt19937 random(7);
   for (int bx : {-70, -9, -4, -3, -1, 0, 1, 3, 60})
-    for (int bw : {1, 3, 4, 5, 9, 17, 64, 70})
+    for (int bw : {0, 1, 3, 4, 5, 9, 17, 64, 70})
       for (int advance : {1, 5, 8, 62, 63, 64, 70}) {
         std::string s =
             "STARTFONT 2.1\nFONTBOUNDINGBOX 8 10 0 -2\nCHARS 1\nSTARTCHAR x\n"
