@@ -464,7 +464,7 @@ void make_cells(const Glyph& g, const uint8_t* data, size_t size, int height) {
 // (the same bytes) when asked for. Every glyph is read and checked before
 // anything of `out` changes.
 int parse(const uint8_t* data, size_t size, bool later, Font& out,
-          std::shared_ptr<const std::vector<uint8_t>> source = nullptr) {
+          std::shared_ptr<const library::Bytes> source = nullptr) {
   if (data == nullptr) return kBad;
   Lines in(data, size);
   Header h;
@@ -512,7 +512,7 @@ int parse_bdf(const uint8_t* data, size_t size, Font& out) {
   return parse(data, size, false, out);
 }
 
-int parse_bdf(std::shared_ptr<const std::vector<uint8_t>> bytes, Font& out) {
+int parse_bdf(std::shared_ptr<const library::Bytes> bytes, Font& out) {
   if (!bytes) return kBad;
   const uint8_t* data = bytes->data();
   const size_t size = bytes->size();
@@ -520,7 +520,7 @@ int parse_bdf(std::shared_ptr<const std::vector<uint8_t>> bytes, Font& out) {
 }
 
 int load(const library::Library& lib, const std::string& name, Font& out) {
-  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  auto bytes = std::make_shared<library::Bytes>();
   if (library::read(lib, name, *bytes) != 0) return -1;
   return parse_bdf(std::move(bytes), out);
 }

@@ -30,7 +30,7 @@ struct Font {
   int bold_extra = 1;  // pixels bold adds to a character (BDF property BOLD_EXTRA_WIDTH, 0 or 1)
   Glyph glyphs[256];   // by code; missing codes have width 0
   // The bytes the pending glyphs' cells are made from.
-  std::shared_ptr<const std::vector<uint8_t>> source;
+  std::shared_ptr<const library::Bytes> source;
   bool loaded() const { return height > 0; }
 };
 
@@ -40,7 +40,7 @@ struct Font {
 int parse_bdf(const uint8_t* data, size_t size, Font& out);
 // The same, every glyph checked but its cells made when first asked for
 // (glyph()), from the bytes the font keeps. load reads fonts so.
-int parse_bdf(std::shared_ptr<const std::vector<uint8_t>> bytes, Font& out);
+int parse_bdf(std::shared_ptr<const library::Bytes> bytes, Font& out);
 int load(const library::Library& lib, const std::string& name, Font& out);
 
 // The glyph of code c with its cells made.

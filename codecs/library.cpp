@@ -459,17 +459,31 @@ size_t count(const Library& lib) {
   return lib.items.size();
 }
 
-int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out) {
+namespace {
+
+// An entry into a byte vector of either kind; a short read leaves `out` empty.
+template <class Vector>
+int read_entry(const Library& lib, const std::string& name, Vector& out) {
   out.clear();
   const Library::Item* e = lookup(lib, name);
   if (!e) return -1;
   bool not_regular;
   io::File f = open_archive(lib.path, not_regular);
   if (!f) return -2;
-  std::vector<uint8_t> buf(e->size);
+  Vector buf(e->size);
   if (e->size && !read_file_at(f.get(), e->offset, buf.data(), buf.size())) return -2;
   out = std::move(buf);
   return 0;
+}
+
+}  // namespace
+
+int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out) {
+  return read_entry(lib, name, out);
+}
+
+int read(const Library& lib, const std::string& name, Bytes& out) {
+  return read_entry(lib, name, out);
 }
 
 int write(const std::string& path, const std::vector<NewEntry>& entries) {

@@ -3,7 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace library {
@@ -51,7 +55,33 @@ int find(const Library& lib, const std::string& name);
 // How many entries the archive lists (names given twice counted twice).
 size_t count(const Library& lib);
 // Reads a whole entry; 0 on success, negative when missing (-1) or unreadable (-2).
+// On failure `out` is empty.
 int read(const Library& lib, const std::string& name, std::vector<uint8_t>& out);
+
+// An allocator whose elements made without a value are left unset, not
+// zeroed: for storage that is written whole before it is read.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+// Bytes of an entry, read straight into storage that is not cleared first.
+using Bytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
+// read into Bytes: the same, without a pass over the storage to clear it.
+int read(const Library& lib, const std::string& name, Bytes& out);
 
 // The listing of an archive held in memory, with the rules of open():
 // 0, or -2 when the data is not an archive.

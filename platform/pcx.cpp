@@ -23,7 +23,7 @@ int decode(const uint8_t* data, size_t size, Image& out) {
 
 int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b, int x,
                   int y) {
-  std::vector<uint8_t> data;
+  library::Bytes data;
   if (library::read(lib, name, data) != 0) return -1;
   Image img;
   if (decode(data.data(), data.size(), img) != 0) return -2;
@@ -41,7 +41,7 @@ int lib_to_buffer(const library::Library& lib, const std::string& name, vbuffer:
 }
 
 int lib_into_buffer(const library::Library& lib, const std::string& name, vbuffer::Buffer& b) {
-  std::vector<uint8_t> data;
+  library::Bytes data;
   if (library::read(lib, name, data) != 0) return -1;
   if (!b.valid()) return -3;
   uint8_t display[48];
@@ -51,7 +51,7 @@ int lib_into_buffer(const library::Library& lib, const std::string& name, vbuffe
 }
 
 int lib_palette(const library::Library& lib, const std::string& name, uint8_t pal[48]) {
-  std::vector<uint8_t> data;
+  library::Bytes data;
   if (library::read(lib, name, data) != 0) return -1;
   uint8_t display[48];
   screen::get_palette(display);

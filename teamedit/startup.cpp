@@ -64,7 +64,7 @@ namespace {
 // A picture PreparePicture read and checked, not yet decoded.
 struct Waiting {
   vbuffer::Buffer* buffer;
-  std::vector<uint8_t> bytes;
+  library::Bytes bytes;
   uint8_t display[screen::kPaletteBytes];
   const char* no_picture;
 };

@@ -45,6 +45,9 @@ TEST(Library, WrittenArchiveIsReadWithNamesInAnyCase) {
       EXPECT_EQ(library::find(lib, name), 0) << name;
       ASSERT_EQ(library::read(lib, name, got), 0) << name;
       EXPECT_EQ(got, e.data) << name;
+      library::Bytes unset;
+      ASSERT_EQ(library::read(lib, name, unset), 0) << name;
+      EXPECT_EQ(std::vector<uint8_t>(unset.begin(), unset.end()), e.data) << name;
     }
   }
   std::vector<uint8_t> got = {1};
@@ -55,6 +58,24 @@ TEST(Library, WrittenArchiveIsReadWithNamesInAnyCase) {
 
   library::close(lib);
   EXPECT_NE(library::find(lib, "HATS.PCX"), 0);
+}
+
+// An entry the listing found whose data the file no longer holds in full:
+// the read fails and leaves nothing, in either kind of vector.
+TEST(Library, EntryCutShortAfterTheListingIsRefusedWhole) {
+  const std::string dir = imgtest::temp_dir("lib_short");
+  imgtest::InDir in(dir);
+  ASSERT_EQ(library::write(dir + "/A.TAR", sample()), 0);
+  library::Library lib;
+  ASSERT_EQ(library::open("A.TAR", lib), 0);
+  ASSERT_EQ(library::count(lib), 4u);
+  std::filesystem::resize_file(dir + "/A.TAR", 512 + 700);  // HATS.PCX's data is 1500 bytes
+  std::vector<uint8_t> got = {1, 2};
+  EXPECT_EQ(library::read(lib, "HATS.PCX", got), -2);
+  EXPECT_TRUE(got.empty());
+  library::Bytes unset = {1, 2};
+  EXPECT_EQ(library::read(lib, "HATS.PCX", unset), -2);
+  EXPECT_TRUE(unset.empty());
 }
 
 TEST(Library, TarListsExtractsAndReplacesOurEntries) {

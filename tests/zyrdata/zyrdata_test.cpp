@@ -192,7 +192,7 @@ namespace {
   if (a != b) return ::testing::AssertionFailure() << "status " << a << ", reference " << b;
   // Read again with the cells made when asked for, as the programs read fonts.
   auto later = std::make_unique<text::Font>();
-  const int d = text::parse_bdf(std::make_shared<const std::vector<uint8_t>>(bdf), *later);
+  const int d = text::parse_bdf(std::make_shared<const library::Bytes>(bdf.begin(), bdf.end()), *later);
   if (d != b)
     return ::testing::AssertionFailure() << "status " << d << " cells later, reference " << b;
   if (fast->height != slow->height || fast->bold_extra != slow->bold_extra ||
@@ -222,7 +222,7 @@ namespace {
     auto over = std::make_unique<text::Font>(old);
     text::glyph(*over, 'x');
     const int e = cells_later
-                      ? text::parse_bdf(std::make_shared<const std::vector<uint8_t>>(bdf), *over)
+                      ? text::parse_bdf(std::make_shared<const library::Bytes>(bdf.begin(), bdf.end()), *over)
                       : text::parse_bdf(bdf.data(), bdf.size(), *over);
     if (e != b) return ::testing::AssertionFailure() << "status " << e << " over a font";
     if (auto same = same_glyphs(*over, want); !same) return same << ", over a font";
