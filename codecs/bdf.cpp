@@ -85,8 +85,9 @@ class Lines {
   int hex_rows(int n, size_t digits) {
     // Rows of one or two bytes' worth of digits, the most common, are looked
     // at with their digit count fixed.
-    return digits == 2 ? hex_rows_of<2>(n) : digits == 4 ? hex_rows_of<4>(n)
-                                                         : hex_rows_of(n, digits);
+    return digits == 2   ? hex_rows_of<2>(n)
+           : digits == 4 ? hex_rows_of<4>(n)
+                         : hex_rows_of(n, digits);
   }
 
   // For the fast forms of the common lines (below): the line at hand, the end
@@ -214,12 +215,12 @@ const char* line_end(const char* p, const char* end) {
 // The line at p begins with `key` (a literal), then the byte `after`.
 template <size_t N>
 bool starts(const char* p, const char* end, const char (&key)[N], char after) {
-  return static_cast<size_t>(end - p) >= N && std::memcmp(p, key, N - 1) == 0 &&
-         p[N - 1] == after;
+  return static_cast<size_t>(end - p) >= N && std::memcmp(p, key, N - 1) == 0 && p[N - 1] == after;
 }
 
 // An integer at p as from_chars reads one, '-' and 1 to 9 digits: the byte
-// past it (which the caller checks is not a tenth digit), or null.
+// past it, or null. A tenth digit is left there, where the caller, wanting a
+// space or the line's end, turns the line down.
 inline const char* integer(const char* p, const char* end, int& out) {
   const bool minus = p < end && *p == '-';
   p += minus;
@@ -273,7 +274,8 @@ struct GlyphHead {
 };
 
 constexpr Range kEncoding{-1, 0x10FFFF}, kAdvance{0, kMaxCell};
-constexpr Range kBbx[4] = {{0, kMaxCell}, {0, kMaxCell}, {-kMaxCell, kMaxCell}, {-kMaxCell, kMaxCell}};
+constexpr Range kBbx[4] = {
+    {0, kMaxCell}, {0, kMaxCell}, {-kMaxCell, kMaxCell}, {-kMaxCell, kMaxCell}};
 
 // The glyph's lines up to BITMAP while they are of the common shapes: true
 // when BITMAP was taken, false at the first line left for the general reader.

@@ -192,7 +192,8 @@ namespace {
   if (a != b) return ::testing::AssertionFailure() << "status " << a << ", reference " << b;
   // Read again with the cells made when asked for, as the programs read fonts.
   auto later = std::make_unique<text::Font>();
-  const int d = text::parse_bdf(std::make_shared<const library::Bytes>(bdf.begin(), bdf.end()), *later);
+  const int d =
+      text::parse_bdf(std::make_shared<const library::Bytes>(bdf.begin(), bdf.end()), *later);
   if (d != b)
     return ::testing::AssertionFailure() << "status " << d << " cells later, reference " << b;
   if (fast->height != slow->height || fast->bold_extra != slow->bold_extra ||
@@ -221,63 +222,61 @@ namespace {
   for (bool cells_later : {false, true}) {
     auto over = std::make_unique<text::Font>(old);
     text::glyph(*over, 'x');
-    const int e = cells_later
-                      ? text::parse_bdf(std::make_shared<const library::Bytes>(bdf.begin(), bdf.end()), *over)
-                      : text::parse_bdf(bdf.data(), bdf.size(), *over);
+    const int e =
+        cells_later
+            ? text::parse_bdf(std::make_shared<const library::Bytes>(bdf.begin(), bdf.end()), *over)
+            : text::parse_bdf(bdf.data(), bdf.size(), *over);
     if (e != b) return ::testing::AssertionFailure() << "status " << e << " over a font";
     if (auto same = same_glyphs(*over, want); !same) return same << ", over a font";
   }
   return ::testing::AssertionSuccess();
 }
 
-// Every way a common line or row can stray from its common shape, each made
-// once at its first place and once at every place in a font. Either way the
-// font must read as the reference reads it.
+// Every way a common line or row can stray from its common shape: each
+// `from` of a font made each of its `to`, once at its first place and once at
+// every place. Either way the font must read as the reference reads it.
 struct Stray {
   const char* from;
-  const char* to;
+  std::vector<const char*> to;
 };
 const Stray kStrays[] = {
     // Bitmap rows: blanks, CR, digits too many or too few, other case, not
     // hex, a second word, empty, rows running into ENDCHAR or past it.
-    {"\n00\n", "\n00\r\n"}, {"\n00\n", "\n00 \n"}, {"\n00\n", "\n 00\n"},
-    {"\n00\n", "\n\t00\n"}, {"\n00\n", "\n000\n"}, {"\n00\n", "\n0000\n"},
-    {"\n00\n", "\n0\n"}, {"\n00\n", "\n\n"}, {"\n00\n", "\n0g\n"}, {"\n00\n", "\n00 0\n"},
-    {"\n00\n", "\n-0\n"}, {"\n0000\n", "\n00\n"}, {"\n0000\n", "\n00000\n"},
-    {"\n0000\n", "\n000G\n"}, {"0\nENDCHAR", "0\n00\nENDCHAR"}, {"0\nENDCHAR", "ENDCHAR"},
-    {"\n0\n", "\n0e\n"}, {"\nBITMAP\n", "\nBITMAP\nENDCHAR\n"},
+    {"\n00\n",
+     {"\n00\r\n", "\n00 \n", "\n 00\n", "\n\t00\n", "\n000\n", "\n0000\n", "\n0\n", "\n\n",
+      "\n0g\n", "\n00 0\n", "\n-0\n"}},
+    {"\n0000\n", {"\n00\n", "\n00000\n", "\n000G\n"}},
+    {"\n0\n", {"\n0e\n"}},
+    {"0\nENDCHAR", {"0\n00\nENDCHAR", "ENDCHAR"}},
     // The keyword lines: blanks of other kinds or more of them, signs, leading
-    // zeros, numbers too long or out of range, words run on or added.
-    {"ENCODING ", "ENCODING  "}, {"ENCODING ", "ENCODING\t"}, {"ENCODING ", "ENCODING 0"},
-    {"ENCODING ", "ENCODING 000000000"}, {"ENCODING ", "ENCODING 9999999999"},
-    {"ENCODING ", "ENCODING -"}, {"ENCODING ", "ENCODING +"}, {"ENCODING ", "ENCODING -0"},
-    {"ENCODING ", "ENCODINGS "}, {"ENCODING ", " ENCODING "}, {"ENCODING ", "ENCODING\n"},
-    {"ENCODING 65\n", "ENCODING 65 0\n"}, {"ENCODING 65\n", "ENCODING 65\r\n"},
-    {"ENCODING 65\n", "ENCODING 65x\n"}, {"ENCODING 65\n", "ENCODING -1\n"},
-    {"ENCODING 65\n", "ENCODING -2\n"}, {"ENCODING 65\n", "ENCODING 1114112\n"},
-    {"ENCODING 65\n", "ENCODING 1114111\n"}, {"ENCODING 65\n", "ENCODING 66\n"},
-    {"DWIDTH ", "DWIDTH  "}, {"DWIDTH ", "DWIDTH -"}, {"DWIDTH ", "DWIDTH 9"},
-    {"DWIDTH ", "DWIDTH 30"}, {"DWIDTH ", "DWIDTH\t"}, {"DWIDTH ", "DWIDTH\n"},
-    {" 0\nBBX", "\nBBX"}, {" 0\nBBX", " 0\r\nBBX"}, {" 0\nBBX", " 0 \nBBX"},
-    {" 0\nBBX", "\t0\nBBX"}, {" 0\nBBX", "x\nBBX"}, {" 0\nBBX", " 0\nBBX 7 7 0 0\nDWIDTH 70 0\nBBX"},
-    {"BBX ", "BBX  "}, {"BBX ", "BBX -"}, {"BBX ", "BBX 0"}, {"BBX ", "BBX 9"}, {"BBX ", "BBX\t"},
-    {"BBX ", "BBX\n"}, {"BBX 6 ", "BBX 0 "}, {"BBX 8 ", "BBX 0 "}, {"\nBITMAP\n", " 7\nBITMAP\n"}, {"\nBITMAP\n", "\r\nBITMAP\n"},
-    {"\nBITMAP\n", "0\nBITMAP\n"}, {"\nBITMAP\n", "\nBITMAP\r\n"},
-    {"\nBITMAP\n", "\nBITMAP x\n"}, {"\nBITMAP\n", "\nBITMAPS\n"},
-    {"\nBITMAP\n", "\n BITMAP\n"}, {"\nBITMAP\n", "\nENCODING 66\nBITMAP\n"},
-    {"\nENDCHAR\n", "\nENDCHAR\r\n"}, {"\nENDCHAR\n", "\nENDCHAR x\n"},
-    {"\nENDCHAR\n", "\n ENDCHAR\n"}, {"\nENDCHAR\n", "\nENDCHARS\n"},
-    {"STARTCHAR ", "STARTCHAR\t"}, {"STARTCHAR ", "STARTCHAR  "}, {"STARTCHAR ", "STARTCHARS "},
-    {"STARTCHAR ", " STARTCHAR "}, {"STARTCHAR ", "STARTCHAR\n"}, {"\nSTARTCHAR", "\n\nSTARTCHAR"},
-    {"SWIDTH ", "SWIDTH\t"}, {"SWIDTH ", "SWIDTH\n"}, {"SWIDTH ", "SWIDTHS "},
-    {"\nSWIDTH", "\nSTARTCHAR x\nSWIDTH"}, {"\nSWIDTH", "\nENDFONT\nSWIDTH"},
-    {"\nENDFONT\n", "\nENDFONT"}, {"\nENDFONT\n", "\nENDFONT\r\n"},
-};
+    // zeros, numbers too long or out of range, words run on or added, a
+    // keyword twice, one that does not belong.
+    {"ENCODING ",
+     {"ENCODING  ", "ENCODING\t", "ENCODING 0", "ENCODING 000000000", "ENCODING 9999999999",
+      "ENCODING -", "ENCODING +", "ENCODING -0", "ENCODINGS ", " ENCODING ", "ENCODING\n"}},
+    {"ENCODING 65\n",
+     {"ENCODING 65 0\n", "ENCODING 65\r\n", "ENCODING 65x\n", "ENCODING -1\n", "ENCODING -2\n",
+      "ENCODING 1114112\n", "ENCODING 1114111\n", "ENCODING 66\n"}},
+    {"DWIDTH ", {"DWIDTH  ", "DWIDTH -", "DWIDTH 9", "DWIDTH 30", "DWIDTH\t", "DWIDTH\n"}},
+    {" 0\nBBX",
+     {"\nBBX", " 0\r\nBBX", " 0 \nBBX", "\t0\nBBX", "x\nBBX", " 0\nBBX 7 7 0 0\nDWIDTH 70 0\nBBX"}},
+    {"BBX ", {"BBX  ", "BBX -", "BBX 0", "BBX 9", "BBX\t", "BBX\n"}},
+    {"BBX 6 ", {"BBX 0 "}},
+    {"BBX 8 ", {"BBX 0 "}},
+    {"\nBITMAP\n",
+     {" 7\nBITMAP\n", "\r\nBITMAP\n", "0\nBITMAP\n", "\nBITMAP\r\n", "\nBITMAP x\n", "\nBITMAPS\n",
+      "\n BITMAP\n", "\nENCODING 66\nBITMAP\n", "\nBITMAP\nENDCHAR\n"}},
+    {"\nENDCHAR\n", {"\nENDCHAR\r\n", "\nENDCHAR x\n", "\n ENDCHAR\n", "\nENDCHARS\n"}},
+    {"STARTCHAR ", {"STARTCHAR\t", "STARTCHAR  ", "STARTCHARS ", " STARTCHAR ", "STARTCHAR\n"}},
+    {"\nSTARTCHAR", {"\n\nSTARTCHAR"}},
+    {"SWIDTH ", {"SWIDTH\t", "SWIDTH\n", "SWIDTHS "}},
+    {"\nSWIDTH", {"\nSTARTCHAR x\nSWIDTH", "\nENDFONT\nSWIDTH"}},
+    {"\nENDFONT\n", {"\nENDFONT", "\nENDFONT\r\n"}}};
 
 // The font with the first `from` made `to`, or with every one when `every`.
-std::vector<uint8_t> strayed(const std::vector<uint8_t>& bdf, const Stray& s, bool every) {
+std::vector<uint8_t> strayed(const std::vector<uint8_t>& bdf, const std::string& from,
+                             const std::string& to, bool every) {
   std::string text(bdf.begin(), bdf.end());
-  const std::string from = s.from, to = s.to;
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
     if (!every) break;
@@ -314,12 +313,13 @@ TEST_F(ZyrData, FontReaderReadsAsTheReferenceReader) {
           << "cut at " << at;
     }
     for (const Stray& s : kStrays)
-      for (bool every : {false, true}) {
-        const std::vector<uint8_t> bad = strayed(bdf, s, every);
-        if (bad == bdf) continue;  // nothing of that shape in this font
-        ASSERT_TRUE(reads_as_reference(bad))
-            << (every ? "every " : "first ") << s.from << " made " << s.to;
-      }
+      for (const char* to : s.to)
+        for (bool every : {false, true}) {
+          const std::vector<uint8_t> bad = strayed(bdf, s.from, to, every);
+          if (bad == bdf) continue;  // nothing of that shape in this font
+          ASSERT_TRUE(reads_as_reference(bad))
+              << (every ? "every " : "first ") << s.from << " made " << to;
+        }
   }
   // Bitmaps against cells of every kind: columns shifted left off the cell
   // or past its advance, widths that are not whole digits, glyphs wider than
