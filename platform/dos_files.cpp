@@ -53,23 +53,32 @@ const Listing& entries(const std::string& dir) {
     return none;
   }
   Listing& l = listings[dir];
-  if (l.settled && l.dev == st.st_dev && l.ino == st.st_ino && ns(l.mtime) == ns(st.st_mtim))
-    return l;
+  const bool same_folder =
+      l.dev == st.st_dev && l.ino == st.st_ino && ns(l.mtime) == ns(st.st_mtim);
+  if (l.settled && same_folder) return l;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(path)) {
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  const bool settled = ns(now) - ns(st.st_mtim) > kSettleNs;
+  // Read again, the same names: the index made of them stands.
+  if (same_folder && names == l.names) {
+    l.settled = settled;
+    return l;
+  }
   l = Listing{};
   l.dev = st.st_dev;
   l.ino = st.st_ino;
   l.mtime = st.st_mtim;
-  l.settled = ns(now) - ns(st.st_mtim) > kSettleNs;
-  if (DIR* d = ::opendir(path)) {
-    while (dirent* e = ::readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") l.names.push_back(n);
-    }
-    ::closedir(d);
-  }
-  std::sort(l.names.begin(), l.names.end());
+  l.settled = settled;
+  l.names = std::move(names);
   for (const std::string& n : l.names) {
     l.exact.insert(n);
     l.by_lower.emplace(lower(n), n);

@@ -78,6 +78,27 @@ TEST_F(DosTest, ExactSpellingWinsOverOtherCases) {
   EXPECT_EQ(dos::resolve("Zyr_94.Map"), "ZYR_94.MAP");  // byte order: upper case first
 }
 
+// A folder whose time does not move when it changes (times kept coarsely)
+// is read again while it is young: a name made or renamed in it is found.
+TEST_F(DosTest, ANameMadeInAYoungFolderIsFoundThoughItsTimeStayed) {
+  write("team.dat", "");
+  EXPECT_EQ(dos::resolve("TEAM.DAT"), "team.dat");
+  EXPECT_EQ(dos::resolve("NEW.DAT"), "NEW.DAT");
+  struct stat before;
+  ASSERT_EQ(::stat(".", &before), 0);
+  auto keep_time = [&] {
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ".", times, 0), 0);
+  };
+  write("new.dat", "");
+  keep_time();
+  EXPECT_EQ(dos::resolve("NEW.DAT"), "new.dat");
+  fs::rename("team.dat", "Team.Dat");  // as many names as before
+  keep_time();
+  EXPECT_EQ(dos::resolve("TEAM.DAT"), "Team.Dat");
+  EXPECT_EQ(dos::resolve("team.dat"), "Team.Dat");
+}
+
 TEST_F(DosTest, FindMatchesRegularFilesOnly) {
   for (const char* n :
        {"x.rld", "ATL94.RLD", "Bos94.Rld", "a.rldx", "rld", "LEAGUE_A.BLR", "LEAGUE_AB.BLR"})
