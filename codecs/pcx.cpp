@@ -364,19 +364,26 @@ int unpack(const uint8_t* data, size_t end, bool rle, uint8_t* raw, size_t total
     // t tokens surely lie in the data and in the picture (each is at most two
     // bytes and 63 pixels): no bound is checked for them. A run writes whole
     // blocks, into the pad at worst; the bytes past it are written again.
-    size_t t = std::min(static_cast<size_t>(pend - p) / 2, static_cast<size_t>(oend - o) / 63);
-    if (t < 16) break;
-    do {
-      const unsigned c = *p++;
+    size_t t = std::min(static_cast<size_t>(pend - p) / 4, static_cast<size_t>(oend - o) / 126);
+    if (t < 8) break;
+    // Two tokens a round.
+    auto token = [&p, &o] [[gnu::always_inline]] {
+      const unsigned c = p[0];
       if (c < 0xC0) {
         *o++ = static_cast<uint8_t>(c);
-        continue;
+        p += 1;
+        return;
       }
       const size_t count = c - 0xC0;
-      const uint64_t v = *p++ * 0x0101010101010101ull;
+      const uint64_t v = p[1] * 0x0101010101010101ull;
+      p += 2;
       std::memcpy(o, &v, 8);
       if (count > 8) long_run(o, v, count);
       o += count;
+    };
+    do {
+      token();
+      token();
     } while (--t);
   }
   // The last tokens, each checked.

@@ -333,7 +333,7 @@ RandomPicture random_picture(std::mt19937& rng, int w) {
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   RandomPicture r;
   r.w = w;
-  r.h = pick(1, 5);
+  r.h = pick(1, 8);
   r.bpp = pick(0, 3) == 0 ? 4 : 1;
   r.planes = r.bpp == 1 ? 4 : 1;
   r.bpl = (w * r.bpp + 7) / 8 + pick(0, 3);
