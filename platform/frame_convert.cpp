@@ -69,6 +69,7 @@ __attribute__((target("avx2"))) void convert_avx2(const uint8_t* px, uint32_t* o
   const __m256i low_four = _mm256_set1_epi8(15);
   const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
   std::size_t i = 0;
+#pragma GCC unroll 2
   for (; i + 32 <= n; i += 32) {
     const __m256i idx =
         _mm256_and_si256(_mm256_permutevar8x32_epi32(
