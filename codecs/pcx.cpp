@@ -346,6 +346,22 @@ inline void long_run(uint8_t* o, uint64_t v, size_t count) {
 #endif
 }
 
+// One RLE token from p to o, both moved past it, with no bound checked.
+[[gnu::always_inline]] inline void fast_token(const uint8_t*& p, uint8_t*& o) {
+  const unsigned c = p[0];
+  if (c < 0xC0) {
+    *o++ = static_cast<uint8_t>(c);
+    p += 1;
+    return;
+  }
+  const size_t count = c - 0xC0;
+  const uint64_t v = p[1] * 0x0101010101010101ull;
+  p += 2;
+  std::memcpy(o, &v, 8);
+  if (count > 8) long_run(o, v, count);
+  o += count;
+}
+
 // The picture's bytes (RLE or stored) from data[kHeader, end) into raw[0,
 // total), which has kPad bytes more: 0, or -1 for data that ends too soon. A
 // run past the last row is cut at the picture's end; runs carry on across
@@ -366,24 +382,9 @@ int unpack(const uint8_t* data, size_t end, bool rle, uint8_t* raw, size_t total
     // blocks, into the pad at worst; the bytes past it are written again.
     size_t t = std::min(static_cast<size_t>(pend - p) / 4, static_cast<size_t>(oend - o) / 126);
     if (t < 8) break;
-    // Two tokens a round.
-    auto token = [&p, &o] [[gnu::always_inline]] {
-      const unsigned c = p[0];
-      if (c < 0xC0) {
-        *o++ = static_cast<uint8_t>(c);
-        p += 1;
-        return;
-      }
-      const size_t count = c - 0xC0;
-      const uint64_t v = p[1] * 0x0101010101010101ull;
-      p += 2;
-      std::memcpy(o, &v, 8);
-      if (count > 8) long_run(o, v, count);
-      o += count;
-    };
     do {
-      token();
-      token();
+      fast_token(p, o);  // two a round
+      fast_token(p, o);
     } while (--t);
   }
   // The last tokens, each checked.
