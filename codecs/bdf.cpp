@@ -14,6 +14,10 @@
 #include <string_view>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace text {
 namespace {
 
@@ -85,9 +89,16 @@ class Lines {
   int hex_rows(int n, size_t digits) {
     // Rows of one or two bytes' worth of digits, the most common, are looked
     // at with their digit count fixed.
-    return digits == 2   ? hex_rows_of<2>(n)
-           : digits == 4 ? hex_rows_of<4>(n)
-                         : hex_rows_of(n, digits);
+    switch (digits) {
+      case 2:
+        return hex_block<2>(n) ? n : hex_rows_of<2>(n);
+      case 4:
+        return hex_block<4>(n) ? n : hex_rows_of<4>(n);
+      case 6:
+        return hex_block<6>(n) ? n : hex_rows_of(n, digits);
+      default:
+        return hex_rows_of(n, digits);
+    }
   }
 
   // For the fast forms of the common lines (below): the line at hand, the end
@@ -125,6 +136,50 @@ class Lines {
  private:
   static constexpr int kWords = 6;
 
+  // Whether the next n lines are all rows of the common shape, D digits and
+  // '\n', looked at sixteen bytes at a time: taken when they are. False too
+  // when they are fewer than sixteen bytes, or the vector unit is not there.
+  template <size_t D>
+  bool hex_block(int n) {
+#ifdef __SSE2__
+    constexpr size_t kRow = D + 1;
+    const size_t size = static_cast<size_t>(n) * kRow;
+    if (size < 16 || size > static_cast<size_t>(end_ - at_)) return false;
+    // Bit b of kEnds[phase]: byte b of sixteen that begin `phase` bytes into
+    // a row is that row's line end.
+    static constexpr auto kEnds = [] {
+      std::array<unsigned, kRow> t{};
+      for (size_t phase = 0; phase < kRow; ++phase)
+        for (size_t b = 0; b < 16; ++b)
+          if ((phase + b) % kRow == D) t[phase] |= 1u << b;
+      return t;
+    }();
+    const auto sound = [this](size_t at) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_ + at));
+      // '0'..'9', and 'a'..'f' once 'A'..'F' are made lower case.
+      const __m128i digit = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+      const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+      const __m128i hex =
+          _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit),
+                       _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter));
+      const unsigned ends =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\n'))));
+      const unsigned expected = kEnds[at % kRow];
+      return ends == expected &&
+             static_cast<unsigned>(_mm_movemask_epi8(hex)) == (~expected & 0xFFFF);
+    };
+    // Sixteen bytes at a time, the last sixteen overlapping those before.
+    for (size_t at = 0; at + 16 < size; at += 16)
+      if (!sound(at)) return false;
+    if (!sound(size - 16)) return false;
+    taken(at_ + size);
+    return true;
+#else
+    (void)n;
+    return false;
+#endif
+  }
+
   // hex_rows with `digits` fixed (D > 0) or given.
   template <size_t D = 0>
   int hex_rows_of(int n, size_t given = D) {
@@ -144,7 +199,9 @@ class Lines {
     if (r > 0) taken(p);
     return r;
   }
-  static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+  static bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+  }
 
   // The words of the line up to the n-th (at most kWords) found.
   void split(int n) const {
