@@ -177,7 +177,8 @@ int run_import_all(const Context& c, const DirectoryInput& all, const std::strin
   for (const PlannedTeam& p : all.teams) {
     const std::vector<Change> changes = compare(p.current, p.next);
     for (const Change& ch : changes)
-      lines.push_back(p.place->key + " " + ch.field->name + ": " + ch.before + " -> " + ch.after);
+      lines.push_back(p.place->key + " " + std::string(ch.field->name) + ": " + ch.before + " -> " +
+                      ch.after);
     changed += changes.size();
     teams_changed += !changes.empty();
   }

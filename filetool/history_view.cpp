@@ -62,7 +62,7 @@ std::vector<std::string> field_names(const Teams& teams, const io::ByteRange& ra
     for (const Field& f : record_fields()) {
       const int64_t from = p.offset + static_cast<int64_t>(f.offset);
       if (from < end && from + static_cast<int64_t>(f.size) > range.offset)
-        out.push_back(p.key + " " + f.name);
+        out.push_back(p.key + " " + std::string(f.name));
     }
     covered = std::max(covered, p.offset + size);
   }

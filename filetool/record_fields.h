@@ -6,7 +6,9 @@
 // player's field that the spreadsheet tables carry, its CSV column.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/team_record.h"
@@ -28,23 +30,26 @@ enum class Code {
   team,      // formats::teamabbr: ATL, BAL, ...
 };
 
+// The build writes the table out as constant data (filetool/field_table.h
+// makes it, filetool/record_table.h holds it): its texts live as long as the
+// process.
 struct Field {
-  std::string name;
-  std::string pointer;  // JSON pointer of the value
+  std::string_view name;
+  std::string_view pointer;  // JSON pointer of the value
   std::size_t offset = 0;
   std::size_t size = 0;
   Kind kind = Kind::int16;
   // A value that differs from the record's must lie in lo..hi: the type's
   // range, or the table's for a code (a damaged value may stay as it is).
   long lo = -32768, hi = 32767;
-  char player = 0;     // 'b' or 'p' for a player's field, else 0
-  int slot = -1;       // the player's slot
-  std::string column;  // CSV column, "" when the tables do not carry it
+  char player = 0;          // 'b' or 'p' for a player's field, else 0
+  int slot = -1;            // the player's slot
+  std::string_view column;  // CSV column, "" when the tables do not carry it
   Code code = Code::none;
 };
 
 // Every field, in record order.
-const std::vector<Field>& record_fields();
+std::span<const Field> record_fields();
 
 // A number field's value, or a text field's bytes up to its first NUL.
 long number_of(const Field& f, const BB_TFB& tfb);

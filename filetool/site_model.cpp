@@ -206,7 +206,7 @@ void read_changes(const std::string& dir, Model& m) {
       ChangeView::TeamChange tc;
       tc.team = static_cast<int>(i);
       for (const Change& ch : compare(before, state[i]))
-        tc.fields.push_back({ch.field->name, ch.before, ch.after});
+        tc.fields.push_back({std::string(ch.field->name), ch.before, ch.after});
       v.teams.push_back(std::move(tc));
       state[i] = before;
     }

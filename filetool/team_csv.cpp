@@ -30,7 +30,7 @@ const TableColumns& columns_of(char player) {
     c.slots.resize(kind == 'b' ? formats::kBatterSlots : formats::kPitcherSlots);
     for (const Field& f : record_fields())
       if (f.player == kind && !f.column.empty()) {
-        c.by_slot[{f.slot, f.column}] = &f;
+        c.by_slot[{f.slot, std::string(f.column)}] = &f;
         c.slots[f.slot].push_back(&f);
       }
     return c;
@@ -55,7 +55,7 @@ std::string cell_of(const Field& f, const BB_TFB& tfb) {
 std::string table(const BB_TFB& tfb, const std::string& key, char player) {
   const TableColumns& c = columns_of(player);
   std::string out = std::string(kKeyColumn) + "," + kSlotColumn;
-  for (const Field* f : c.slots[0]) out += "," + f->column;
+  for (const Field* f : c.slots[0]) (out += ',') += f->column;
   out += "\n";
   const std::string k =
       key.find_first_of(",;\t\"\r\n") == std::string::npos ? to_utf8(key) : quoted(to_utf8(key));
@@ -363,10 +363,10 @@ void roster_at_rows(const std::map<std::pair<char, long>, int>& rows,
     const auto row = rows.find({p.field->player, p.field->slot});
     if (row != rows.end() && label != labels.end())
       problems.push_back(label->second + " row " + std::to_string(row->second) + ", column " +
-                         p.field->column + ": " + p.problem);
+                         std::string(p.field->column) + ": " + p.problem);
     else
       problems.push_back((label != labels.end() ? label->second : first_label) + " " +
-                         p.field->name + ": " + p.problem);
+                         std::string(p.field->name) + ": " + p.problem);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "filetool/code_page.h"
 #include "filetool/hex.h"
+#include "filetool/json_writer.h"
 #include "filetool/record_fields.h"
 #include "formats/tables.h"
 
@@ -24,18 +25,18 @@ using json = nlohmann::json;
 
 namespace {
 
-const std::unordered_map<std::string, const Field*>& fields_by_pointer() {
+const std::unordered_map<std::string_view, const Field*>& fields_by_pointer() {
   static const auto map = [] {
-    std::unordered_map<std::string, const Field*> m;
+    std::unordered_map<std::string_view, const Field*> m;
     for (const Field& f : record_fields()) m[f.pointer] = &f;
     return m;
   }();
   return map;
 }
 
-const std::unordered_map<std::string, const Field*>& texts_by_name() {
+const std::unordered_map<std::string_view, const Field*>& texts_by_name() {
   static const auto map = [] {
-    std::unordered_map<std::string, const Field*> m;
+    std::unordered_map<std::string_view, const Field*> m;
     for (const Field& f : record_fields())
       if (f.kind == Kind::text) m[f.name] = &f;
     return m;
@@ -47,203 +48,20 @@ const std::unordered_map<std::string, const Field*>& texts_by_name() {
 
 namespace {
 
-// The tokens of a pointer ("/batters/3/name": batters, 3, name), as views
-// into it.
-void tokens_of(std::string_view pointer, std::vector<std::string_view>& tokens) {
-  tokens.clear();
-  for (std::size_t at = 1; at <= pointer.size();) {
-    const std::size_t slash = std::min(pointer.find('/', at), pointer.size());
-    tokens.push_back(pointer.substr(at, slash - at));
-    at = slash + 1;
-  }
-}
-
-bool is_index(std::string_view token) {
-  return !token.empty() && token.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Lays a document out as nlohmann's dump(2) lays it out (two spaces a
-// level, "key": value, empty containers as {} and []), in the table's
-// order: the fields come grouped by their parents, so only the part of a
-// path that changes is closed and opened.
-class Writer {
- public:
-  Writer() {
-    out_ += '{';
-    stack_.push_back({"", false, 0});
-  }
-
-  void string_value(std::string_view key, std::string_view text) {
-    item(key);
-    append_quoted(out_, text);
-  }
-  // Starts an item: its separator, indentation and, in an object, its name.
-  void key(std::string_view name) { item(name); }
-  const std::string& text() const { return out_; }
-  std::string take() { return std::move(out_); }
-
-  // Makes the open containers those of tokens (all but its last). A
-  // container's name is kept as a view: tokens must outlive it.
-  void at(const std::vector<std::string_view>& tokens) {
-    std::size_t keep = 0;
-    while (keep + 1 < tokens.size() && keep + 1 < stack_.size() &&
-           stack_[keep + 1].token == tokens[keep])
-      ++keep;
-    while (stack_.size() > keep + 1) close();
-    for (std::size_t k = keep; k + 1 < tokens.size(); ++k) open(tokens[k], is_index(tokens[k + 1]));
-  }
-
-  void open(std::string_view key, bool array) {
-    item(key);
-    out_ += array ? '[' : '{';
-    stack_.push_back({key, array, 0});
-  }
-  void close() {
-    const Level l = stack_.back();
-    stack_.pop_back();
-    if (l.count > 0) {
-      out_ += '\n';
-      out_.append(2 * stack_.size(), ' ');
-    }
-    out_ += l.array ? ']' : '}';
-  }
-  void close_to_root() {
-    while (stack_.size() > 1) close();
-  }
-
-  // As nlohmann escapes (its ensure_ascii off): quote, backslash and the
-  // control characters, these as \u00xx unless they have a short form.
-  static void append_quoted(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (std::size_t at = 0; at < text.size(); ++at) {
-      // The run up to the next byte that needs escaping goes in whole.
-      std::size_t end = at;
-      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20 &&
-             text[end] != '"' && text[end] != '\\')
-        ++end;
-      out.append(text, at, end - at);
-      if (end == text.size()) break;
-      at = end;
-      const auto c = static_cast<unsigned char>(text[at]);
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        default:  // the other control characters
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-      }
-    }
-    out += '"';
-  }
-
- private:
-  struct Level {
-    std::string_view token;
-    bool array;
-    int count;
-  };
-
-  void item(std::string_view key) {
-    // A comma, the line end and the indentation in one piece.
-    static constexpr std::string_view kBreak =
-        ",\n                                                                ";
-    Level& top = stack_.back();
-    const std::size_t indent = std::min(2 * stack_.size(), kBreak.size() - 2);
-    out_.append(top.count++ ? kBreak.substr(0, indent + 2) : kBreak.substr(1, indent + 1));
-    if (!top.array) {
-      append_quoted(out_, key);
-      out_.append(": ", 2);
-    }
-  }
-
-  std::string out_;
-  std::vector<Level> stack_;
-};
-
-// The layout of an export depends on the field table alone: everything
-// between two values (brackets closed and opened, line ends, indentation, the
-// quoted name and ": ") is laid out once a process by the Writer and kept as
-// one text, so an export is that text's pieces with the values between them.
+// What an export adds to the layout the build made: each byte of a text as
+// it stands between quotes and each code's name, quoted.
 struct Layout {
-  struct Step {
-    std::uint32_t at, size;  // the piece of `between` before the value
-    std::uint16_t offset;    // the value's place in the record
-    std::uint8_t width;      // and its bytes
-    Kind kind;
-    Code code;
-  };
   // A byte of a text as it stands between quotes: its UTF-8, escaped.
   struct Glyph {
     char text[7];
     std::uint8_t size;
   };
 
-  std::string head;     // up to the key's value
-  std::string between;  // the Writer's text: the head, then each step's piece
-  std::vector<Step> steps;
-  std::vector<std::string> names;  // a text step's name, quoted, for "uncovered"
-  std::string before_uncovered;    // the root's fields closed, "uncovered": { opened
+  const JsonLayout& laid = kRecordTable.layout;
   std::array<Glyph, 256> glyphs{};
   std::vector<std::string> positions, teams;  // each code's name, quoted; "" for none
-  std::size_t most = 0;                       // the longest export's size
 
   Layout() {
-    Writer w;
-    w.string_value("format", kJsonFormat);
-    w.key("key");
-    head = w.text();
-    std::size_t mark = head.size();
-    const std::vector<Field>& fields = record_fields();
-    std::vector<std::string_view> tokens;
-    steps.reserve(fields.size());
-    names.resize(fields.size());
-    most = head.size() + 2 + 6 * 8;  // the key, every byte escaped at most 6 wide
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const Field& f = fields[i];
-      tokens_of(f.pointer, tokens);
-      w.at(tokens);
-      w.key(tokens.back());
-      const std::string& text = w.text();
-      steps.push_back({static_cast<std::uint32_t>(mark),
-                       static_cast<std::uint32_t>(text.size() - mark),
-                       static_cast<std::uint16_t>(f.offset), static_cast<std::uint8_t>(f.size),
-                       f.kind, f.code});
-      // The value's room: a text's bytes 6 wide at most (\u00xx), a number's
-      // 6 ("-32768") or its code's name.
-      most += text.size() - mark + 2 + 6 * f.size + 8;
-      if (f.kind == Kind::text) {
-        names[i] = quoted_text(f.name);
-        // ",\n    " name ": " and the tail as hex, quoted.
-        most += 6 + names[i].size() + 2 + 2 + 2 * f.size;
-      }
-      mark = text.size();
-    }
-    w.close_to_root();
-    w.open("uncovered", false);
-    before_uncovered = w.text().substr(mark);
-    between = w.take();
-    most += before_uncovered.size() + 8;
     for (int b = 1; b < 256; ++b) {
       const std::string q = quoted_text(to_utf8(std::string(1, static_cast<char>(b))));
       Glyph& g = glyphs[b];
@@ -288,16 +106,17 @@ void append_text(std::string& out, const Layout& l, const unsigned char* p, std:
 
 std::string export_json(const BB_TFB& tfb, const std::string& key) {
   const Layout& l = layout();
+  const JsonLayout& laid = l.laid;
   std::string out;
-  out.reserve(l.most + 6 * key.size());
-  out += l.head;
+  out.reserve(laid.most + 6 * key.size());
+  out += laid.head;
   Writer::append_quoted(out, to_utf8(key));
   const auto* record = reinterpret_cast<const unsigned char*>(&tfb);
   // The steps of the texts with bytes after their end.
   std::vector<std::uint16_t> uncovered;
-  const char* between = l.between.data();
-  for (std::size_t i = 0; i < l.steps.size(); ++i) {
-    const Layout::Step& s = l.steps[i];
+  const char* between = laid.between.data();
+  for (std::size_t i = 0; i < laid.steps.size(); ++i) {
+    const LayoutStep& s = laid.steps[i];
     out.append(between + s.at, s.size);
     const unsigned char* p = record + s.offset;
     long v;
@@ -331,16 +150,17 @@ std::string export_json(const BB_TFB& tfb, const std::string& key) {
       }
     }
     char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, static_cast<std::size_t>(end - buf));
   }
-  out += l.before_uncovered;
-  const std::vector<Field>& fields = record_fields();
+  out += laid.before_uncovered;
   // Its items two levels deep, as the Writer would lay them out.
   for (std::size_t k = 0; k < uncovered.size(); ++k) {
+    const Field& f = record_fields()[uncovered[k]];
     out += k == 0 ? "\n    " : ",\n    ";
-    out += l.names[uncovered[k]];
+    Writer::append_quoted(out, f.name);
     out += ": \"";
-    out += to_hex(tail_of(fields[uncovered[k]], tfb));
+    out += to_hex(tail_of(f, tfb));
     out += '"';
   }
   out += uncovered.empty() ? "}\n}\n" : "\n  }\n}\n";
@@ -361,7 +181,7 @@ const std::set<std::string>& inner_nodes() {
     for (const Field& f : record_fields())
       for (std::size_t slash = f.pointer.find('/', 1); slash != std::string::npos;
            slash = f.pointer.find('/', slash + 1))
-        n.insert(f.pointer.substr(0, slash));
+        n.insert(std::string(f.pointer.substr(0, slash)));
     return n;
   }();
   return nodes;
@@ -539,10 +359,11 @@ class Walker {
     if (field != fields_by_pointer().end()) {
       ++carried;
       const Field& f = *field->second;
-      if (f.kind == Kind::text) texts.insert(f.name);
+      if (f.kind == Kind::text) texts.insert(std::string(f.name));
       const std::string problem = store(f, node, current_, out_);
       if (!problem.empty())
-        problems_.push_back(label_ + " " + f.name + ": " + shown_value(node) + " " + problem);
+        problems_.push_back(label_ + " " + std::string(f.name) + ": " + shown_value(node) + " " +
+                            problem);
       return;
     }
     if (!inner_nodes().count(pointer)) return unknown(pointer);
@@ -922,7 +743,7 @@ bool import_json(const JsonDocument& doc, const std::string& label, const BB_TFB
   walker.finish();
   if (problems.size() != before) return false;
   for (const RosterProblem& p : roster_problems(current, out))
-    problems.push_back(label + " " + p.field->name + ": " + p.problem);
+    problems.push_back(label + " " + std::string(p.field->name) + ": " + p.problem);
   if (problems.size() != before) return false;
   // The bytes after a text's end: those "uncovered" gives, else none, for
   // every text the document carries. A partial document without
@@ -930,14 +751,14 @@ bool import_json(const JsonDocument& doc, const std::string& label, const BB_TFB
   if (uncovered == nullptr) return true;
   for (const Field& f : record_fields()) {
     if (f.kind != Kind::text) continue;
-    const auto t = tails.find(f.name);
-    if (t == tails.end() && walker.texts.count(f.name) == 0) continue;
+    const auto t = tails.find(std::string(f.name));
+    if (t == tails.end() && walker.texts.count(std::string(f.name)) == 0) continue;
     const std::string tail =
         t != tails.end() ? t->second : std::string(tail_of(f, out).size(), '\0');
     const std::string problem = store_tail(f, out, tail);
     if (!problem.empty())
-      problems.push_back(label + " uncovered." + f.name + ": '" + cut(to_hex(tail)) + "' " +
-                         problem);
+      problems.push_back(label + " uncovered." + std::string(f.name) + ": '" + cut(to_hex(tail)) +
+                         "' " + problem);
   }
   return problems.size() == before;
 }

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "filetool/record_table.h"
 #include "formats/team_record.h"
 
 namespace filetool {
-
-inline constexpr const char* kJsonFormat = "zyrtool team 1";
 
 std::string export_json(const BB_TFB& tfb, const std::string& key);
 
