@@ -30,6 +30,7 @@ __attribute__((target("ssse3"))) void convert_ssse3(const uint8_t* px, uint32_t*
   const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[3]));
   const __m128i low_four = _mm_set1_epi8(15);
   std::size_t i = 0;
+#pragma GCC unroll 2
   for (; i + 16 <= n; i += 16) {
     const __m128i idx =
         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), low_four);
