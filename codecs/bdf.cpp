@@ -240,10 +240,30 @@ constexpr auto kCells = [] {
   return t;
 }();
 
+// Byte b with its bits in the other order.
+constexpr auto kReversed = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j) t[b] |= static_cast<uint8_t>(((b >> j) & 1) << (7 - j));
+  return t;
+}();
+
 // The ink of one bitmap row (hex digits, checked) as bits of cells
 // 0..advance-1, advance at most kMaskCells: bit x is cell x, column c of the
 // bitmap lands in cell bx + c.
 uint64_t row_mask(std::string_view row, int bw, int bx, int advance) {
+  const uint64_t cell_bits = (uint64_t{1} << advance) - 1;
+  if (bw <= 64) {
+    // Column c as bit c: the row's bytes, each with its bits in the other order.
+    uint64_t columns = 0;
+    for (int i = 0; i < (bw + 7) / 8; ++i) {
+      const int byte = hex_digit(row[2 * i]) << 4 | hex_digit(row[2 * i + 1]);
+      columns |= uint64_t{kReversed[byte]} << (8 * i);
+    }
+    if (bw < 64) columns &= (uint64_t{1} << bw) - 1;
+    const uint64_t m = bx >= 0 ? (bx < 64 ? columns << bx : 0) : (bx > -64 ? columns >> -bx : 0);
+    return m & cell_bits;
+  }
   // A digit's four columns, leftmost first, as bits 0..3.
   static constexpr uint8_t kColumns[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   uint64_t m = 0;
@@ -254,7 +274,7 @@ uint64_t row_mask(std::string_view row, int bw, int bx, int advance) {
     if (bw - c < 4) bits &= (uint64_t{1} << (bw - c)) - 1;
     m |= x >= 0 ? bits << x : bits >> -x;
   }
-  return m & ((uint64_t{1} << advance) - 1);
+  return m & cell_bits;
 }
 
 // Fast forms of the lines every glyph has, in the shape they nearly always
@@ -424,33 +444,28 @@ bool check_rows(Lines& in, int bw, int bh) {
   return true;
 }
 
-// The ink of g's bitmap rows (checked when the font was read) set in its
-// cells, sized and blank: its bh rows of bw columns placed at bx and cell row
-// top.
-void set_rows(Lines& in, const Glyph& g, int height) {
-  const size_t digits = row_digits(g.bw);
+// The ink of bitmap row r of g (checked when the font was read) set in its
+// cells, sized and blank: g's bh rows of bw columns are placed at bx and cell
+// row top.
+void set_row(const Glyph& g, int height, int r, std::string_view row) {
   const int advance = g.width, bw = g.bw, bx = g.bx;
-  for (int r = 0; r < g.bh; ++r) {
-    std::string_view row;
-    if (!in.hex_row(digits, row)) return;
-    const int y = g.top + r;
-    if (y < 0 || y >= height) continue;
-    uint8_t* cells = g.on.data() + static_cast<size_t>(y) * advance;
-    if (advance <= kMaskCells) {
-      const uint64_t m = row_mask(row, bw, bx, advance);
-      g.rows[y] = m;
-      for (int x = 0; x < advance; x += 8) {
-        const uint64_t eight = kCells[(m >> x) & 0xFF];
-        std::memcpy(cells + x, &eight, static_cast<size_t>(std::min(8, advance - x)));
-      }
-      continue;
+  const int y = g.top + r;
+  if (y < 0 || y >= height) return;
+  uint8_t* cells = g.on.data() + static_cast<size_t>(y) * advance;
+  if (advance <= kMaskCells) {
+    const uint64_t m = row_mask(row, bw, bx, advance);
+    g.rows[y] = m;
+    for (int x = 0; x < advance; x += 8) {
+      const uint64_t eight = kCells[(m >> x) & 0xFF];
+      std::memcpy(cells + x, &eight, static_cast<size_t>(std::min(8, advance - x)));
     }
-    for (int c = 0; c < bw; c += 4) {
-      const int nibble = hex_digit(row[c / 4]);
-      for (int k = 0; nibble != 0 && k < 4 && c + k < bw; ++k) {
-        const int x = bx + c + k;
-        if (((nibble >> (3 - k)) & 1) && x >= 0 && x < advance) cells[x] = 1;
-      }
+    return;
+  }
+  for (int c = 0; c < bw; c += 4) {
+    const int nibble = hex_digit(row[c / 4]);
+    for (int k = 0; nibble != 0 && k < 4 && c + k < bw; ++k) {
+      const int x = bx + c + k;
+      if (((nibble >> (3 - k)) & 1) && x >= 0 && x < advance) cells[x] = 1;
     }
   }
 }
@@ -513,9 +528,19 @@ bool read_glyph(Lines& in, const Header& h, KeptGlyphs& font) {
 // Makes the cells of a glyph whose rows begin at g.pending in data (checked
 // when the font was read).
 void make_cells(const Glyph& g, const uint8_t* data, size_t size, int height) {
-  Lines in(data + g.pending, size - static_cast<size_t>(g.pending));
   size_cells(g, height);
-  set_rows(in, g, height);
+  const char* rows = reinterpret_cast<const char*>(data) + g.pending;
+  const size_t digits = row_digits(g.bw), left = size - static_cast<size_t>(g.pending);
+  Lines in(data + g.pending, left);
+  if (in.hex_rows(g.bh, digits) == g.bh) {
+    // All of the common shape: each row its digits and '\n'.
+    for (int r = 0; r < g.bh; ++r)
+      set_row(g, height, r, std::string_view(rows + r * (digits + 1), digits));
+  } else {
+    Lines again(data + g.pending, left);
+    std::string_view row;
+    for (int r = 0; r < g.bh && again.hex_row(digits, row); ++r) set_row(g, height, r, row);
+  }
   g.pending = -1;
 }
 
