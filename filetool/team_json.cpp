@@ -89,9 +89,9 @@ const Layout& layout() {
   return l;
 }
 
-void append_text(std::string& out, const Layout& l, const unsigned char* p, std::size_t n) {
-  char buf[2 + 6 * 255];
-  char* at = buf;
+// Writes a text's n bytes, quoted, at at (room for 2 + 6 * n bytes);
+// returns the end.
+char* put_text(char* at, const Layout& l, const unsigned char* p, std::size_t n) {
   *at++ = '"';
   for (std::size_t k = 0; k < n; ++k) {
     const Layout::Glyph& g = l.glyphs[p[k]];
@@ -99,7 +99,7 @@ void append_text(std::string& out, const Layout& l, const unsigned char* p, std:
     at += g.size;
   }
   *at++ = '"';
-  out.append(buf, at);
+  return at;
 }
 
 }  // namespace
@@ -114,10 +114,24 @@ std::string export_json(const BB_TFB& tfb, const std::string& key) {
   const auto* record = reinterpret_cast<const unsigned char*>(&tfb);
   // The steps of the texts with bytes after their end.
   std::vector<std::uint16_t> uncovered;
+  // The fields are written straight into the string, made longer a piece
+  // at a time (within the room reserved) whenever the next field's piece
+  // and its widest value might not fit.
+  constexpr std::size_t kPiece = 8192;
+  char* at = out.data() + out.size();
+  char* end = at;
   const char* between = laid.between.data();
   for (std::size_t i = 0; i < laid.steps.size(); ++i) {
     const LayoutStep& s = laid.steps[i];
-    out.append(between + s.at, s.size);
+    const std::size_t most = s.size + 2 + 6 * std::size_t{s.width} + 8;
+    if (static_cast<std::size_t>(end - at) < most) {
+      const std::size_t used = static_cast<std::size_t>(at - out.data());
+      out.resize(std::max(out.size() + kPiece, used + most));
+      at = out.data() + used;
+      end = out.data() + out.size();
+    }
+    std::memcpy(at, between + s.at, s.size);
+    at += s.size;
     const unsigned char* p = record + s.offset;
     long v;
     switch (s.kind) {
@@ -125,7 +139,7 @@ std::string export_json(const BB_TFB& tfb, const std::string& key) {
       case Kind::letter: {
         std::size_t n = 0;
         while (n < s.width && p[n] != 0) ++n;
-        append_text(out, l, p, n);
+        at = put_text(at, l, p, n);
         if (s.kind == Kind::text) {
           bool tail = false;
           for (std::size_t k = n + 1; k < s.width && !tail; ++k) tail = p[k] != 0;
@@ -145,14 +159,15 @@ std::string export_json(const BB_TFB& tfb, const std::string& key) {
     if (s.code != Code::none) {
       const std::vector<std::string>& names = s.code == Code::position ? l.positions : l.teams;
       if (v >= 0 && static_cast<std::size_t>(v) < names.size() && !names[v].empty()) {
-        out += names[v];
+        const std::string& name = names[v];  // a few letters, quoted
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
         continue;
       }
     }
-    char buf[24];
-    const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, static_cast<std::size_t>(end - buf));
+    at = std::to_chars(at, end, v).ptr;
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   out += laid.before_uncovered;
   // Its items two levels deep, as the Writer would lay them out.
   for (std::size_t k = 0; k < uncovered.size(); ++k) {
