@@ -3,6 +3,7 @@
 #include <map>
 #include <string_view>
 
+#include "filetool/code_page.h"
 #include "filetool/json_writer.h"
 #include "filetool/stat_names.h"
 #include "formats/tables.h"
@@ -199,6 +200,11 @@ BuiltLayout lay_out(const std::vector<BuiltField>& fields) {
   l.before_uncovered = w.text().substr(mark);
   l.between = w.take();
   l.most += l.before_uncovered.size() + 8;
+  l.glyphs.resize(256);
+  for (int b = 1; b < 256; ++b) {
+    Writer::append_quoted(l.glyphs[b], to_utf8(std::string(1, static_cast<char>(b))));
+    l.glyphs[b] = l.glyphs[b].substr(1, l.glyphs[b].size() - 2);  // the quotes off
+  }
   return l;
 }
 

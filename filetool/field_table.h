@@ -33,6 +33,7 @@ struct BuiltLayout {
   std::string head, between, before_uncovered;
   std::vector<LayoutStep> steps;
   std::size_t most = 0;
+  std::vector<std::string> glyphs;  // each byte's, as Glyph holds it
 };
 BuiltLayout lay_out(const std::vector<BuiltField>& fields);
 

@@ -39,12 +39,19 @@ struct LayoutStep {
   Code code;
 };
 
+// A byte of a text as it stands between quotes: its UTF-8, escaped.
+struct Glyph {
+  char text[7];
+  std::uint8_t size;
+};
+
 struct JsonLayout {
   std::string_view head;              // up to the key's value
   std::string_view between;           // the head, then each step's piece
   std::span<const LayoutStep> steps;  // one a field, in the table's order
   std::string_view before_uncovered;  // the root's fields closed, "uncovered": { opened
   std::size_t most;                   // the longest export's size, but for its key
+  const Glyph* glyphs;                // each byte's, 256 of them (none for 0)
 };
 
 struct RecordTable {

@@ -131,6 +131,15 @@ int main(int argc, char** argv) {
     o << "    {" << s.at << ", " << s.size << ", " << s.offset << ", " << int{s.width} << ", "
       << kind_name(s.kind) << ", " << code_name(s.code) << "},\n";
   o << "};\n\n"
+       "constexpr Glyph kGlyphs[256] = {\n";
+  for (const std::string& g : layout.glyphs) {
+    if (g.size() > 6) {
+      std::cerr << "table_gen: a glyph is longer than a Glyph holds\n";
+      return 1;
+    }
+    o << "    {" << literal(g) << ", " << g.size() << "},\n";
+  }
+  o << "};\n\n"
        "}  // namespace\n\n"
        "constexpr RecordTable kRecordTable = {\n"
        "    std::string_view(kText, sizeof kText - 1),\n"
@@ -144,6 +153,7 @@ int main(int argc, char** argv) {
        "        "
     << literal(layout.before_uncovered) << ",\n        " << layout.most
     << ",\n"
+       "        kGlyphs,\n"
        "    },\n"
        "};\n\n"
        "}  // namespace filetool\n";

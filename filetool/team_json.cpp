@@ -48,26 +48,13 @@ const std::unordered_map<std::string_view, const Field*>& texts_by_name() {
 
 namespace {
 
-// What an export adds to the layout the build made: each byte of a text as
-// it stands between quotes and each code's name, quoted.
+// What an export adds to the layout the build made: each code's name,
+// quoted.
 struct Layout {
-  // A byte of a text as it stands between quotes: its UTF-8, escaped.
-  struct Glyph {
-    char text[7];
-    std::uint8_t size;
-  };
-
   const JsonLayout& laid = kRecordTable.layout;
-  std::array<Glyph, 256> glyphs{};
   std::vector<std::string> positions, teams;  // each code's name, quoted; "" for none
 
   Layout() {
-    for (int b = 1; b < 256; ++b) {
-      const std::string q = quoted_text(to_utf8(std::string(1, static_cast<char>(b))));
-      Glyph& g = glyphs[b];
-      g.size = static_cast<std::uint8_t>(q.size() - 2);
-      q.copy(g.text, g.size, 1);
-    }
     for (int k = 0; k < formats::kPositionCodes; ++k)
       positions.push_back(quoted_name(formats::posname_of(k)));
     for (int k = 0; k <= formats::kFranchises; ++k)
@@ -94,7 +81,7 @@ const Layout& layout() {
 char* put_text(char* at, const Layout& l, const unsigned char* p, std::size_t n) {
   *at++ = '"';
   for (std::size_t k = 0; k < n; ++k) {
-    const Layout::Glyph& g = l.glyphs[p[k]];
+    const Glyph& g = l.laid.glyphs[p[k]];
     std::memcpy(at, g.text, 6);  // the six a glyph may hold; size says how many count
     at += g.size;
   }

@@ -54,6 +54,9 @@ TEST(FiletoolTable, TheJsonLayoutIsTheOneTheWriterLaysOut) {
   EXPECT_EQ(between.size(), built.between.size());
   EXPECT_EQ(laid.before_uncovered, built.before_uncovered);
   EXPECT_EQ(laid.most, built.most);
+  ASSERT_EQ(built.glyphs.size(), 256u);
+  for (int b = 0; b < 256; ++b)
+    EXPECT_EQ(std::string_view(laid.glyphs[b].text, laid.glyphs[b].size), built.glyphs[b]) << b;
   ASSERT_EQ(laid.steps.size(), built.steps.size());
   for (std::size_t i = 0; i < built.steps.size(); ++i) {
     const filetool::LayoutStep &s = laid.steps[i], &b = built.steps[i];
