@@ -89,6 +89,28 @@ int64_t new_end(const JournalRange& r) {
   return r.offset + std::max<int64_t>(r.new_size, 0);
 }
 
+// The first place in [from, to) where a file's bytes before a change and
+// after it differ, else to. old and fin hold them from offset a on; the file
+// was len bytes long and is now long: a byte only one of the two lengths
+// covers differs, a byte past both does not.
+int64_t next_change(const uint8_t* old, const uint8_t* fin, int64_t a, int64_t len, int64_t now,
+                    int64_t from, int64_t to) {
+  const int64_t both = std::min(len, now), either = std::max(len, now);
+  int64_t p = from;
+  if (const int64_t end = std::min(both, to); p < end) {
+    for (; p + 8 <= end; p += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, old + (p - a), 8);
+      std::memcpy(&y, fin + (p - a), 8);
+      if (x != y) break;
+    }
+    while (p < end && old[p - a] == fin[p - a]) ++p;
+    if (p < end) return p;
+  }
+  p = std::max(p, both);
+  return p < either && p < to ? p : to;
+}
+
 }  // namespace
 
 std::string journal_limits_reason(const JournalRecord& record) {
@@ -577,34 +599,30 @@ Status Transaction::plan(JournalRecord& record) {
           !pread_some(fd, old.data(), static_cast<std::size_t>(std::min(b, len) - a), a, got))
         return system_failure(Error::short_read, f.name);
       fin = old;
-      int64_t flen = len;
       for (const Op& op : f.ops) {
+        const int64_t from = std::max(a, op.offset);
         if (op.truncate) {
-          for (int64_t p = std::max(a, op.offset); p < b; ++p) fin[p - a] = 0;
-          flen = op.offset;
+          if (from < b) std::memset(fin.data() + (from - a), 0, static_cast<std::size_t>(b - from));
           continue;
         }
-        const int64_t end = op.offset + static_cast<int64_t>(op.bytes.size());
-        for (int64_t p = std::max(a, op.offset); p < std::min(b, end); ++p)
-          fin[p - a] = op.bytes[p - op.offset];
-        flen = std::max(flen, end);
+        const int64_t end = std::min(b, op.offset + static_cast<int64_t>(op.bytes.size()));
+        if (from < end)
+          std::memcpy(fin.data() + (from - a), op.bytes.data() + (from - op.offset),
+                      static_cast<std::size_t>(end - from));
       }
-      (void)flen;
-      auto differs = [&](int64_t p) {
-        const bool had = p < len, has = p < now;
-        return had != has || (had && old[p - a] != fin[p - a]);
+      // Runs of changed bytes, those less than kJoin + 1 apart taken as one.
+      auto change_in = [&](int64_t from, int64_t to) {
+        return next_change(old.data(), fin.data(), a, len, now, from, to);
       };
-      for (int64_t p = a; p < b;) {
-        if (!differs(p)) {
-          ++p;
-          continue;
+      for (int64_t p = change_in(a, b); p < b;) {
+        int64_t last = p;
+        for (;;) {
+          const int64_t limit = std::min(b, last + kJoin + 1);
+          const int64_t q = change_in(last + 1, limit);
+          if (q >= limit) break;
+          last = q;
         }
-        int64_t e = p + 1, last = p;
-        while (e < b && e - last <= kJoin) {
-          if (differs(e)) last = e;
-          ++e;
-        }
-        e = last + 1;
+        const int64_t e = last + 1;
         JournalRange r;
         r.offset = p;
         if (p < len)
@@ -613,7 +631,7 @@ Status Transaction::plan(JournalRecord& record) {
         r.new_digests =
             piece_digests(p, fin.data() + (p - a), static_cast<std::size_t>(r.new_size));
         jf.ranges.push_back(std::move(r));
-        p = e;
+        p = change_in(e, b);
       }
     }
     record.files.push_back(std::move(jf));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 
 #include "io/history.h"
 #include "tests/support/memory_limit.h"
@@ -102,6 +103,106 @@ TEST(Journal, CommitWritesAndKeepsTheChange) {
   EXPECT_EQ(entry.record.files[1].new_length, 55000);
   ASSERT_EQ(entry.record.files[0].ranges.size(), 2u);
   EXPECT_EQ(entry.record.files[0].ranges[0].offset, 20000);
+}
+
+namespace {
+
+// A run of a journal: where it starts, its old bytes and how many new ones.
+struct JournaledRun {
+  int64_t offset;
+  std::vector<uint8_t> old_bytes;
+  int64_t new_size;
+  bool operator==(const JournaledRun&) const = default;
+};
+
+// The runs a change must journal, found byte by byte: over each stretch the
+// writes touch, every byte whose old and final values differ (a byte only
+// one of the two lengths covers differs), runs less than 17 bytes apart
+// taken as one.
+std::vector<JournaledRun> runs_byte_by_byte(
+    const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+    const std::vector<std::pair<int64_t, int64_t>>& stretches) {
+  const int64_t len = static_cast<int64_t>(before.size()), now = static_cast<int64_t>(after.size());
+  auto differs = [&](int64_t p) {
+    const bool had = p < len, has = p < now;
+    return had != has || (had && before[p] != after[p]);
+  };
+  std::vector<JournaledRun> runs;
+  for (auto [a, b] : stretches)
+    for (int64_t p = a; p < b;) {
+      if (!differs(p)) {
+        ++p;
+        continue;
+      }
+      int64_t e = p + 1, last = p;
+      while (e < b && e - last <= 16) {
+        if (differs(e)) last = e;
+        ++e;
+      }
+      e = last + 1;
+      JournaledRun r{p, {}, std::max<int64_t>(0, std::min(e, now) - p)};
+      if (p < len) r.old_bytes.assign(before.begin() + p, before.begin() + std::min(e, len));
+      runs.push_back(r);
+      p = e;
+    }
+  return runs;
+}
+
+}  // namespace
+
+// Random changes (writes that copy some old bytes back, grow the file or
+// leave a gap, new lengths) journal exactly the runs they really change,
+// found byte by byte, and leave the file as planned.
+TEST(Journal, EveryChangeJournalsTheRunsItReallyChanges) {
+  ScratchDir d;
+  std::mt19937 rng(30);
+  auto below = [&](int64_t n) { return static_cast<int64_t>(rng() % static_cast<uint64_t>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> before(static_cast<std::size_t>(below(3000)));
+    for (uint8_t& c : before) c = static_cast<uint8_t>(below(4));  // equal bytes are common
+    d.write("ZYR_94.BTR", before);
+    std::vector<uint8_t> after = before;
+    Transaction t(d.dir.string(), Change{"zyrte", "save", "ATL94"});
+    int f = 0;
+    ASSERT_TRUE(t.open("ZYR_94.BTR", f).ok());
+    // The stretches the journal covers: each write's from the old end when
+    // it starts past it, each cut's from its new length to the old one.
+    std::vector<std::pair<int64_t, int64_t>> stretches;
+    for (int op = 0, ops = 1 + static_cast<int>(below(4)); op < ops; ++op) {
+      const int64_t size = static_cast<int64_t>(after.size());
+      if (below(5) == 0) {
+        const int64_t length = below(size + 1);
+        t.set_length(f, length);
+        if (length < size) stretches.push_back({length, size});
+        after.resize(static_cast<std::size_t>(length));
+        continue;
+      }
+      const int64_t at = below(size + 40), n = 1 + below(600);
+      std::vector<uint8_t> bytes(static_cast<std::size_t>(n));
+      for (int64_t i = 0; i < n; ++i)
+        bytes[i] = at + i < size && below(3) != 0 ? after[at + i] : static_cast<uint8_t>(below(4));
+      t.write(f, at, bytes.data(), bytes.size());
+      stretches.push_back({std::min(at, size), at + n});
+      if (at + n > size) after.resize(static_cast<std::size_t>(at + n), 0);
+      std::copy(bytes.begin(), bytes.end(), after.begin() + at);
+    }
+    std::sort(stretches.begin(), stretches.end());
+    std::vector<std::pair<int64_t, int64_t>> merged;
+    for (auto st : stretches)
+      if (!merged.empty() && st.first <= merged.back().second)
+        merged.back().second = std::max(merged.back().second, st.second);
+      else
+        merged.push_back(st);
+    ASSERT_TRUE(t.commit().ok()) << "round " << round;
+    ASSERT_EQ(d.read("ZYR_94.BTR"), after) << "round " << round;
+    HistoryEntry entry;
+    ASSERT_TRUE(read_history_entry(d.dir.string(), t.history_number(), entry).ok());
+    ASSERT_EQ(entry.record.files.size(), 1u);
+    std::vector<JournaledRun> journaled;
+    for (const JournalRange& r : entry.record.files[0].ranges)
+      journaled.push_back({r.offset, r.old_bytes, r.new_size});
+    EXPECT_TRUE(journaled == runs_byte_by_byte(before, after, merged)) << "round " << round;
+  }
 }
 
 // Killed by the file-size limit (SIGXFSZ) at every stage of the commit: in
