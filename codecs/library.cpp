@@ -1,7 +1,6 @@
 // The image library as a ustar tar archive: listing, lookup, reading and writing.
 #include "codecs/library.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #endif
 
 #include "io/file_io.h"
+#include "io/read_whole.h"
 
 namespace library {
 namespace {
@@ -306,20 +306,14 @@ size_t probe(const Library& lib, std::string_view name) {
   }
 }
 
-// The archive's file for reading, only when it is a regular file: a folder,
-// a device or a FIFO in its place is no archive (and opening a FIFO must not
-// wait for a writer). Sets not_regular when it was there but not a file.
-io::File open_archive(const std::string& path, bool& not_regular) {
-  not_regular = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// The archive's file for reading (its status in st), only when it is a
+// regular file: a folder, a device or a FIFO in its place is no archive (and
+// opening a FIFO must not wait for a writer). Sets not_regular when it was
+// there but not a file.
+io::File open_archive(const std::string& path, struct stat& st, bool& not_regular) {
+  const int fd = io::open_regular(path, st);
+  not_regular = fd < 0 && errno == 0;
   if (fd < 0) return io::File();
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    not_regular = true;
-    ::close(fd);
-    return io::File();
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE* fp = ::fdopen(fd, "rb");
   if (!fp) ::close(fd);
   return io::File(fp);
@@ -333,11 +327,10 @@ void list(const Library& lib) {
   lib.names.clear();
   lib.slots.clear();
   if (lib.path.empty()) return;
-  bool not_regular;
-  io::File f = open_archive(lib.path, not_regular);
-  if (!f) return;
   struct stat st;
-  if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < 0) return;
+  bool not_regular;
+  io::File f = open_archive(lib.path, st, not_regular);
+  if (!f || st.st_size < 0) return;
   FileSource src(fileno(f.get()), static_cast<uint64_t>(st.st_size));
   int rc = scan(src, [&](std::string_view name, uint64_t offset, uint64_t size) {
     if (lib.items.size() >= UINT32_MAX - 1 || lib.names.size() > UINT32_MAX - name.size()) return;
@@ -430,11 +423,11 @@ int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
 
 int open_path(const std::string& path, Library& lib) {
   close(lib);
-  bool not_regular;
-  io::File f = open_archive(path, not_regular);
-  if (!f) return not_regular ? -2 : -1;
   struct stat st;
-  if (::fstat(fileno(f.get()), &st) != 0 || st.st_size < static_cast<off_t>(kBlock)) return -2;
+  bool not_regular;
+  io::File f = open_archive(path, st, not_regular);
+  if (!f) return not_regular ? -2 : -1;
+  if (st.st_size < static_cast<off_t>(kBlock)) return -2;
   uint8_t h[kBlock];
   uint64_t data_size;
   if (!read_file_at(f.get(), 0, h, kBlock) || header_kind(h, data_size) < 0) return -2;
@@ -467,8 +460,9 @@ int read_entry(const Library& lib, const std::string& name, Vector& out) {
   out.clear();
   const Library::Item* e = lookup(lib, name);
   if (!e) return -1;
+  struct stat st;
   bool not_regular;
-  io::File f = open_archive(lib.path, not_regular);
+  io::File f = open_archive(lib.path, st, not_regular);
   if (!f) return -2;
   Vector buf(e->size);
   if (e->size && !read_file_at(f.get(), e->offset, buf.data(), buf.size())) return -2;

@@ -305,8 +305,6 @@ bool use_planes(Planes way) {
   return true;
 }
 
-namespace {}  // namespace
-
 namespace {
 
 // The header, and whether the data could fill the picture it describes.

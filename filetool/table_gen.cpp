@@ -41,11 +41,6 @@ std::string literal(std::string_view text, bool break_lines = false) {
   return out + "\"";
 }
 
-template <typename T, typename V>
-bool fits(V v) {
-  return std::in_range<T>(v);
-}
-
 const char* kind_name(Kind k) {
   switch (k) {
     case Kind::text:
@@ -101,10 +96,12 @@ int main(int argc, char** argv) {
     const std::size_t name = place(f.name), pointer = place(f.pointer);
     auto column = columns.find(f.column);
     if (column == columns.end()) column = columns.emplace(f.column, place(f.column)).first;
-    if (!fits<std::uint8_t>(f.name.size()) || !fits<std::uint8_t>(f.pointer.size()) ||
-        !fits<std::uint32_t>(column->second) || !fits<std::uint8_t>(f.column.size()) ||
-        !fits<std::uint16_t>(f.offset) || !fits<std::uint8_t>(f.size) ||
-        !fits<std::int8_t>(f.slot) || !fits<std::int16_t>(f.lo) || !fits<std::int16_t>(f.hi)) {
+    if (!std::in_range<std::uint8_t>(f.name.size()) ||
+        !std::in_range<std::uint8_t>(f.pointer.size()) ||
+        !std::in_range<std::uint32_t>(column->second) ||
+        !std::in_range<std::uint8_t>(f.column.size()) || !std::in_range<std::uint16_t>(f.offset) ||
+        !std::in_range<std::uint8_t>(f.size) || !std::in_range<std::int8_t>(f.slot) ||
+        !std::in_range<std::int16_t>(f.lo) || !std::in_range<std::int16_t>(f.hi)) {
       std::cerr << "table_gen: " << f.name << " does not fit a PackedField\n";
       return 1;
     }
@@ -114,7 +111,8 @@ int main(int argc, char** argv) {
       << static_cast<int>(f.player) << ", " << f.slot << ", " << f.lo << ", " << f.hi << "},\n";
     lines.push_back(text.size());
   }
-  if (!fits<std::uint32_t>(text.size()) || !fits<std::uint32_t>(layout.between.size())) {
+  if (!std::in_range<std::uint32_t>(text.size()) ||
+      !std::in_range<std::uint32_t>(layout.between.size())) {
     std::cerr << "table_gen: the texts are too long for a PackedField\n";
     return 1;
   }

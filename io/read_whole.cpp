@@ -19,17 +19,15 @@ template <typename Bytes>
 Status read_into(const std::string& path, std::size_t max_bytes, Bytes& out, Links links) {
   out.clear();
   const std::string name = base_name(path);
-  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  if (links == Links::refuse) flags |= O_NOFOLLOW;
-  int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return system_failure(Error::cannot_open, name);
+  struct stat st {};
+  int fd = open_regular(path, st, links);
+  if (fd < 0)
+    return errno == 0 ? failure(Error::not_regular, name)
+                      : system_failure(Error::cannot_open, name);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return system_failure(Error::cannot_open, name);
-  if (!S_ISREG(st.st_mode)) return failure(Error::not_regular, name);
   if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes)
     return failure(Error::too_large, name);
   out.reserve(static_cast<std::size_t>(st.st_size));
@@ -56,6 +54,23 @@ Status read_into(const std::string& path, std::size_t max_bytes, Bytes& out, Lin
 }
 
 }  // namespace
+
+int open_regular(const std::string& path, struct stat& st, Links links) {
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (links == Links::refuse) flags |= O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  errno = 0;
+  return -1;
+}
 
 Status read_whole(const std::string& path, std::size_t max_bytes, std::vector<uint8_t>& out,
                   Links links) {

@@ -15,6 +15,8 @@
 //   - out holds the file's bytes only when the result is ok; on a failure it
 //     is empty.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,11 @@ namespace io {
 
 // Whether read_whole follows a symbolic link in the last part of the path.
 enum class Links { follow, refuse };
+
+// Opens the regular file at path for reading, never waiting on what stands
+// in its place (O_NONBLOCK, then fstat into st): the descriptor, or -1 with
+// errno set, errno 0 when the path is there but no regular file.
+int open_regular(const std::string& path, struct stat& st, Links links = Links::follow);
 
 // Reads the whole of the regular file at path into out: ok, or
 //   cannot_open  the path cannot be opened (err says why: missing, no

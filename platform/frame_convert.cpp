@@ -16,14 +16,18 @@ void convert_plain(const uint8_t* px, uint32_t* out, std::size_t n, const Table&
 namespace {
 
 // The table split into four byte planes (blue, green, red, alpha: the order
-// of an ARGB pixel's bytes in memory), each a 16-byte shuffle table; sixteen
-// indices pick sixteen bytes of each plane in one pshufb, and three rounds of
-// unpacking interleave the planes back into pixels.
+// of an ARGB pixel's bytes in memory), each a 16-byte shuffle table.
+void split_planes(const Table& table, uint8_t planes[4][16]) {
+  for (int i = 0; i < 16; ++i)
+    for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(table[i] >> (8 * b));
+}
+
+// Sixteen indices pick sixteen bytes of each plane in one pshufb, and three
+// rounds of unpacking interleave the planes back into pixels.
 __attribute__((target("ssse3"))) void convert_ssse3(const uint8_t* px, uint32_t* out, std::size_t n,
                                                     const Table& table) {
   alignas(16) uint8_t planes[4][16];
-  for (int i = 0; i < 16; ++i)
-    for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(table[i] >> (8 * b));
+  split_planes(table, planes);
   const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[0]));
   const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[1]));
   const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2]));
@@ -57,8 +61,7 @@ __attribute__((target("ssse3"))) void convert_ssse3(const uint8_t* px, uint32_t*
 __attribute__((target("avx2"))) void convert_avx2(const uint8_t* px, uint32_t* out, std::size_t n,
                                                   const Table& table) {
   alignas(16) uint8_t planes[4][16];
-  for (int i = 0; i < 16; ++i)
-    for (int b = 0; b < 4; ++b) planes[b][i] = static_cast<uint8_t>(table[i] >> (8 * b));
+  split_planes(table, planes);
   const __m256i blue =
       _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[0])));
   const __m256i green =
