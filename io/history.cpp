@@ -231,8 +231,6 @@ Status keep_in_history(const std::string& dir, const std::string& journal_path, 
     if (errno != EEXIST) return system_failure(Error::write_failed, kHistoryDir);
   }
   number = next;
-  // The commit: the journal's name leaves the directory for good.
-  if (!sync_directory(dir)) return system_failure(Error::not_durable, kHistoryDir);
   numbers.push_back(number);
   // Old entries go without an fsync: one that comes back after a crash is
   // harmless and goes at the next commit.

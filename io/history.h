@@ -39,7 +39,8 @@ struct HistoryEntry {
 // Moves the committed journal at journal_path into the history of dir as the
 // next number (number receives it), then removes the oldest entries past
 // kHistoryKeep. The history folder must be a plain folder of dir (not a link).
-// The directory is fsynced after the move (the commit); nothing else is.
+// Nothing is fsynced: the commit was the data's fsync, and a journal that a
+// crash brings back is kept by the next start all the same.
 Status keep_in_history(const std::string& dir, const std::string& journal_path, int& number);
 
 // Every readable entry, oldest first. An entry that cannot be read (damaged,

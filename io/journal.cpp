@@ -217,7 +217,8 @@ bool classify(const JournalRecord& record, const std::vector<int>& fds,
 // Why a version-2 journal is not the state our change could have left in
 // the open files; "" when it is.
 std::string state_reason(const JournalRecord& record, const std::vector<int>& fds,
-                         const std::vector<int64_t>& lengths) {
+                         const std::vector<int64_t>& lengths, bool& whole) {
+  whole = false;
   for (std::size_t i = 0; i < record.files.size(); ++i) {
     const JournalFile& f = record.files[i];
     int64_t low = std::min(f.old_length, f.new_length);
@@ -241,7 +242,14 @@ std::string state_reason(const JournalRecord& record, const std::vector<int>& fd
              " were changed since by another program";
     torn = k;
   }
-  if (torn == held.size()) return "";
+  if (torn == held.size()) {
+    // Whole: every file at its new length and every piece it keeps with
+    // its new bytes (a piece past a file's new length is cut off).
+    whole = std::all_of(held.begin(), held.end(), [](Held h) { return h != Held::old_bytes; });
+    for (std::size_t i = 0; i < record.files.size(); ++i)
+      whole = whole && lengths[i] == record.files[i].new_length;
+    return "";
+  }
   for (std::size_t k = 0; k < held.size(); ++k) {
     const bool before_ok =
         held[k] == Held::new_bytes || held[k] == Held::both || held[k] == Held::absent;
@@ -387,10 +395,24 @@ Status recover_locked(const std::string& dir, Recovery& found) {
     if (Status s = Lock::take_fd(fd, f.name, Lock::Kind::exclusive); !s.ok()) return s;
     lengths.push_back(file_size(fd));
   }
-  std::string why =
-      record.version >= 2 ? state_reason(record, open.fds, lengths) : v1_reason(record, lengths);
+  bool whole = false;
+  std::string why = record.version >= 2 ? state_reason(record, open.fds, lengths, whole)
+                                        : v1_reason(record, lengths);
   if (why == "?") return system_failure(Error::short_read, joined_names(record));
   if (!why.empty()) return set_journal_aside(dir, why, found);
+  if (whole) {
+    // Every new byte is on the disk: the change was committed (or cut
+    // after its last write), and is kept. Its journal becomes the history
+    // entry it was to be, or goes where the history cannot hold it.
+    int number = 0;
+    if (!keep_in_history(dir, journal, number).ok() && ::unlink(journal.c_str()) != 0)
+      return system_failure(Error::write_failed, kJournalName);
+    found.outcome = Recovery::Outcome::completed;
+    found.record = std::move(record);
+    tell("completed",
+         number > 0 ? std::string(kHistoryDir) + "/" + history_file_name(number) : kJournalName);
+    return {};
+  }
   if (!roll_back(record, open.fds))
     return system_failure(Error::write_failed, joined_names(record));
   if (::unlink(journal.c_str()) != 0) return system_failure(Error::write_failed, kJournalName);
@@ -445,6 +467,7 @@ std::string recovery_text(const Recovery& found) {
       return std::string(kJournalName) + " was not applied: " + found.why +
              ". It was set aside as " + found.aside_name + ".";
     case Recovery::Outcome::none:
+    case Recovery::Outcome::completed:
     case Recovery::Outcome::removed:
       break;
   }
@@ -687,7 +710,8 @@ Status Transaction::apply() {
       report_write(f.name, static_cast<long>(op.offset), static_cast<long>(op.bytes.size()));
     }
   }
-  // fsync 3 (fdatasync): the new bytes on the disk before the journal goes.
+  // fsync 3 (fdatasync): the commit. Once every new byte is on the disk, a
+  // crash leaves a change that the next start keeps.
   for (OpenFile& f : files_)
     if (!f.ops.empty() && ::fdatasync(fileno(f.fp)) != 0)
       return system_failure(Error::write_failed, f.name);
@@ -729,21 +753,11 @@ Status Transaction::commit() {
     finish();
     return s;
   }
-  // fsync 4 (inside): the journal's rename out of the directory.
-  Status kept = keep_in_history(dir_, journal, history_number_);
-  if (kept.error == Error::not_durable) {
-    // Written and retired, but the directory's fsync failed: said so.
-    finish();
-    return failure(Error::not_durable, kHistoryDir);
-  }
-  if (!kept.ok()) {
-    // Not kept: retiring it is still the commit.
+  // The journal becomes the history entry, with no fsync of its own: a
+  // crash that brings it back finds every new byte in place.
+  if (!keep_in_history(dir_, journal, history_number_).ok()) {
     history_number_ = 0;
-    if (::unlink(journal.c_str()) != 0 || !sync_directory(dir_)) {
-      s = system_failure(Error::not_durable, kJournalName);
-      finish();
-      return s;
-    }
+    ::unlink(journal.c_str());
   }
   tell("commit", history_number_ > 0
                      ? std::string(kHistoryDir) + "/" + history_file_name(history_number_)

@@ -5,7 +5,7 @@
 // A transaction opens its files (each under an exclusive lock, and the
 // directory under one too, so that one transaction at a time runs there),
 // reads what it needs, plans its writes and commits. Of a commit's fsyncs
-// (four for a save of one file, one more for each further file):
+// (three for a save of one file, one more for each further file):
 //   1. the journal (kJournalName) is written: every run of bytes the change
 //      really changes, with its old bytes, a digest of its new bytes and each
 //      file's old and new length, under a checksum; fdatasync of the
@@ -14,19 +14,23 @@
 //   2. fsync of the directory, so that the journal's name is too: a crash
 //      from here on finds it;
 //   3. the data writes, then fdatasync of each data file, so that the new
-//      bytes and length are on the disk before the journal goes (its times
-//      may come later: nothing reads them);
-//   4. the journal is renamed into the history folder (kHistoryDir), and the
-//      directory fsynced: that is the commit, and the change is durable. The
-//      history folder itself is not fsynced: the rename is one step of the
-//      file system, whose next commit carries it, so a crash just after it
-//      can at most lose the history's name of the change (on a file system
-//      that keeps the two folders apart), never the change or the data.
-// What a crash leaves: before 2, no journal (or a part of one that fails its
-// checksum, removed at the next start) and the old bytes; between 2 and 4,
-// the journal, which the next start rolls back to the old bytes; after 4,
-// the new bytes. A write that fails is undone at once from the same old
-// bytes.
+//      bytes and length are on the disk (their times may come later: nothing
+//      reads them). That is the commit: from here on the change is durable.
+// Then the journal is renamed into the history folder (kHistoryDir) with no
+// fsync: the file system's next commit carries the rename, and so does the
+// next fsync of the directory, which the next change makes at its step 2.
+// A crash before then finds the journal again, with every new byte in place.
+// What a crash leaves:
+//   - before 2: no journal (or a part of one that fails its checksum,
+//     removed at the next start) and the old bytes;
+//   - from 2 until every new byte is on the disk: the journal, which the
+//     next start rolls back to the old bytes;
+//   - from then on: the new bytes, and perhaps the journal, which the next
+//     start finds whole (every file at its new length, every piece of every
+//     range with its new bytes) and keeps: it becomes the history entry,
+//     no data byte is written, and nothing is told;
+//   - after the rename is on the disk: the new bytes and the history entry.
+// A write that fails is undone at once from the same old bytes.
 //
 // A journal is trusted only as far as it can be shown to be ours. recover()
 // applies one only when all of this holds, and otherwise sets it aside
@@ -87,6 +91,8 @@ struct Recovery {
   enum class Outcome {
     none,         // no journal, or another program is still in its transaction
     rolled_back,  // the interrupted change was undone
+    completed,    // every new byte was on the disk: the change was kept, its
+                  // journal moved into the history
     removed,      // the journal failed its checksum: cut before any data byte changed
     set_aside,    // the journal may not be applied (see above): never applied,
                   // moved to aside_name
@@ -97,8 +103,9 @@ struct Recovery {
   std::string why;         // set_aside: what is wrong with it, naming the file
 };
 
-// Rolls back a journal left in dir by a crash. On failure (a file that cannot
-// be written back) the journal stays for the next start.
+// Rolls back, or keeps when whole, a journal left in dir by a crash. On
+// failure (a file that cannot be written back) the journal stays for the
+// next start.
 Status recover(const std::string& dir, Recovery& found);
 
 // The one box text for what recover() did: "An interrupted save of ATL94 to
@@ -143,7 +150,8 @@ class Transaction {
   void set_length(int index, int64_t length);
   // Journals, writes and retires (see above); the locks are released after.
   // On failure nothing has changed (or, when even the undo failed, the
-  // journal stays for the next start to roll back).
+  // journal stays for the next start, which rolls it back or, should it
+  // find every new byte in place, keeps it).
   Status commit();
   // Ends the transaction without writing: the locks go.
   void abort();

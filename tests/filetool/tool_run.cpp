@@ -53,6 +53,10 @@ void leave_torn_save(const std::string& dir) {
   BB_TFB torn;
   std::memcpy(&torn, data.data() + offset, sizeof torn);
   torn.bd[1].pstat[16] = 99;
+  // The save was to change the record's last byte too; the cut came before
+  // that write, so the change is not whole on the disk.
+  BB_TFB whole = torn;
+  reinterpret_cast<uint8_t*>(&whole)[sizeof whole - 1] ^= 1;
   io::JournalRecord crash;
   crash.change = {"zyrte", "save", "ATL94"};
   crash.files.push_back(
@@ -62,7 +66,7 @@ void leave_torn_save(const std::string& dir) {
   range.old_bytes.assign(data.begin() + offset, data.begin() + offset + sizeof(BB_TFB));
   range.new_size = sizeof(BB_TFB);
   range.new_digests =
-      io::piece_digests(range.offset, reinterpret_cast<const uint8_t*>(&torn), sizeof torn);
+      io::piece_digests(range.offset, reinterpret_cast<const uint8_t*>(&whole), sizeof whole);
   crash.files[0].ranges.push_back(range);
   scenario::write_bytes(dir + "/" + io::kJournalName, io::encode_journal(crash));
   std::memcpy(data.data() + offset, &torn, sizeof torn);

@@ -437,20 +437,59 @@ std::map<std::string, std::vector<uint8_t>> files_of(const ScratchDir& d) {
 
 }  // namespace
 
-// Cut after the journal and after each data write: rolled back to the old
-// bytes every time.
-TEST(Journal, RecoveryRollsBackAChangeCutAtEachWrite) {
+// Cut after the journal and after each data write but the last: rolled
+// back to the old bytes. Cut after the last, with every new byte in place
+// (as a crash after the commit leaves it when the journal's move had not
+// reached the disk): kept, silently, and the journal becomes the history
+// entry.
+TEST(Journal, RecoveryRollsBackACutChangeAndKeepsAWholeOne) {
   for (int writes = 0; writes <= 3; ++writes) {
     ScratchDir d;
     TwoFiles files(d);
     crash_after(writes, [&] { return files.run(); });
-    ASSERT_TRUE(fs::exists(d.path("ZYRSAVE.JNL"))) << writes;
+    const std::vector<uint8_t> journal = d.read("ZYRSAVE.JNL");
     Recovery found;
     ASSERT_TRUE(recover(d.dir.string(), found).ok()) << writes;
-    EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back) << writes;
-    EXPECT_TRUE(files.is_old()) << writes;
-    EXPECT_EQ(recovery_text(found),
-              "An interrupted save of ATL94 to ZYR_94.BTR and ZYR_94.MAP was undone.");
+    EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL"))) << writes;
+    if (writes < 3) {
+      EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back) << writes;
+      EXPECT_TRUE(files.is_old()) << writes;
+      EXPECT_EQ(recovery_text(found),
+                "An interrupted save of ATL94 to ZYR_94.BTR and ZYR_94.MAP was undone.");
+      EXPECT_FALSE(fs::exists(d.path("ZYRHIST/00000001.JNL"))) << writes;
+      continue;
+    }
+    EXPECT_EQ(found.outcome, Recovery::Outcome::completed);
+    EXPECT_TRUE(files.is_new());
+    EXPECT_EQ(recovery_text(found), "");
+    EXPECT_EQ(d.read("ZYRHIST/00000001.JNL"), journal);
+  }
+}
+
+// A whole change one of whose files is not yet at its new length, or one of
+// whose pieces still holds its old bytes, is not whole: rolled back.
+TEST(Journal, AChangeShortOfItsNewLengthOrOfAPieceIsRolledBack) {
+  const std::function<void(TwoFiles&)> rows[] = {
+      [](TwoFiles& f) {
+        std::vector<uint8_t> b = f.new_b;
+        b.resize(54999);
+        f.d.write("ZYR_94.MAP", b);
+      },
+      [](TwoFiles& f) {
+        std::vector<uint8_t> a = f.new_a;
+        std::copy(f.old_a.begin() + 20000, f.old_a.begin() + 20100, a.begin() + 20000);
+        f.d.write("ZYR_94.BTR", a);
+      },
+  };
+  for (const auto& undo_part : rows) {
+    ScratchDir d;
+    TwoFiles files(d);
+    crash_after(3, [&] { return files.run(); });
+    undo_part(files);
+    Recovery found;
+    ASSERT_TRUE(recover(d.dir.string(), found).ok());
+    EXPECT_EQ(found.outcome, Recovery::Outcome::rolled_back) << found.why;
+    EXPECT_TRUE(files.is_old());
   }
 }
 
