@@ -27,13 +27,17 @@ namespace fs = std::filesystem;
 
 constexpr int kTeams = 40;
 
-// A data file of kTeams records in a directory of its own.
+// A data file of kTeams records in a directory of its own, one for each
+// benchmark, kept over its repetitions and removed at the exit: removing it
+// after each repetition would leave the file system with the hundred history
+// entries just deleted, whose inodes it then steps over at every create.
 struct Database {
   std::string dir;
   BB_TFB record{};
 
-  Database() {
-    dir = (fs::temp_directory_path() / ("zyr-save-bench-" + std::to_string(getpid()))).string();
+  explicit Database(const std::string& name) {
+    dir = (fs::temp_directory_path() / ("zyr-save-bench-" + std::to_string(getpid()) + "-" + name))
+              .string();
     fs::remove_all(dir);
     fs::create_directories(dir);
     FILE* f = std::fopen((dir + "/ZYR_94.BTR").c_str(), "wb");
@@ -55,7 +59,7 @@ struct Database {
 };
 
 void JournaledSave(benchmark::State& state) {
-  Database db;
+  static Database db("journaled");
   for (auto _ : state) {
     const BB_TFB read = db.record;
     db.change();
@@ -71,7 +75,7 @@ BENCHMARK(JournaledSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The save before the journal: the record's old bytes read, the record
 // written in place and fsynced.
 void SaveInPlace(benchmark::State& state) {
-  Database db;
+  static Database db("in-place");
   const std::string path = db.dir + "/ZYR_94.BTR";
   for (auto _ : state) {
     io::File f(path, "r+b");
@@ -85,7 +89,7 @@ void SaveInPlace(benchmark::State& state) {
 BENCHMARK(SaveInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CpAndSync(benchmark::State& state) {
-  Database db;
+  static Database db("cp");
   const std::string command =
       "cp " + db.dir + "/RECORD " + db.dir + "/COPY && sync " + db.dir + "/COPY";
   for (auto _ : state)
@@ -97,21 +101,22 @@ BENCHMARK(CpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 // kTeams records of one team's size in a table; each save replaces the
 // middle one's bytes in a transaction of its own.
 void SqliteCommit(benchmark::State& state) {
-  Database db;
+  static Database db("sqlite");
   sqlite3* sql = nullptr;
   auto exec = [&](const char* text) {
     return sqlite3_exec(sql, text, nullptr, nullptr, nullptr) == SQLITE_OK;
   };
   if (sqlite3_open((db.dir + "/TEAMS.DB").c_str(), &sql) != SQLITE_OK ||
       !exec("PRAGMA journal_mode=DELETE") || !exec("PRAGMA synchronous=FULL") ||
-      !exec("CREATE TABLE team(id INTEGER PRIMARY KEY, record BLOB)")) {
+      !exec("CREATE TABLE IF NOT EXISTS team(id INTEGER PRIMARY KEY, record BLOB)")) {
     state.SkipWithError("SQLite could not make its database");
     sqlite3_close(sql);
     return;
   }
   sqlite3_stmt* add = nullptr;
   sqlite3_stmt* put = nullptr;
-  sqlite3_prepare_v2(sql, "INSERT INTO team(record, id) VALUES(?, ?)", -1, &add, nullptr);
+  sqlite3_prepare_v2(sql, "INSERT OR REPLACE INTO team(record, id) VALUES(?, ?)", -1, &add,
+                     nullptr);
   sqlite3_prepare_v2(sql, "UPDATE team SET record = ? WHERE id = ?", -1, &put, nullptr);
   auto save = [&](sqlite3_stmt* statement, int id) {
     sqlite3_bind_blob(statement, 1, &db.record, sizeof db.record, SQLITE_STATIC);

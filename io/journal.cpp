@@ -683,7 +683,8 @@ Status Transaction::write_journal(const std::vector<uint8_t>& bytes) {
   Status s = ok ? Status{} : system_failure(Error::write_failed, kJournalName);
   if (std::fclose(fp) != 0 && ok) s = system_failure(Error::write_failed, kJournalName);
   // fsync 2: the journal's name, so that a crash from here on finds it.
-  if (s.ok() && !sync_directory(dir_)) s = system_failure(Error::write_failed, kJournalName);
+  // The directory's lock holds it open.
+  if (s.ok() && ::fsync(dir_lock_.fd()) != 0) s = system_failure(Error::write_failed, kJournalName);
   if (!s.ok()) {
     ::unlink(path.c_str());
     return s;
