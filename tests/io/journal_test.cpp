@@ -466,6 +466,22 @@ TEST(Journal, RecoveryRollsBackACutChangeAndKeepsAWholeOne) {
   }
 }
 
+// A whole change found where the history folder is a link out of the
+// directory: kept, its journal removed, nothing written through the link.
+TEST(Journal, AWholeChangeIsKeptThoughTheHistoryIsALink) {
+  ScratchDir d;
+  TwoFiles files(d);
+  crash_after(3, [&] { return files.run(); });
+  fs::create_directory(d.path("outside"));
+  fs::create_directory_symlink(d.path("outside"), d.path("ZYRHIST"));
+  Recovery found;
+  ASSERT_TRUE(recover(d.dir.string(), found).ok());
+  EXPECT_EQ(found.outcome, Recovery::Outcome::completed);
+  EXPECT_TRUE(files.is_new());
+  EXPECT_FALSE(fs::exists(d.path("ZYRSAVE.JNL")));
+  EXPECT_TRUE(fs::is_empty(d.path("outside")));
+}
+
 // A whole change one of whose files is not yet at its new length, or one of
 // whose pieces still holds its old bytes, is not whole: rolled back.
 TEST(Journal, AChangeShortOfItsNewLengthOrOfAPieceIsRolledBack) {
