@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -75,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (get(dir + "/LEGEND.SYS") != legend) std::abort();
   ::unlink((dir + "/ZYRSAVE.JNL").c_str());
   if (!found.aside_name.empty()) ::unlink((dir + "/" + found.aside_name).c_str());
+  // A journal found whole went into the history: the next input starts
+  // from an empty one.
+  if (found.outcome == io::Recovery::Outcome::completed) {
+    std::filesystem::remove_all(dir + "/ZYRHIST");
+    ::mkdir((dir + "/ZYRHIST").c_str(), 0777);
+  }
 
   put(dir + "/ZYR_94.BTR", pattern(20000, 1));
   put(dir + "/ZYR_94.MAP", pattern(500, 2));
