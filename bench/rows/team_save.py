@@ -3,7 +3,9 @@ before the journal, against cp + sync of a file of one record's size, and
 against SQLite committing the same bytes in the same directory
 (journal_mode=DELETE, synchronous=FULL). The repetitions of the benchmarks
 are interleaved at random, so that each figure's median (of 15) comes from
-the same stretch of the machine's load."""
+the same stretch of the machine's load; each benchmark keeps its directory
+over its repetitions (the journaled save's with its hundred history
+entries, as a directory in use has them)."""
 
 import json
 import subprocess
