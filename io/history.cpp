@@ -54,18 +54,20 @@ int entry_number(const char* name) {
   return static_cast<int>(n);
 }
 
+// Read straight from the folder's descriptor, which its caller opened for
+// this one listing.
 std::vector<int> entry_numbers(int hist) {
   std::vector<int> numbers;
-  int fd = ::fcntl(hist, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return numbers;
-  DIR* d = ::fdopendir(fd);
-  if (!d) {
-    ::close(fd);
-    return numbers;
+  alignas(8) char buf[8192];
+  for (;;) {
+    const ssize_t got = ::getdents64(hist, buf, sizeof buf);
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+      if (int n = entry_number(e->d_name); n > 0) numbers.push_back(n);
+      at += e->d_reclen;
+    }
   }
-  while (dirent* e = ::readdir(d))
-    if (int n = entry_number(e->d_name); n > 0) numbers.push_back(n);
-  ::closedir(d);
   std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
@@ -213,10 +215,13 @@ std::string history_file_name(int number) {
 
 Status keep_in_history(const std::string& dir, const std::string& journal_path, int& number) {
   number = 0;
-  if (::mkdir(history_path(dir).c_str(), 0777) != 0 && errno != EEXIST)
-    return system_failure(Error::cannot_open, kHistoryDir);
   // Never through a symlink: the history stays inside the game directory.
   Fd hist{open_history(dir)};
+  if (hist.fd < 0 && errno == ENOENT) {
+    if (::mkdir(history_path(dir).c_str(), 0777) != 0 && errno != EEXIST)
+      return system_failure(Error::cannot_open, kHistoryDir);
+    hist.fd = open_history(dir);
+  }
   if (hist.fd < 0)
     return errno == ELOOP || errno == ENOTDIR ? failure(Error::not_regular, kHistoryDir)
                                               : system_failure(Error::cannot_open, kHistoryDir);
