@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <tuple>
 
 #include "tests/platform/helpers.h"
@@ -279,6 +280,262 @@ TEST(Library, EntriesAreListedAtTheFirstLookup) {
   // Once listed, the listing stays.
   ASSERT_EQ(library::write(dir + "/A.TAR", {{"ONE", bytes("1")}}), 0);
   EXPECT_EQ(library::find(lib, "TWO"), 0);
+}
+
+// -- Lookups against a plain model of the listing -------------------------
+
+// One header as a writer might make it: each field's bytes given outright
+// where the case needs them, else filled in the usual way.
+struct RawEntry {
+  std::string name;  // the 100-byte name field's bytes (may hold bytes past a NUL)
+  std::string data;
+  char type;
+  std::string prefix;      // ustar prefix field
+  std::string size_field;  // in place of "%011o" of the data's size
+  std::string sum_field;   // in place of "%06o\0 " of the sum
+  const char* sum_format = nullptr;  // or the sum by this format, NULs after it
+  bool signed_sum = false;           // the checksum of signed bytes
+  bool ustar;
+  bool zeros = false;  // a block of zeros in place of the header and data
+  RawEntry(std::string n, std::string d, char t = '0', std::string p = "", bool u = true)
+      : name(std::move(n)), data(std::move(d)), type(t), prefix(std::move(p)), ustar(u) {}
+};
+
+std::vector<uint8_t> raw_archive(const std::vector<RawEntry>& es) {
+  std::vector<uint8_t> out;
+  for (const RawEntry& e : es) {
+    uint8_t h[512] = {};
+    if (e.zeros) {
+      out.insert(out.end(), h, h + 512);
+      continue;
+    }
+    std::memcpy(h, e.name.data(), std::min<size_t>(e.name.size(), 100));
+    std::memcpy(h + 100, "0000644", 7);
+    std::memcpy(h + 108, "0000000", 7);
+    std::memcpy(h + 116, "0000000", 7);
+    char size[16];
+    std::snprintf(size, sizeof size, "%011o", static_cast<unsigned>(e.data.size()));
+    const std::string sz = e.size_field.empty() ? std::string(size) : e.size_field;
+    std::memcpy(h + 124, sz.data(), std::min<size_t>(sz.size(), 12));
+    std::memcpy(h + 136, "00000000000", 11);
+    h[156] = static_cast<uint8_t>(e.type);
+    if (e.ustar) std::memcpy(h + 257, "ustar\0" "00", 8);
+    std::memcpy(h + 345, e.prefix.data(), std::min<size_t>(e.prefix.size(), 155));
+    int sum = 0;
+    for (int i = 0; i < 512; ++i) {
+      const uint8_t c = i >= 148 && i < 156 ? ' ' : h[i];
+      sum += e.signed_sum ? static_cast<int8_t>(c) : c;
+    }
+    char field[16];
+    std::snprintf(field, sizeof field, "%06o", static_cast<unsigned>(sum));
+    std::string sf = e.sum_field.empty() ? std::string(field, 7) + " " : e.sum_field;
+    if (e.sum_format) {
+      std::memset(field, 0, sizeof field);
+      std::snprintf(field, sizeof field, e.sum_format, static_cast<unsigned>(sum));
+      sf = std::string(field, 8);
+    }
+    std::memcpy(h + 148, sf.data(), std::min<size_t>(sf.size(), 8));
+    out.insert(out.end(), h, h + 512);
+    out.insert(out.end(), e.data.begin(), e.data.end());
+    out.resize((out.size() + 511) / 512 * 512);
+  }
+  out.resize(out.size() + 1024);
+  return out;
+}
+
+// The listing's rules spelt out byte by byte, one header at a time: what a
+// lookup of each name must give. -2 for a file that is not an archive.
+struct ModelEntry {
+  std::string name;
+  size_t offset, size;
+};
+int model_list(const std::vector<uint8_t>& a, std::vector<ModelEntry>& out) {
+  out.clear();
+  auto octal = [](const uint8_t* f, size_t len, uint64_t& v) {
+    size_t i = 0, digits = 0;
+    while (i < len && f[i] == ' ') ++i;
+    for (v = 0; i < len && f[i] >= '0' && f[i] <= '7'; ++i, ++digits) v = v * 8 + (f[i] - '0');
+    for (; i < len; ++i)
+      if (f[i] != ' ' && f[i] != 0) return false;
+    return digits > 0;
+  };
+  std::string long_name;
+  for (size_t pos = 0; pos + 512 <= a.size();) {
+    const uint8_t* h = a.data() + pos;
+    uint64_t stored, size;
+    long sum = 0, ssum = 0;
+    for (int i = 0; i < 512; ++i) {
+      const uint8_t c = i >= 148 && i < 156 ? ' ' : h[i];
+      sum += c;
+      ssum += static_cast<int8_t>(c);
+    }
+    const bool ok = octal(h + 148, 8, stored) && (static_cast<long>(stored) == sum ||
+                                                  static_cast<long>(stored) == ssum) &&
+                    octal(h + 124, 12, size);
+    if (!ok) {
+      if (std::all_of(h, h + 512, [](uint8_t c) { return c == 0; })) break;
+      if (pos == 0) return -2;
+      break;
+    }
+    const size_t data = pos + 512;
+    if (size > a.size() - data) break;
+    const char type = static_cast<char>(h[156]);
+    if (type == 'L') {
+      if (size > 4096) break;
+      long_name = std::string(reinterpret_cast<const char*>(h + 512), size);
+      long_name.resize(std::strlen(long_name.c_str()));
+    } else {
+      if (type == '0' || type == 0 || type == '7') {
+        std::string name = long_name;
+        if (name.empty()) {
+          name.assign(reinterpret_cast<const char*>(h), 100);
+          name.resize(std::strlen(name.c_str()));
+          std::string prefix(reinterpret_cast<const char*>(h + 345), 155);
+          prefix.resize(std::strlen(prefix.c_str()));
+          if (std::memcmp(h + 257, "ustar", 6) == 0 && !prefix.empty()) name = prefix + "/" + name;
+        }
+        while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
+        if (!name.empty() && name.back() != '/') out.push_back({name, data, size});
+      }
+      long_name.clear();
+    }
+    pos = data + (size + 511) / 512 * 512;
+  }
+  return 0;
+}
+
+// The entries a lookup must find, by name with letters in lower case: the
+// last one named so, letters of either case alike and nothing else.
+std::string fold(std::string s) {
+  while (s.compare(0, 2, "./") == 0) s.erase(0, 2);
+  for (char& c : s) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  return s;
+}
+std::map<std::string, ModelEntry> model_index(const std::vector<ModelEntry>& es) {
+  std::map<std::string, ModelEntry> found;
+  for (const ModelEntry& e : es) found.insert_or_assign(fold(e.name), e);
+  return found;
+}
+
+// Crafted archives, each looked up by every name it holds (as stored, in the
+// other case, with "./") and by near misses: the file's lookups, reads and
+// count, and the listing in memory, are the model's.
+TEST(Library, LookupsAgreeWithThePlainListingRules) {
+  auto many = [](int n, const char* fmt) {
+    std::vector<RawEntry> v;
+    for (int i = 0; i < n; ++i) {
+      char name[40];
+      std::snprintf(name, sizeof name, fmt, i);
+      v.push_back({name, std::to_string(i)});
+    }
+    return v;
+  };
+  auto with = [](std::vector<RawEntry> v, size_t at, auto change) {
+    change(v[at]);
+    return v;
+  };
+  std::vector<RawEntry> lengths;
+  for (size_t n = 1; n <= 40; ++n) lengths.push_back({std::string(n, 'a' + n % 26), std::to_string(n)});
+  lengths.push_back({std::string(99, 'Q'), "99"});
+  lengths.push_back({std::string(100, 'R'), "100, no NUL"});
+  const std::vector<RawEntry> five = many(5, "PP%06d.GIF");
+  struct Case {
+    const char* what;
+    std::vector<RawEntry> entries;
+    size_t cut = 0;  // the file cut to this many bytes when not 0
+  };
+  const std::vector<Case> cases = {
+      {"names of every length", lengths},
+      {"a name given thrice in three cases",
+       {{"PP1.GIF", "a"}, {"pp2.gif", "b"}, {"pp1.gif", "c"}, {"X", "d"}, {"Pp1.GiF", "e"}}},
+      {"names alike but for bits that are not letter case",
+       {{"@A", "1"}, {"`a", "2"}, {"[X]", "3"}, {"{x}", "4"}, {"\xC9T\xC9", "5"}, {"\xE9t\xE9", "6"},
+        {"1", "7"}, {"\x11", "8"}, {"A.GIF", "9"}, {"A\x0EGIF", "10"}}},
+      {"bytes after the NUL of a name",
+       {{std::string("PP1.GIF\0junk", 12), "1"}, {std::string("PP2\0PP1.GIF", 11), "2"}}},
+      {"a damaged header in the middle hides a later copy",
+       with(with(many(6, "N%d"), 3, [](RawEntry& e) { e.sum_field = "000001"; }), 5,
+            [](RawEntry& e) { e.name = "n1"; })},
+      {"data past the end in the middle",
+       with(many(4, "N%d"), 2, [](RawEntry& e) { e.size_field = "77777777777"; })},
+      {"a size that is not octal", with(five, 2, [](RawEntry& e) { e.size_field = "0000000001x"; })},
+      {"fields with spaces and NULs",
+       with(with(with(five, 1, [](RawEntry& e) { e.size_field = std::string("    1", 5); }), 2,
+                 [](RawEntry& e) { e.size_field = std::string("1 \0 ", 4); }),
+            3, [](RawEntry& e) { e.size_field = std::string("000000000001"); })},
+      {"checksums written in other forms",
+       with(with(with(with(five, 1, [](RawEntry& e) { e.sum_format = "  %o "; }), 2,
+                      [](RawEntry& e) { e.sum_format = "%07o"; }),
+                 3, [](RawEntry& e) { e.sum_format = "%o"; }),
+            4, [](RawEntry& e) { e.sum_format = "%08o"; })},
+      {"a checksum with a stray byte after it",
+       with(five, 2, [](RawEntry& e) { e.sum_format = "%06o\x01"; })},
+      {"a checksum of signed bytes", with(many(3, "\xE9t\xE9%d"), 1, [](RawEntry& e) {
+         e.signed_sum = true;
+       })},
+      {"a size of digits only in all twelve bytes",
+       with(five, 4, [](RawEntry& e) { e.size_field = "000000000001"; })},
+      {"a block of zeros in the middle ends the listing",
+       with(with(five, 2, [](RawEntry& e) { e.zeros = true; }), 4,
+            [](RawEntry& e) { e.name = "pp000000.gif"; })},
+      {"a damaged first header", with(five, 0, [](RawEntry& e) { e.sum_field = "0"; })},
+      {"prefixes, long names, folders, links and ./",
+       {{"B.GIF", "1", '0', "photos"},
+        {"././LINKED", "2"},
+        {"ONLYDIR/", "3"},
+        {"DIR5", "", '5'},
+        {"LNK", "", '2'},
+        {"././@LongLink", std::string(120, 'L') + ".GIF", 'L'},
+        {"short", "4"},
+        {"C.GIF", "5", '7'},
+        {"D.GIF", "6", '\0'},
+        {"E.GIF", "7", '0', "pre", false}}},
+      {"a cut in the data of the last entry", five, 512 * 9},
+      {"a cut in a header", five, 512 * 6 + 100},
+      {"many names", many(3000, "PQ%06d.GIF")},
+  };
+  const std::string dir = imgtest::temp_dir("lib_model");
+  imgtest::InDir at(dir);
+  for (const Case& c : cases) {
+    std::vector<uint8_t> a = raw_archive(c.entries);
+    if (c.cut) a.resize(c.cut);
+    std::vector<ModelEntry> want;
+    const int rc = model_list(a, want);
+    imgtest::write_bytes(dir + "/L.TAR", a);
+    library::Library lib;
+    ASSERT_EQ(library::open("L.TAR", lib), rc) << c.what;
+    std::vector<library::Entry> parsed;
+    ASSERT_EQ(library::parse(a.data(), a.size(), parsed), rc) << c.what;
+    ASSERT_EQ(parsed.size(), want.size()) << c.what;
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(parsed[i].name, want[i].name) << c.what;
+      EXPECT_EQ(parsed[i].offset, want[i].offset) << c.what;
+      EXPECT_EQ(parsed[i].size, want[i].size) << c.what;
+    }
+    if (rc != 0) continue;
+    EXPECT_EQ(library::count(lib), want.size()) << c.what;
+    std::vector<std::string> names;
+    for (const RawEntry& e : c.entries) {
+      std::string n(e.name.c_str());
+      names.insert(names.end(), {n, n + "X", n.substr(0, n.size() - 1), "./" + n, "x" + n});
+      for (char& ch : n) ch = static_cast<char>(islower(ch) ? toupper(ch) : tolower(ch));
+      names.push_back(n);
+      names.push_back(e.prefix + "/" + n);
+    }
+    for (const ModelEntry& e : want) names.push_back(e.name);
+    const std::map<std::string, ModelEntry> index = model_index(want);
+    for (const std::string& n : names) {
+      auto hit = index.find(fold(n));
+      const ModelEntry* m = hit == index.end() ? nullptr : &hit->second;
+      std::vector<uint8_t> got;
+      ASSERT_EQ(library::find(lib, n), m ? 0 : -1) << c.what << ": " << n;
+      ASSERT_EQ(library::read(lib, n, got), m ? 0 : -1) << c.what << ": " << n;
+      if (m) {
+        EXPECT_EQ(got, std::vector<uint8_t>(a.begin() + m->offset, a.begin() + m->offset + m->size))
+            << c.what << ": " << n;
+      }
+    }
+  }
 }
 
 TEST(Library, NamesThatCannotBeStoredAreRefused) {
