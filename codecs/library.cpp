@@ -134,8 +134,8 @@ inline __attribute__((always_inline)) bool parse_octal_short(const uint8_t* fiel
     const uint64_t rest_lo = k < 8 ? ~0ull << (8 * k) : 0;
     const uint64_t rest_hi = k <= 8 ? in_hi : in_hi & (~0ull << (8 * (k - 8)));
     if (((lo & rest_lo) | (hi & rest_hi)) & 0xDFDFDFDFDFDFDFDFull) return false;
-    value = k <= 8 ? digits_value(lo, k) : digits_value(lo, 8) << (3 * (k - 8)) |
-                                               digits_value(hi, k - 8);
+    value = k <= 8 ? digits_value(lo, k)
+                   : digits_value(lo, 8) << (3 * (k - 8)) | digits_value(hi, k - 8);
     return true;
   }
 #endif
@@ -154,8 +154,7 @@ __attribute__((noinline)) bool signed_sum_is(const uint8_t* h, uint32_t sum, uin
 // The checksum and size fields by parse_octal_short, at once when they have
 // the form every common writer gives them: the checksum as six digits, a NUL
 // and a space; the size as eleven digits and a NUL.
-inline __attribute__((always_inline)) bool parse_checksum_field(const uint8_t* f,
-                                                                uint64_t& value) {
+inline __attribute__((always_inline)) bool parse_checksum_field(const uint8_t* f, uint64_t& value) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   uint64_t x;
   std::memcpy(&x, f, 8);
@@ -243,9 +242,10 @@ __attribute__((target("avx2"))) inline uint32_t block_sum_avx2(const uint8_t* h)
       : [a] "=&x"(a), [b] "=&x"(b), [t] "=&x"(t)
       : [h] "r"(h), [z] "x"(zero), "m"(*reinterpret_cast<const uint8_t(*)[kBlock]>(h)));
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
-  const __m128i field = _mm_sad_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + 148)),
-                                     _mm_setzero_si128());
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(half) + _mm_cvtsi128_si32(_mm_srli_si128(half, 8)) -
+  const __m128i field =
+      _mm_sad_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + 148)), _mm_setzero_si128());
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(half) +
+                               _mm_cvtsi128_si32(_mm_srli_si128(half, 8)) -
                                _mm_cvtsi128_si32(field));
 }
 
@@ -256,7 +256,8 @@ const bool kAvx2Bmi2 = kAvx2 && __builtin_cpu_supports("bmi2");
 // gives them (the checksum as six digits, a NUL and a space; the size as
 // eleven digits and a NUL), the checksum right: true, and its size. False
 // says only that the full checks must decide.
-__attribute__((target("avx2,bmi2"))) inline bool common_header_avx2(const uint8_t* h, uint64_t& size) {
+__attribute__((target("avx2,bmi2"))) inline bool common_header_avx2(const uint8_t* h,
+                                                                    uint64_t& size) {
   const uint64_t sum = block_sum_avx2(h) + 8 * ' ';
   uint64_t field;
   std::memcpy(&field, h + 148, 8);
@@ -278,8 +279,8 @@ __attribute__((target("avx2,bmi2"))) inline bool common_header_avx2(const uint8_
 inline __attribute__((always_inline)) bool checksum_ok(const uint8_t* h) {
   uint64_t stored;
   if (!parse_checksum_field(h + 148, stored)) return false;
-  // The whole block summed in one pass, then the checksum field's own bytes
-  // taken out and counted as spaces, as the format says.
+    // The whole block summed in one pass, then the checksum field's own bytes
+    // taken out and counted as spaces, as the format says.
 #ifdef __SSE2__
   const uint32_t sum = (kAvx2 ? block_sum_avx2(h) : block_sum_sse2(h)) + 8 * ' ';
 #else
@@ -352,8 +353,7 @@ class FileSource {
     held_ = 0;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kWindow, size_ - off));
     while (held_ < want) {
-      ssize_t got =
-          ::pread(fd_, buf_.get() + held_, want - held_, static_cast<off_t>(off + held_));
+      ssize_t got = ::pread(fd_, buf_.get() + held_, want - held_, static_cast<off_t>(off + held_));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       held_ += static_cast<size_t>(got);
@@ -469,7 +469,8 @@ inline __attribute__((always_inline)) uint64_t lower_hash(std::string_view s) {
     h ^= h >> 32;
   };
   if (n >= 8 && n <= 16) {  // most names: two words, overlapping when short of 16
-    const uint64_t a = load64(p) | 0x2020202020202020ull, b = load64(p + n - 8) | 0x2020202020202020ull;
+    const uint64_t a = load64(p) | 0x2020202020202020ull,
+                   b = load64(p + n - 8) | 0x2020202020202020ull;
     h ^= a * 0xFF51AFD7ED558CCDull ^ b * 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 32;
   } else if (n >= 8) {
@@ -534,7 +535,8 @@ inline size_t probe(const Library& lib, std::string_view name, uint32_t hash) {
   const size_t mask = lib.slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const uint32_t s = lib.slots[i];
-    if (s == 0 || (lib.items[s - 1].hash == hash && same_lower(item_name(lib, lib.items[s - 1]), name)))
+    if (s == 0 ||
+        (lib.items[s - 1].hash == hash && same_lower(item_name(lib, lib.items[s - 1]), name)))
       return i;
   }
 }
@@ -546,7 +548,8 @@ void make_index(const Library& lib) {
   while (n < 2 * lib.items.size()) n *= 2;
   lib.slots.assign_zeros(n);
   for (size_t i = 0; i < lib.items.size(); ++i)
-    lib.slots[probe(lib, item_name(lib, lib.items[i]), lib.items[i].hash)] = static_cast<uint32_t>(i + 1);
+    lib.slots[probe(lib, item_name(lib, lib.items[i]), lib.items[i].hash)] =
+        static_cast<uint32_t>(i + 1);
 }
 
 // n bytes from src to dst with no call for names of up to 16 bytes: two
@@ -610,9 +613,8 @@ inline __attribute__((always_inline)) int scan_into(FileSource& src, const Libra
 #ifdef __SSE2__
 // The same with the header checks of the wide instructions in line.
 __attribute__((target("avx2,bmi2"))) int scan_into_wide(FileSource& src, const Library& lib) {
-  return scan<true>(src, [&](std::string_view name, uint64_t offset, uint64_t size, bool in_header) {
-    add_item(lib, name, offset, size, in_header);
-  });
+  return scan<true>(src, [&](std::string_view name, uint64_t offset, uint64_t size,
+                             bool in_header) { add_item(lib, name, offset, size, in_header); });
 }
 #endif
 

@@ -1,8 +1,8 @@
 // The image library: a file of named pictures and fonts, kept as an
 // uncompressed POSIX (ustar) tar archive. Entry names match case-insensitively.
 #pragma once
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -290,9 +290,9 @@ struct RawEntry {
   std::string name;  // the 100-byte name field's bytes (may hold bytes past a NUL)
   std::string data;
   char type;
-  std::string prefix;      // ustar prefix field
-  std::string size_field;  // in place of "%011o" of the data's size
-  std::string sum_field;   // in place of "%06o\0 " of the sum
+  std::string prefix;                // ustar prefix field
+  std::string size_field;            // in place of "%011o" of the data's size
+  std::string sum_field;             // in place of "%06o\0 " of the sum
   const char* sum_format = nullptr;  // or the sum by this format, NULs after it
   bool signed_sum = false;           // the checksum of signed bytes
   bool ustar;
@@ -319,7 +319,11 @@ std::vector<uint8_t> raw_archive(const std::vector<RawEntry>& es) {
     std::memcpy(h + 124, sz.data(), std::min<size_t>(sz.size(), 12));
     std::memcpy(h + 136, "00000000000", 11);
     h[156] = static_cast<uint8_t>(e.type);
-    if (e.ustar) std::memcpy(h + 257, "ustar\0" "00", 8);
+    if (e.ustar)
+      std::memcpy(h + 257,
+                  "ustar\0"
+                  "00",
+                  8);
     std::memcpy(h + 345, e.prefix.data(), std::min<size_t>(e.prefix.size(), 155));
     int sum = 0;
     for (int i = 0; i < 512; ++i) {
@@ -369,8 +373,8 @@ int model_list(const std::vector<uint8_t>& a, std::vector<ModelEntry>& out) {
       sum += c;
       ssum += static_cast<int8_t>(c);
     }
-    const bool ok = octal(h + 148, 8, stored) && (static_cast<long>(stored) == sum ||
-                                                  static_cast<long>(stored) == ssum) &&
+    const bool ok = octal(h + 148, 8, stored) &&
+                    (static_cast<long>(stored) == sum || static_cast<long>(stored) == ssum) &&
                     octal(h + 124, 12, size);
     if (!ok) {
       if (std::all_of(h, h + 512, [](uint8_t c) { return c == 0; })) break;
@@ -435,7 +439,8 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
     return v;
   };
   std::vector<RawEntry> lengths;
-  for (size_t n = 1; n <= 40; ++n) lengths.push_back({std::string(n, 'a' + n % 26), std::to_string(n)});
+  for (size_t n = 1; n <= 40; ++n)
+    lengths.push_back({std::string(n, 'a' + n % 26), std::to_string(n)});
   lengths.push_back({std::string(99, 'Q'), "99"});
   lengths.push_back({std::string(100, 'R'), "100, no NUL"});
   const std::vector<RawEntry> five = many(5, "PP%06d.GIF");
@@ -449,8 +454,16 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
       {"a name given thrice in three cases",
        {{"PP1.GIF", "a"}, {"pp2.gif", "b"}, {"pp1.gif", "c"}, {"X", "d"}, {"Pp1.GiF", "e"}}},
       {"names alike but for bits that are not letter case",
-       {{"@A", "1"}, {"`a", "2"}, {"[X]", "3"}, {"{x}", "4"}, {"\xC9T\xC9", "5"}, {"\xE9t\xE9", "6"},
-        {"1", "7"}, {"\x11", "8"}, {"A.GIF", "9"}, {"A\x0EGIF", "10"}}},
+       {{"@A", "1"},
+        {"`a", "2"},
+        {"[X]", "3"},
+        {"{x}", "4"},
+        {"\xC9T\xC9", "5"},
+        {"\xE9t\xE9", "6"},
+        {"1", "7"},
+        {"\x11", "8"},
+        {"A.GIF", "9"},
+        {"A\x0EGIF", "10"}}},
       {"bytes after the NUL of a name",
        {{std::string("PP1.GIF\0junk", 12), "1"}, {std::string("PP2\0PP1.GIF", 11), "2"}}},
       {"a damaged header in the middle hides a later copy",
@@ -458,7 +471,8 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
             [](RawEntry& e) { e.name = "n1"; })},
       {"data past the end in the middle",
        with(many(4, "N%d"), 2, [](RawEntry& e) { e.size_field = "77777777777"; })},
-      {"a size that is not octal", with(five, 2, [](RawEntry& e) { e.size_field = "0000000001x"; })},
+      {"a size that is not octal",
+       with(five, 2, [](RawEntry& e) { e.size_field = "0000000001x"; })},
       {"fields with spaces and NULs",
        with(with(with(five, 1, [](RawEntry& e) { e.size_field = std::string("    1", 5); }), 2,
                  [](RawEntry& e) { e.size_field = std::string("1 \0 ", 4); }),
@@ -470,9 +484,8 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
             4, [](RawEntry& e) { e.sum_format = "%08o"; })},
       {"a checksum with a stray byte after it",
        with(five, 2, [](RawEntry& e) { e.sum_format = "%06o\x01"; })},
-      {"a checksum of signed bytes", with(many(3, "\xE9t\xE9%d"), 1, [](RawEntry& e) {
-         e.signed_sum = true;
-       })},
+      {"a checksum of signed bytes",
+       with(many(3, "\xE9t\xE9%d"), 1, [](RawEntry& e) { e.signed_sum = true; })},
       {"a size of digits only in all twelve bytes",
        with(five, 4, [](RawEntry& e) { e.size_field = "000000000001"; })},
       {"a block of zeros in the middle ends the listing",
