@@ -465,7 +465,10 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
         {"A.GIF", "9"},
         {"A\x0EGIF", "10"}}},
       {"bytes after the NUL of a name",
-       {{std::string("PP1.GIF\0junk", 12), "1"}, {std::string("PP2\0PP1.GIF", 11), "2"}}},
+       {{std::string("PP1.GIF\0junk", 12), "1"},
+        {std::string("PP2\0PP1.GIF", 11), "2"},
+        {std::string("PP000003.GIF\0XYZ", 16), "3"},
+        {std::string("PP000000000004.G\0Z", 18), "4"}}},
       {"a damaged header in the middle hides a later copy",
        with(with(many(6, "N%d"), 3, [](RawEntry& e) { e.sum_field = "000001"; }), 5,
             [](RawEntry& e) { e.name = "n1"; })},
@@ -537,15 +540,24 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
     }
     for (const ModelEntry& e : want) names.push_back(e.name);
     const std::map<std::string, ModelEntry> index = model_index(want);
+    // Each name looked up in the library that has seen all the others (its
+    // index made after the first few) and, for the smaller archives, as the
+    // first lookup of a library of its own.
     for (const std::string& n : names) {
       auto hit = index.find(fold(n));
       const ModelEntry* m = hit == index.end() ? nullptr : &hit->second;
-      std::vector<uint8_t> got;
-      ASSERT_EQ(library::find(lib, n), m ? 0 : -1) << c.what << ": " << n;
-      ASSERT_EQ(library::read(lib, n, got), m ? 0 : -1) << c.what << ": " << n;
-      if (m) {
-        EXPECT_EQ(got, std::vector<uint8_t>(a.begin() + m->offset, a.begin() + m->offset + m->size))
-            << c.what << ": " << n;
+      library::Library fresh;
+      ASSERT_EQ(library::open("L.TAR", fresh), 0);
+      for (library::Library* l : {&lib, &fresh}) {
+        if (l == &fresh && want.size() > 100) break;
+        std::vector<uint8_t> got;
+        ASSERT_EQ(library::find(*l, n), m ? 0 : -1) << c.what << ": " << n;
+        ASSERT_EQ(library::read(*l, n, got), m ? 0 : -1) << c.what << ": " << n;
+        if (m) {
+          EXPECT_EQ(got,
+                    std::vector<uint8_t>(a.begin() + m->offset, a.begin() + m->offset + m->size))
+              << c.what << ": " << n;
+        }
       }
     }
   }
