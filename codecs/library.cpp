@@ -264,12 +264,15 @@ __attribute__((target("avx2,bmi2"))) inline bool common_header_avx2(const uint8_
   // The six digits of the sum (it is below 8^6), the first the lowest byte.
   if (field != (__builtin_bswap64(_pdep_u64(sum, 0x0707070707070000ull)) | 0x2000303030303030ull))
     return false;
+  // The size: bytes 0 to 10 digits (less '0', no more than 7), byte 11 a NUL.
+  const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 124));
+  const __m128i d = _mm_sub_epi8(f, _mm_set1_epi8('0'));
+  const unsigned digits = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(7)), d)));
+  if ((digits & 0x7FF) != 0x7FF || h[135] != 0) return false;
   uint64_t lo, hi;
   std::memcpy(&lo, h + 124, 8);
   std::memcpy(&hi, h + 132, 8);
-  if ((hi & 0xFF000000u) != 0 ||
-      (not_digits(lo) | not_digits((hi & 0xFFFFFFu) | 0x3030303030000000ull)) != 0)
-    return false;
   size = _pext_u64(__builtin_bswap64(lo), 0x0707070707070707ull) << 9 |
          _pext_u64(__builtin_bswap64(hi), 0x0707070000000000ull);
   return true;
@@ -410,31 +413,31 @@ inline __attribute__((always_inline)) int scan(Source& src, Add add) {
     first = false;
     uint64_t data = pos + kBlock;
     if (data_size > size - data) break;  // data past the end of the file
-    char type = static_cast<char>(h[156]);
-    if (type == 'L') {  // GNU long name of the next entry
+    const char type = static_cast<char>(h[156]);
+    if (type == '0' || type == 0 || type == '7') {  // a regular file
+      std::string_view name;
+      if (!long_name.empty()) {
+        name = long_name;
+      } else {
+        name = std::string_view(reinterpret_cast<const char*>(h), name_length(h));
+        // The prefix field exists only in POSIX ustar headers.
+        if (h[345] != 0 && std::memcmp(h + 257, "ustar", 6) == 0) {
+          joined = field_string(h + 345, 155) + "/" + std::string(name);
+          name = joined;
+        }
+      }
+      const bool in_header = name.data() == reinterpret_cast<const char*>(h);
+      name = clean_name(name);
+      // Old writers mark directories as regular files named with a "/".
+      if (!name.empty() && name.back() != '/') add(name, data, data_size, in_header);
+      if (!long_name.empty()) long_name.clear();
+    } else if (type == 'L') {  // GNU long name of the next entry
       if (data_size > kMaxLongName) break;
       const uint8_t* text = data_size ? src.at(data, data_size) : nullptr;
       if (data_size && !text) break;
       long_name = data_size ? field_string(text, data_size) : std::string();
-    } else {
-      if (type == '0' || type == 0 || type == '7') {
-        std::string_view name;
-        if (!long_name.empty()) {
-          name = long_name;
-        } else {
-          name = std::string_view(reinterpret_cast<const char*>(h), name_length(h));
-          // The prefix field exists only in POSIX ustar headers.
-          if (std::memcmp(h + 257, "ustar", 6) == 0 && h[345] != 0) {
-            joined = field_string(h + 345, 155) + "/" + std::string(name);
-            name = joined;
-          }
-        }
-        const bool in_header = name.data() == reinterpret_cast<const char*>(h);
-        name = clean_name(name);
-        // Old writers mark directories as regular files named with a "/".
-        if (!name.empty() && name.back() != '/') add(name, data, data_size, in_header);
-      }
-      if (!long_name.empty()) long_name.clear();
+    } else if (!long_name.empty()) {
+      long_name.clear();
     }
     pos = data + round_up(data_size);
   }
@@ -581,11 +584,13 @@ io::File open_archive(const std::string& path, struct stat& st, bool& not_regula
   return io::File(fp);
 }
 
+// (bounded: the archive's file is too short to hold more entries or names
+// than the listing can count, as each takes bytes of its own.)
 inline __attribute__((always_inline)) void add_item(const Library& lib, std::string_view name,
-                                                    uint64_t offset, uint64_t size,
-                                                    bool in_header) {
+                                                    uint64_t offset, uint64_t size, bool in_header,
+                                                    bool bounded) {
   const size_t at = lib.names.size(), n = name.size();
-  if (lib.items.size() >= UINT32_MAX - 1 || at > UINT32_MAX - n) return;
+  if (!bounded && (lib.items.size() >= UINT32_MAX - 1 || at > UINT32_MAX - n)) return;
   uint32_t hash;
   if (in_header && n <= 16) {
     // The name's two words read straight from the header, with room for
@@ -605,16 +610,20 @@ inline __attribute__((always_inline)) void add_item(const Library& lib, std::str
 
 // Entries from the archive's file into lib.items and lib.names.
 inline __attribute__((always_inline)) int scan_into(FileSource& src, const Library& lib) {
+  const bool bounded = src.size() < UINT32_MAX - 1;
   return scan(src, [&](std::string_view name, uint64_t offset, uint64_t size, bool in_header) {
-    add_item(lib, name, offset, size, in_header);
+    add_item(lib, name, offset, size, in_header, bounded);
   });
 }
 
 #ifdef __SSE2__
 // The same with the header checks of the wide instructions in line.
 __attribute__((target("avx2,bmi2"))) int scan_into_wide(FileSource& src, const Library& lib) {
-  return scan<true>(src, [&](std::string_view name, uint64_t offset, uint64_t size,
-                             bool in_header) { add_item(lib, name, offset, size, in_header); });
+  const bool bounded = src.size() < UINT32_MAX - 1;
+  return scan<true>(src,
+                    [&](std::string_view name, uint64_t offset, uint64_t size, bool in_header) {
+                      add_item(lib, name, offset, size, in_header, bounded);
+                    });
 }
 #endif
 
@@ -661,11 +670,20 @@ const Library::Item* lookup(const Library& lib, const std::string& name) {
   if (lib.slots.empty()) {
     lib.last_name.assign(clean);
     lib.last_found = 0;
-    for (size_t i = lib.items.size(); i-- > 0;)
-      if (lib.items[i].hash == hash && same_lower(item_name(lib, lib.items[i]), clean)) {
+    const Library::Item* items = lib.items.data();
+    size_t i = lib.items.size();
+    while (i > 0) {
+      // Four hashes to a step while none is the name's.
+      while (i >= 4 && items[i - 1].hash != hash && items[i - 2].hash != hash &&
+             items[i - 3].hash != hash && items[i - 4].hash != hash)
+        i -= 4;
+      if (i == 0) break;
+      --i;
+      if (items[i].hash == hash && same_lower(item_name(lib, items[i]), clean)) {
         lib.last_found = i + 1;
         break;
       }
+    }
     return lib.last_found ? &lib.items[lib.last_found - 1] : nullptr;
   }
   const uint32_t s = lib.slots[probe(lib, clean, hash)];
