@@ -584,46 +584,86 @@ io::File open_archive(const std::string& path, struct stat& st, bool& not_regula
   return io::File(fp);
 }
 
-// (bounded: the archive's file is too short to hold more entries or names
-// than the listing can count, as each takes bytes of its own.)
-inline __attribute__((always_inline)) void add_item(const Library& lib, std::string_view name,
-                                                    uint64_t offset, uint64_t size, bool in_header,
-                                                    bool bounded) {
-  const size_t at = lib.names.size(), n = name.size();
-  if (!bounded && (lib.items.size() >= UINT32_MAX - 1 || at > UINT32_MAX - n)) return;
-  uint32_t hash;
-  if (in_header && n <= 16) {
-    // The name's two words read straight from the header, with room for
-    // both in names.
-    uint64_t lo = load64(name.data()), hi = load64(name.data() + 8);
-    short_words(lo, hi, n);
-    hash = short_hash(lo, hi, n);
-    char* to = lib.names.extend(n, 16);
-    std::memcpy(to, &lo, 8);
-    std::memcpy(to + 8, &hi, 8);
-  } else {
-    hash = name_hash(name);
-    copy_name(lib.names.extend(n), name.data(), n);
+// Adds entries to lib.items and lib.names with the ends of both held here,
+// where the compiler can keep them out of memory; done() gives the sizes
+// back. (bounded: the archive's file is too short to hold more entries or
+// names than the listing can count, as each takes bytes of its own.)
+class Adder {
+ public:
+  Adder(const Library& lib, bool bounded) : lib_(lib), bounded_(bounded) { load(); }
+
+  inline __attribute__((always_inline)) void add(std::string_view name, uint64_t offset,
+                                                 uint64_t size, bool in_header) {
+    const size_t n = name.size();
+    const size_t at = static_cast<size_t>(name_ - lib_.names.data());
+    if (!bounded_ &&
+        (static_cast<size_t>(item_ - lib_.items.data()) >= UINT32_MAX - 1 || at > UINT32_MAX - n))
+      return;
+    // Room for the item, and for the name and 16 bytes more.
+    if (item_ == item_end_ || static_cast<size_t>(name_end_ - name_) < n + 16) grow(n + 16);
+    uint32_t hash;
+    if (in_header && n <= 16) {
+      // The name's two words read straight from the header.
+      uint64_t lo = load64(name.data()), hi = load64(name.data() + 8);
+      short_words(lo, hi, n);
+      hash = short_hash(lo, hi, n);
+      std::memcpy(name_, &lo, 8);
+      std::memcpy(name_ + 8, &hi, 8);
+    } else {
+      hash = name_hash(name);
+      copy_name(name_, name.data(), n);
+    }
+    name_ += n;
+    *item_++ = {offset, size, static_cast<uint32_t>(at), static_cast<uint32_t>(n), hash};
   }
-  *lib.items.extend(1) = {offset, size, static_cast<uint32_t>(at), static_cast<uint32_t>(n), hash};
-}
+
+  void done() { store(); }
+
+ private:
+  inline __attribute__((always_inline)) void load() {
+    item_ = lib_.items.data() + lib_.items.size();
+    item_end_ = lib_.items.data() + lib_.items.capacity();
+    name_ = lib_.names.data() + lib_.names.size();
+    name_end_ = lib_.names.data() + lib_.names.capacity();
+  }
+  inline __attribute__((always_inline)) void store() {
+    lib_.items.set_size(static_cast<size_t>(item_ - lib_.items.data()));
+    lib_.names.set_size(static_cast<size_t>(name_ - lib_.names.data()));
+  }
+  inline __attribute__((always_inline)) void grow(size_t name_room) {
+    store();
+    lib_.items.extend(1);
+    lib_.names.extend(name_room);
+    lib_.items.shrink(lib_.items.size() - 1);
+    lib_.names.shrink(lib_.names.size() - name_room);
+    load();
+  }
+
+  const Library& lib_;
+  const bool bounded_;
+  Library::Item* item_;
+  Library::Item* item_end_;
+  char* name_;
+  char* name_end_;
+};
 
 // Entries from the archive's file into lib.items and lib.names.
 inline __attribute__((always_inline)) int scan_into(FileSource& src, const Library& lib) {
-  const bool bounded = src.size() < UINT32_MAX - 1;
-  return scan(src, [&](std::string_view name, uint64_t offset, uint64_t size, bool in_header) {
-    add_item(lib, name, offset, size, in_header, bounded);
-  });
+  Adder adder(lib, src.size() < UINT32_MAX - 1);
+  const int rc = scan(src, [&](std::string_view name, uint64_t offset, uint64_t size,
+                               bool in_header) { adder.add(name, offset, size, in_header); });
+  adder.done();
+  return rc;
 }
 
 #ifdef __SSE2__
 // The same with the header checks of the wide instructions in line.
 __attribute__((target("avx2,bmi2"))) int scan_into_wide(FileSource& src, const Library& lib) {
-  const bool bounded = src.size() < UINT32_MAX - 1;
-  return scan<true>(src,
-                    [&](std::string_view name, uint64_t offset, uint64_t size, bool in_header) {
-                      add_item(lib, name, offset, size, in_header, bounded);
-                    });
+  Adder adder(lib, src.size() < UINT32_MAX - 1);
+  const int rc = scan<true>(src, [&](std::string_view name, uint64_t offset, uint64_t size,
+                                     bool in_header) { adder.add(name, offset, size, in_header); });
+  adder.done();
+  return rc;
 }
 #endif
 

@@ -61,6 +61,7 @@ class FlatArray {
   ~FlatArray() { std::free(p_); }
 
   size_t size() const { return size_; }
+  size_t capacity() const { return cap_; }
   bool empty() const { return size_ == 0; }
   T* data() { return p_; }
   const T* data() const { return p_; }
@@ -88,6 +89,8 @@ class FlatArray {
   }
   void push_back(const T& v) { *extend(1) = v; }
   void shrink(size_t n) { size_ = std::min(size_, n); }
+  // The first n elements, written by way of data() within the capacity.
+  void set_size(size_t n) { size_ = std::min(n, cap_); }
   void reserve(size_t n) {
     if (n <= cap_) return;
     void* q = std::realloc(p_, n * sizeof(T));

@@ -509,6 +509,12 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
       {"a cut in the data of the last entry", five, 512 * 9},
       {"a cut in a header", five, 512 * 6 + 100},
       {"many names", many(3000, "PQ%06d.GIF")},
+      {"many names of many lengths with no data", [] {
+         std::vector<RawEntry> v;
+         for (int i = 0; i < 400; ++i)
+           v.push_back({std::to_string(i) + std::string(i * 37 % 96, 'n'), ""});
+         return v;
+       }()},
   };
   const std::string dir = imgtest::temp_dir("lib_model");
   imgtest::InDir at(dir);
