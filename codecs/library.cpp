@@ -348,8 +348,9 @@ class FileSource {
   FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
   uint64_t size() const { return size_; }
   const uint8_t* at(uint64_t off, size_t n) {
-    if (off >= base_ && off - base_ <= held_ && n <= held_ - (off - base_))
-      return buf_.get() + (off - base_);
+    // Within the window (an offset before it comes out past its end).
+    const uint64_t rel = off - base_;
+    if (rel <= held_ && n <= held_ - rel) return buf_.get() + rel;
     if (off > size_ || n > size_ - off || n > kWindow) return nullptr;
     if (!buf_) buf_.reset(new uint8_t[kWindow]);  // each read fills what it holds
     base_ = off;
