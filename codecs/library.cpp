@@ -249,8 +249,12 @@ __attribute__((target("avx2"))) inline uint32_t block_sum_avx2(const uint8_t* h)
                                _mm_cvtsi128_si32(field));
 }
 
-const bool kAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-const bool kAvx2Bmi2 = kAvx2 && __builtin_cpu_supports("bmi2");
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+const bool kHasAvx2Bmi2 = kHasAvx2 && __builtin_cpu_supports("bmi2");
+// The checks in use (use_checks): the widest this processor has, unless a
+// test asked for narrower ones.
+bool wide_sums = kHasAvx2;
+bool wide_headers = kHasAvx2Bmi2;
 
 // A header whose checksum and size fields have the form every common writer
 // gives them (the checksum as six digits, a NUL and a space; the size as
@@ -285,7 +289,7 @@ inline __attribute__((always_inline)) bool checksum_ok(const uint8_t* h) {
     // The whole block summed in one pass, then the checksum field's own bytes
     // taken out and counted as spaces, as the format says.
 #ifdef __SSE2__
-  const uint32_t sum = (kAvx2 ? block_sum_avx2(h) : block_sum_sse2(h)) + 8 * ' ';
+  const uint32_t sum = (wide_sums ? block_sum_avx2(h) : block_sum_sse2(h)) + 8 * ' ';
 #else
   uint32_t sum = 0;
   for (size_t i = 0; i < kBlock; ++i) sum += h[i];
@@ -380,7 +384,7 @@ class FileSource {
 template <bool wide = false>
 inline __attribute__((always_inline)) int header_kind(const uint8_t* h, uint64_t& data_size) {
 #ifdef __SSE2__
-  if (wide ? common_header_avx2(h, data_size) : kAvx2Bmi2 && common_header_avx2(h, data_size))
+  if (wide ? common_header_avx2(h, data_size) : wide_headers && common_header_avx2(h, data_size))
     return 1;
 #endif
   if (checksum_ok(h) && parse_size_field(h + 124, data_size)) return 1;
@@ -688,7 +692,7 @@ void list(const Library& lib) {
   lib.names.reserve(16 * guess);
   int rc;
 #ifdef __SSE2__
-  if (kAvx2Bmi2)
+  if (wide_headers)
     rc = scan_into_wide(src, lib);
   else
 #endif
@@ -785,6 +789,32 @@ bool make_header(const NewEntry& e, uint8_t h[kBlock]) {
 }
 
 }  // namespace
+
+bool use_checks(Checks way) {
+#ifdef __SSE2__
+  switch (way) {
+    case Checks::kFastest:
+      wide_sums = kHasAvx2;
+      wide_headers = kHasAvx2Bmi2;
+      return true;
+    case Checks::kSse2:
+      wide_sums = wide_headers = false;
+      return true;
+    case Checks::kAvx2:
+      if (!kHasAvx2) return false;
+      wide_sums = true;
+      wide_headers = false;
+      return true;
+    case Checks::kAvx2Bmi2:
+      if (!kHasAvx2Bmi2) return false;
+      wide_sums = wide_headers = true;
+      return true;
+  }
+  return false;
+#else
+  return way == Checks::kFastest;
+#endif
+}
 
 int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries) {
   entries.clear();

@@ -162,6 +162,14 @@ using Bytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
 // read into Bytes: the same, without a pass over the storage to clear it.
 int read(const Library& lib, const std::string& name, Bytes& out);
 
+// The ways a listing checks its headers: the fastest this processor has (the
+// default), the checksum summed 128 bits at a time, 256 bits at a time, and
+// that with the headers of the common form checked whole in line; all list
+// the same entries. For the tests. Listings use `way` from then on: false,
+// nothing changed, where this processor (or build) lacks it.
+enum class Checks { kFastest, kSse2, kAvx2, kAvx2Bmi2 };
+bool use_checks(Checks way);
+
 // The listing of an archive held in memory, with the rules of open():
 // 0, or -2 when the data is not an archive.
 int parse(const uint8_t* data, size_t size, std::vector<Entry>& entries);

@@ -421,6 +421,16 @@ std::map<std::string, ModelEntry> model_index(const std::vector<ModelEntry>& es)
   return found;
 }
 
+struct ModelCase {
+  const char* what;
+  std::vector<RawEntry> entries;
+  size_t cut = 0;  // the file cut to this many bytes when not 0
+};
+
+// The library's lookups, reads, count and listing in memory of each case
+// against the model's, in the archive dir/L.TAR.
+void check_against_model(const std::vector<ModelCase>& cases, const std::string& dir);
+
 // Crafted archives, each looked up by every name it holds (as stored, in the
 // other case, with "./") and by near misses: the file's lookups, reads and
 // count, and the listing in memory, are the model's.
@@ -444,12 +454,7 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
   lengths.push_back({std::string(99, 'Q'), "99"});
   lengths.push_back({std::string(100, 'R'), "100, no NUL"});
   const std::vector<RawEntry> five = many(5, "PP%06d.GIF");
-  struct Case {
-    const char* what;
-    std::vector<RawEntry> entries;
-    size_t cut = 0;  // the file cut to this many bytes when not 0
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ModelCase> cases = {
       {"names of every length", lengths},
       {"a name given thrice in three cases",
        {{"PP1.GIF", "a"}, {"pp2.gif", "b"}, {"pp1.gif", "c"}, {"X", "d"}, {"Pp1.GiF", "e"}}},
@@ -518,7 +523,27 @@ TEST(Library, LookupsAgreeWithThePlainListingRules) {
   };
   const std::string dir = imgtest::temp_dir("lib_model");
   imgtest::InDir at(dir);
-  for (const Case& c : cases) {
+  // Every way of checking the headers this processor has, the default again
+  // at the end however the test ends.
+  struct Restore {
+    ~Restore() { library::use_checks(library::Checks::kFastest); }
+  } restore;
+  const std::pair<library::Checks, const char*> ways[] = {
+      {library::Checks::kSse2, "128-bit sums"},
+      {library::Checks::kAvx2, "256-bit sums"},
+      {library::Checks::kAvx2Bmi2, "common headers checked whole"}};
+  int tried = 0;
+  for (const auto& [way, way_name] : ways) {
+    if (!library::use_checks(way)) continue;
+    ++tried;
+    SCOPED_TRACE(way_name);
+    check_against_model(cases, dir);
+  }
+  EXPECT_GE(tried, 1);
+}
+
+void check_against_model(const std::vector<ModelCase>& cases, const std::string& dir) {
+  for (const ModelCase& c : cases) {
     std::vector<uint8_t> a = raw_archive(c.entries);
     if (c.cut) a.resize(c.cut);
     std::vector<ModelEntry> want;
