@@ -233,7 +233,7 @@ int run_import_all(const Context& c, const DirectoryInput& all, const std::strin
     if (!s.ok()) break;
   }
   if (s.ok()) s = tx.commit();
-  if (!s.ok() && s.error != io::Error::not_durable) {
+  if (!s.ok()) {
     tx.abort();
     c.err << "zyrtool: nothing was written: " << reason_of(s) << "\n";
     return 1;
@@ -247,10 +247,6 @@ int run_import_all(const Context& c, const DirectoryInput& all, const std::strin
             << "' takes it back)\n";
     else
       c.out << "; no history entry could be kept, so it cannot be undone\n";
-  }
-  if (s.error == io::Error::not_durable) {
-    c.err << "zyrtool: written, but the directory could not be synced: " << reason_of(s) << "\n";
-    return 1;
   }
   return 0;
 }

@@ -174,7 +174,7 @@ int run_undo(const Context& c, int number, bool force, bool dry_run) {
   }
   int restored = 0;
   s = io::undo_change(c.dir, number, "zyrtool", force, plan, restored);
-  if (!s.ok() && s.error != io::Error::not_durable) {
+  if (!s.ok()) {
     c.err << "zyrtool: " << named << " was not undone: " << reason_of(s) << "\n";
     return 1;
   }
@@ -192,11 +192,6 @@ int run_undo(const Context& c, int number, bool force, bool dry_run) {
   else
     c.out << "; no history entry could be kept for the undo";
   c.out << "\n";
-  if (s.error == io::Error::not_durable) {
-    c.err << "zyrtool: the undo is written, but the directory could not be synced: " << reason_of(s)
-          << "\n";
-    return 1;
-  }
   return 0;
 }
 

@@ -354,6 +354,15 @@ Status set_journal_aside(const std::string& dir, const std::string& why, Recover
   return {};
 }
 
+// Keeps a committed journal as the history's next entry (number; 0 when the
+// history cannot hold it, and the journal is removed instead). False when it
+// could be neither kept nor removed.
+bool retire(const std::string& dir, const std::string& journal, int& number) {
+  if (keep_in_history(dir, journal, number).ok()) return true;
+  number = 0;
+  return ::unlink(journal.c_str()) == 0;
+}
+
 // Rolls back what is found at journal in dir, whose lock the caller holds.
 Status recover_locked(const std::string& dir, Recovery& found) {
   found = Recovery{};
@@ -405,8 +414,7 @@ Status recover_locked(const std::string& dir, Recovery& found) {
     // after its last write), and is kept. Its journal becomes the history
     // entry it was to be, or goes where the history cannot hold it.
     int number = 0;
-    if (!keep_in_history(dir, journal, number).ok() && ::unlink(journal.c_str()) != 0)
-      return system_failure(Error::write_failed, kJournalName);
+    if (!retire(dir, journal, number)) return system_failure(Error::write_failed, kJournalName);
     found.outcome = Recovery::Outcome::completed;
     found.record = std::move(record);
     tell("completed",
@@ -756,10 +764,7 @@ Status Transaction::commit() {
   }
   // The journal becomes the history entry, with no fsync of its own: a
   // crash that brings it back finds every new byte in place.
-  if (!keep_in_history(dir_, journal, history_number_).ok()) {
-    history_number_ = 0;
-    ::unlink(journal.c_str());
-  }
+  retire(dir_, journal, history_number_);
   tell("commit", history_number_ > 0
                      ? std::string(kHistoryDir) + "/" + history_file_name(history_number_)
                      : kJournalName);
